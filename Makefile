@@ -1,0 +1,52 @@
+# Twin Lane: the two commands of the README, plus a few developer targets.
+BUILD     ?= build
+JOBS      ?= $(shell nproc)
+CMAKE_GEN ?= -G Ninja
+
+.PHONY: run test deps release debug asan bench verify-levels fuzz format clean
+
+deps:
+	@bash scripts/install-deps
+
+release: deps
+	cmake -S . -B $(BUILD)/release $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(BUILD)/release -j $(JOBS)
+
+debug: deps
+	cmake -S . -B $(BUILD)/debug $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD)/debug -j $(JOBS)
+
+run: release
+	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
+	  echo "No display found; run it headless: $(BUILD)/release/twinlane --headless --script -"; \
+	else \
+	  $(BUILD)/release/twinlane; \
+	fi
+
+# Every test through ctest, then the whole suite again under ASan and UBSan.
+test: debug
+	cd $(BUILD)/debug && ctest --output-on-failure -j $(JOBS) --timeout 600
+	$(MAKE) asan
+
+asan: deps
+	cmake -S . -B $(BUILD)/asan $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTWINLANE_SANITIZE=ON -DTWINLANE_BENCH=OFF
+	cmake --build $(BUILD)/asan -j $(JOBS)
+	cd $(BUILD)/asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	  ctest --output-on-failure -j $(JOBS) --timeout 900
+
+bench: release
+	$(BUILD)/release/frame_budget
+
+verify-levels: release
+	$(BUILD)/release/twinlane --headless --verify-levels
+
+fuzz: deps
+	cmake -S . -B $(BUILD)/fuzz $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DTWINLANE_FUZZ=ON -DTWINLANE_BENCH=OFF
+	cmake --build $(BUILD)/fuzz -j $(JOBS)
+	bash scripts/run-fuzz 300
+
+format:
+	find engine platform game scene app tests bench samples -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+
+clean:
+	rm -rf $(BUILD)

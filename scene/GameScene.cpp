@@ -1,0 +1,18 @@
+#include "scene/SceneBuilders.h"
+
+namespace scene {
+
+void BuildGameScene(engine::Scene& scene) {
+    BuildArtAndSound(scene);
+    BuildCoreScene(scene);
+    BuildLevelsScene(scene);
+    BuildPlayerScene(scene);
+    BuildTrafficScene(scene);
+    BuildSceneryScene(scene);
+    BuildUiScene(scene);
+    BuildAudioScene(scene);
+    BuildShopScene(scene);
+    BuildServicesScene(scene);
+}
+
+}  // namespace scene

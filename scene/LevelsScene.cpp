@@ -1,0 +1,7 @@
+#include "scene/SceneBuilders.h"
+
+namespace scene {
+
+void BuildLevelsScene(engine::Scene& /*scene*/) {}
+
+}  // namespace scene

@@ -1,0 +1,7 @@
+#include "scene/SceneBuilders.h"
+
+namespace scene {
+
+void BuildPlayerScene(engine::Scene& /*scene*/) {}
+
+}  // namespace scene

@@ -1,0 +1,7 @@
+#include "scene/SceneBuilders.h"
+
+namespace scene {
+
+void BuildSceneryScene(engine::Scene& /*scene*/) {}
+
+}  // namespace scene
