@@ -18,7 +18,6 @@ std::string CheckCombination(const Options& o, bool strictGiven, bool typeGiven,
     int modes = int(!o.script.empty()) + int(o.bot) + int(o.verifyLevels) + int(o.soak.has_value()) +
                 int(o.notifications);
     if (modes > 1) return "choose only one of --script, --bot, --verify-levels, --soak and --notifications";
-    if (!o.script.empty() && !o.headless) return "--script needs --headless";
     if (o.headless && modes == 0)
         return "--headless needs --script FILE (or --script - for standard input), --bot, --verify-levels "
                "or --soak";

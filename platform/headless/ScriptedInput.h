@@ -4,6 +4,7 @@
 // them) and leave with y up, as the engine and the game expect.
 //
 // Header-only so the window backend can take scripted input too without a link dependency.
+#include <functional>
 #include <vector>
 
 #include "engine/Input.h"
@@ -26,14 +27,28 @@ public:
         e.key = key;
         events_.push_back(e);
     }
+    // Runs `fn` at this point of the next poll: the input phase of the frame, where pointer clicks
+    // and drags are handled.
+    void Call(std::function<void()> fn) {
+        Event e{Kind::Call, ScriptedPhase::Down, {}};
+        e.call = calls_.size();
+        calls_.push_back(std::move(fn));
+        events_.push_back(e);
+    }
     bool empty() const { return events_.empty(); }
-    void Clear() { events_.clear(); }
+    void Clear() {
+        events_.clear();
+        calls_.clear();
+    }
 
     static engine::Vec2 ToYUp(engine::Vec2 yDown) { return {yDown.x, kReferenceHeight - yDown.y}; }
 
     // Plays every queued event into this frame's snapshot.
     void Apply(engine::InputState& input) {
-        for (const Event& e : events_) {
+        // By index and by value: a call may queue more input, which then waits for the next frame.
+        size_t n = events_.size();
+        for (size_t i = 0; i < n; ++i) {
+            Event e = events_[i];
             switch (e.kind) {
                 case Kind::Pointer:
                     input.SetMousePosition(e.position);
@@ -47,21 +62,32 @@ public:
                 case Kind::Key:
                     input.SetKey(e.key, e.phase == ScriptedPhase::Down);
                     break;
+                case Kind::Call: {
+                    std::function<void()> fn = std::move(calls_[e.call]);
+                    if (fn) fn();
+                    break;
+                }
             }
         }
-        events_.clear();
+        if (events_.size() == n) {
+            Clear();
+        } else {
+            events_.erase(events_.begin(), events_.begin() + std::ptrdiff_t(n));
+        }
     }
 
 private:
     static constexpr int kFinger = 0;
-    enum class Kind { Pointer, Touch, Key };
+    enum class Kind { Pointer, Touch, Key, Call };
     struct Event {
         Kind kind;
         ScriptedPhase phase;
         engine::Vec2 position;
         engine::KeyCode key = engine::KeyCode::Escape;
+        size_t call = 0;
     };
     std::vector<Event> events_;
+    std::vector<std::function<void()>> calls_;
 };
 
 }  // namespace platform

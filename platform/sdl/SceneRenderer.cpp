@@ -11,7 +11,7 @@ namespace {
 
 Uint8 Channel(float v) { return Uint8(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
-SDL_Texture* MakeTexture(SDL_Renderer* r, const engine::Image& image) {
+SDL_Texture* MakeTexture(SDL_Renderer* r, const engine::Bitmap& image) {
     if (image.w <= 0 || image.h <= 0 || image.rgba.size() < size_t(image.w) * size_t(image.h)) return nullptr;
     // 0xRRGGBBAA words are exactly SDL's packed RGBA8888 on any byte order.
     SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STATIC, image.w, image.h);
@@ -25,7 +25,7 @@ SDL_Texture* MakeTexture(SDL_Renderer* r, const engine::Image& image) {
 }  // namespace
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer) : renderer_(renderer), text_(renderer) {
-    engine::Image white(1, 1, 0xFFFFFFFFu);
+    engine::Bitmap white(1, 1, 0xFFFFFFFFu);
     white_ = MakeTexture(renderer_, white);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
