@@ -1,0 +1,63 @@
+#pragma once
+// What a frame shows, in draw order, on the reference screen (1080 x 1920 pixels, y up). The
+// engine fills it every frame before Platform::Render without allocating once warm; a backend
+// only maps reference pixels to its window and draws each item.
+//
+// Order: world sprites and particles through the main camera (by sortingOrder, then creation
+// order), then each canvas (by sortingOrder) with its images and texts in hierarchy order.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/Render.h"
+#include "engine/Ui.h"
+
+namespace engine {
+
+class Scene;
+
+struct DrawItem {
+    enum class Kind : uint8_t { Sprite, Rect, Text };
+    Kind kind = Kind::Sprite;
+    SpriteId sprite = 0;      // Sprite: the picture (0 draws a plain rectangle)
+    Vec2 center{};            // reference pixels, y up
+    Vec2 size{};              // reference pixels, before rotation; negative never
+    float rotation = 0;       // degrees, counter-clockwise
+    Color color{};
+    bool flipX = false, flipY = false;
+    float fillAmount = 1;     // horizontal fill from the left (UI images)
+    bool clipped = false;     // clip to `clip` (scroll views)
+    Rect clip{};
+    // Text
+    const std::string* text = nullptr;
+    float fontSize = 0;       // reference pixels, scale applied
+    Text::Align align = Text::MiddleCenter;
+    bool bold = false;
+};
+
+class DrawList {
+public:
+    void Build(const Scene& scene);
+    const std::vector<DrawItem>& items() const { return items_; }
+    Color clearColor() const { return clear_; }
+    bool hasCamera() const { return hasCamera_; }
+
+private:
+    void AddUiTree(const GameObject& obj, const Rect& parentRect, Vec2 parentPivot, float parentScaleX,
+                   float parentScaleY, float parentRotation, bool clipped, Rect clip, float alphaMul);
+
+    struct SortKey {
+        int order;
+        uint64_t seq;
+        size_t index;
+    };
+    std::vector<DrawItem> items_;
+    std::vector<DrawItem> world_;
+    std::vector<SortKey> keys_;
+    std::vector<const GameObject*> canvases_;
+    Color clear_{0, 0, 0, 1};
+    bool hasCamera_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,216 @@
+#include "engine/Engine.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/Application.h"
+#include "engine/Audio.h"
+#include "engine/Time.h"
+
+namespace engine {
+
+namespace {
+Engine* gCurrent = nullptr;
+}
+
+Engine* Engine::Current() { return gCurrent; }
+
+Engine& Engine::Require() {
+    if (!gCurrent) {
+        std::fputs("twinlane: engine call made with no Engine running\n", stderr);
+        std::abort();
+    }
+    return *gCurrent;
+}
+
+Engine::Engine(Platform& platform, EngineConfig cfg) : platform_(platform), cfg_(std::move(cfg)) {
+    previous_ = gCurrent;
+    gCurrent = this;
+    log_.echo = cfg_.echoLog;
+    Application::targetFrameRate = -1;
+    Random::Seed(cfg_.seed);
+    physics_ = std::make_unique<PhysicsWorld>();
+    routines_ = std::make_unique<RoutineScheduler>();
+    tweens_ = std::make_unique<TweenSystem>();
+    prefs_ = std::make_unique<PrefsStore>();
+    scene_ = std::make_unique<Scene>(*this);
+    audioSources_.reserve(64);
+    if (!cfg_.memoryStore) {
+        std::string dir = cfg_.dataDir.empty() ? platform_.DefaultDataDir() : cfg_.dataDir;
+        prefs_->Open(dir);
+    }
+}
+
+Engine::~Engine() {
+    gCurrent = this;  // hooks that run during teardown still reach this engine
+    scene_->Clear();
+    tweens_->Clear();
+    routines_->Clear();
+    physics_->Clear();
+    ui_.Clear();
+    prefs_->Close();
+    scene_.reset();
+    gCurrent = previous_;
+}
+
+void Engine::Shutdown() {
+    if (shutdown_) return;
+    shutdown_ = true;
+    scene_->SendApplicationQuit();
+}
+
+void Engine::Frame(float dt) {
+    Engine* outer = gCurrent;
+    gCurrent = this;
+    ++frame_;
+    dt_ = dt;
+    time_ += double(dt);
+
+    phase_ = 1;
+    input_.BeginFrame();
+    platform_.PollInput(input_);
+    ui_.Process(dt);
+
+    phase_ = 2;
+    physics_->Step(dt);
+
+    phase_ = 3;
+    scene_->RunStartAndUpdate(frame_);
+    tweens_->Step(dt, frame_);
+
+    phase_ = 4;
+    routines_->Step(dt);
+
+    phase_ = 5;
+    scene_->RunLateUpdate(frame_);
+    for (size_t i = 0; i < audioSources_.size(); ++i) audioSources_[i]->SyncVolume();
+    platform_.audio().Update(dt);
+
+    phase_ = 6;
+    drawList_.Build(*scene_);
+    platform_.Render(*scene_);
+
+    phase_ = 7;
+    scene_->FlushDestroyed();
+    phase_ = 0;
+    gCurrent = outer;
+}
+
+const DrawList& Engine::BuildDrawList() {
+    drawList_.Build(*scene_);
+    return drawList_;
+}
+
+// --- Time ---
+
+float Time::deltaTime() { return Engine::Current() ? Engine::Current()->deltaTime() : 0.f; }
+float Time::unscaledDeltaTime() { return deltaTime(); }
+float Time::time() { return Engine::Current() ? float(Engine::Current()->time()) : 0.f; }
+double Time::timeAsDouble() { return Engine::Current() ? Engine::Current()->time() : 0.0; }
+uint64_t Time::frameCount() { return Engine::Current() ? Engine::Current()->frameCount() : 0; }
+double Time::realtimeSinceStartup() { return Engine::Current() ? Engine::Current()->platform().NowSeconds() : 0.0; }
+
+// --- Application ---
+
+bool Application::OpenURL(const std::string& url) { return Engine::Require().platform().OpenURL(url); }
+void Application::Quit() { Engine::Require().RequestQuit(); }
+std::string Application::platform() { return Engine::Current() ? Engine::Current()->platform().Name() : "headless"; }
+bool Application::isQuitting() { return Engine::Current() && Engine::Current()->quitRequested(); }
+
+// --- Input ---
+
+namespace {
+const InputState& In() {
+    static const InputState none;
+    return Engine::Current() ? Engine::Current()->input() : none;
+}
+}  // namespace
+
+bool Input::GetMouseButtonDown(int b) { return In().GetMouseButtonDown(b); }
+bool Input::GetMouseButton(int b) { return In().GetMouseButton(b); }
+bool Input::GetMouseButtonUp(int b) { return In().GetMouseButtonUp(b); }
+Vec2 Input::mousePosition() { return In().mousePosition(); }
+int Input::touchCount() { return In().touchCount(); }
+Touch Input::GetTouch(int i) { return In().GetTouch(i); }
+bool Input::GetKeyDown(KeyCode k) { return In().GetKeyDown(k); }
+bool Input::GetKey(KeyCode k) { return In().GetKey(k); }
+bool Input::GetKeyUp(KeyCode k) { return In().GetKeyUp(k); }
+bool Input::anyKeyDown() { return In().anyKeyDown(); }
+
+// --- Sprites ---
+
+namespace {
+const SpriteData& EmptySprite() {
+    static const SpriteData empty;
+    return empty;
+}
+}  // namespace
+
+SpriteId Sprites::Register(std::string name, Bitmap rgba, float pixelsPerUnit, Vec2 pivot) {
+    auto& reg = Engine::Require().sprites();
+    for (size_t i = 0; i < reg.sprites.size(); ++i)
+        if (reg.sprites[i].name == name) {
+            reg.sprites[i] = SpriteData{std::move(name), std::move(rgba), pixelsPerUnit, pivot};
+            ++reg.versions[i];
+            return SpriteId(i + 1);
+        }
+    reg.sprites.push_back(SpriteData{std::move(name), std::move(rgba), pixelsPerUnit, pivot});
+    reg.versions.push_back(1);
+    return SpriteId(reg.sprites.size());
+}
+
+SpriteId Sprites::Find(std::string_view name) {
+    Engine* e = Engine::Current();
+    if (!e) return 0;
+    auto& v = e->sprites().sprites;
+    for (size_t i = 0; i < v.size(); ++i)
+        if (v[i].name == name) return SpriteId(i + 1);
+    return 0;
+}
+
+const SpriteData& Sprites::Get(SpriteId id) {
+    Engine* e = Engine::Current();
+    if (!e || id == 0 || id > e->sprites().sprites.size()) return EmptySprite();
+    return e->sprites().sprites[id - 1];
+}
+
+size_t Sprites::Count() { return Engine::Current() ? Engine::Current()->sprites().sprites.size() : 0; }
+
+uint32_t Sprites::Version(SpriteId id) {
+    Engine* e = Engine::Current();
+    if (!e || id == 0 || id > e->sprites().versions.size()) return 0;
+    return e->sprites().versions[id - 1];
+}
+
+// --- AudioClips ---
+
+ClipId AudioClips::Register(AudioClip clip) {
+    auto& v = Engine::Require().clips().clips;
+    for (size_t i = 0; i < v.size(); ++i)
+        if (v[i].name == clip.name) {
+            v[i] = std::move(clip);
+            return ClipId(i + 1);
+        }
+    v.push_back(std::move(clip));
+    return ClipId(v.size());
+}
+
+ClipId AudioClips::Find(std::string_view name) {
+    Engine* e = Engine::Current();
+    if (!e) return 0;
+    auto& v = e->clips().clips;
+    for (size_t i = 0; i < v.size(); ++i)
+        if (v[i].name == name) return ClipId(i + 1);
+    return 0;
+}
+
+const AudioClip& AudioClips::Get(ClipId id) {
+    static const AudioClip empty;
+    Engine* e = Engine::Current();
+    if (!e || id == 0 || id > e->clips().clips.size()) return empty;
+    return e->clips().clips[id - 1];
+}
+
+size_t AudioClips::Count() { return Engine::Current() ? Engine::Current()->clips().clips.size() : 0; }
+
+}  // namespace engine

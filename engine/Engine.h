@@ -1,0 +1,119 @@
+#pragma once
+// The engine: one at a time, reachable through Engine::Current(). It owns the scene and every
+// subsystem; the static facades (Time, Input, PlayerPrefs, Log, TextAssets, Application,
+// Tweens, Inspector, Random, Sprites, AudioClips) go to the current engine. Destroying an
+// engine clears everything it owns, so tests can make and drop engines freely.
+//
+// Frame(dt) runs, in this order:
+//   1 input poll (platform -> snapshot), then UI pointer handling (clicks, scroll drags)
+//   2 physics step: bodies follow their transforms, OnTriggerEnter2D for new overlaps
+//   3 Start for components that have not started, Update of every enabled component on an
+//     active object, then the tween step
+//   4 routines resume
+//   5 LateUpdate, then audio sources push volume changes
+//   6 draw (drawList() is filled, then platform.Render)
+//   7 objects destroyed during the frame are removed
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Assets.h"
+#include "engine/DrawList.h"
+#include "engine/Input.h"
+#include "engine/Inspect.h"
+#include "engine/Log.h"
+#include "engine/Physics.h"
+#include "engine/Platform.h"
+#include "engine/Prefs.h"
+#include "engine/Routine.h"
+#include "engine/Scene.h"
+#include "engine/Tween.h"
+#include "engine/Ui.h"
+
+namespace engine {
+
+struct EngineConfig {
+    std::string dataDir;    // the store's folder; empty = platform.DefaultDataDir()
+    std::string assetsDir;  // text assets
+    uint64_t seed = 1;
+    bool echoLog = true;    // copy log lines to stderr
+    bool memoryStore = false;  // no store file at all (tools, some tests)
+};
+
+struct SpriteRegistry {
+    std::vector<SpriteData> sprites;  // id = index + 1
+    std::vector<uint32_t> versions;
+};
+struct ClipRegistry {
+    std::vector<AudioClip> clips;  // id = index + 1
+};
+
+class Engine {
+public:
+    Engine(Platform& platform, EngineConfig cfg = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine* Current();
+    static Engine& Require();  // Current(), or a clear abort when there is none
+
+    void Frame(float dt);
+    void RequestQuit() { quit_ = true; }
+    bool quitRequested() const { return quit_; }
+    // Runs OnApplicationQuit on every live component (once).
+    void Shutdown();
+
+    Scene& scene() { return *scene_; }
+    Platform& platform() { return platform_; }
+    const EngineConfig& config() const { return cfg_; }
+    InputState& input() { return input_; }
+    PhysicsWorld& physics() { return *physics_; }
+    RoutineScheduler& routines() { return *routines_; }
+    TweenSystem& tweens() { return *tweens_; }
+    PrefsStore& prefs() { return *prefs_; }
+    LogBuffer& log() { return log_; }
+    InspectorRegistry& inspector() { return inspector_; }
+    SpriteRegistry& sprites() { return sprites_; }
+    ClipRegistry& clips() { return clips_; }
+    UiSystem& ui() { return ui_; }
+    DrawList& drawList() { return drawList_; }
+    const DrawList& BuildDrawList();  // refresh drawList() now (screenshots between frames)
+
+    float deltaTime() const { return dt_; }
+    double time() const { return time_; }
+    uint64_t frameCount() const { return frame_; }
+    // The phase of the frame being run (1..7), 0 between frames.
+    int phase() const { return phase_; }
+
+    uint32_t NextAudioSourceId() { return ++audioSourceIds_; }
+    std::vector<class AudioSource*>& audioSources() { return audioSources_; }
+
+private:
+    Platform& platform_;
+    EngineConfig cfg_;
+    Engine* previous_ = nullptr;
+    LogBuffer log_;
+    InspectorRegistry inspector_;
+    SpriteRegistry sprites_;
+    ClipRegistry clips_;
+    InputState input_;
+    std::unique_ptr<PrefsStore> prefs_;
+    std::unique_ptr<PhysicsWorld> physics_;
+    std::unique_ptr<RoutineScheduler> routines_;
+    std::unique_ptr<TweenSystem> tweens_;
+    UiSystem ui_;
+    DrawList drawList_;
+    std::vector<AudioSource*> audioSources_;
+    std::unique_ptr<Scene> scene_;  // last member: destroyed first, while the subsystems exist
+    float dt_ = 0;
+    double time_ = 0;
+    uint64_t frame_ = 0;
+    uint32_t audioSourceIds_ = 0;
+    int phase_ = 0;
+    bool quit_ = false;
+    bool shutdown_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,63 @@
+#pragma once
+// Handles to scene objects. A handle remembers the object's slot and generation; once the
+// object is destroyed (at the end of the frame in which Destroy was called) the slot's
+// generation moves on and every handle to it resolves to nullptr.
+#include <cstdint>
+#include <type_traits>
+
+namespace engine {
+
+struct ObjectId {
+    uint32_t index = UINT32_MAX;
+    uint32_t generation = 0;
+
+    constexpr bool valid() const { return index != UINT32_MAX; }
+    constexpr bool operator==(const ObjectId&) const = default;
+};
+
+class GameObject;
+class Component;
+
+// Resolves an id through the current engine's scene; nullptr when the object is gone.
+GameObject* ResolveObject(ObjectId id);
+
+namespace detail {
+ObjectId IdOf(const GameObject* o);
+ObjectId IdOf(const Component* c);
+}  // namespace detail
+
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* p) : ptr_(p) {  // NOLINT: implicit so fields can be assigned from pointers
+        if (p) id_ = detail::IdOf(p);
+    }
+    Ref(T& r) : Ref(&r) {}  // NOLINT
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>>>
+    Ref(const Ref<U>& o) : ptr_(o.get()) {  // NOLINT
+        if (ptr_) id_ = o.id();
+    }
+
+    T* get() const { return (ptr_ && ResolveObject(id_)) ? ptr_ : nullptr; }
+    T* operator->() const { return get(); }
+    T& operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    ObjectId id() const { return id_; }
+    void reset() {
+        ptr_ = nullptr;
+        id_ = {};
+    }
+
+    // Two handles are equal when they resolve to the same live thing (both gone counts as equal).
+    friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
+    friend bool operator==(const Ref& a, std::nullptr_t) { return a.get() == nullptr; }
+    friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
+
+private:
+    T* ptr_ = nullptr;
+    ObjectId id_{};
+};
+
+}  // namespace engine

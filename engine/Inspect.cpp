@@ -1,0 +1,101 @@
+#include "engine/Inspect.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/Engine.h"
+
+namespace engine {
+
+namespace {
+std::string FormatFloat(double d) {
+    if (std::isnan(d)) return "nan";
+    if (std::isinf(d)) return d > 0 ? "inf" : "-inf";
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.6g", d);
+    std::string s = buf;
+    if (s == "-0") s = "0";
+    return s;
+}
+}  // namespace
+
+std::string FormatValue(const Value& v) {
+    struct V {
+        std::string operator()(bool b) const { return b ? "true" : "false"; }
+        std::string operator()(int i) const { return std::to_string(i); }
+        std::string operator()(float f) const { return FormatFloat(double(f)); }
+        std::string operator()(double d) const { return FormatFloat(d); }
+        std::string operator()(const std::string& s) const { return s; }
+        std::string operator()(const std::vector<std::string>& l) const {
+            std::string out = "[";
+            for (size_t i = 0; i < l.size(); ++i) {
+                if (i) out += ", ";
+                out += l[i];
+            }
+            return out + "]";
+        }
+    };
+    return std::visit(V{}, v);
+}
+
+void Inspector::Register(std::string cls, std::string field, std::function<Value()> getter) {
+    auto& fields = Engine::Require().inspector().fields;
+    for (auto& f : fields)
+        if (f.cls == cls && f.field == field) {
+            f.getter = std::move(getter);
+            return;
+        }
+    fields.push_back({std::move(cls), std::move(field), std::move(getter)});
+}
+
+std::optional<Value> Inspector::Get(std::string_view cls, std::string_view field) {
+    Engine* e = Engine::Current();
+    if (!e) return std::nullopt;
+    for (auto& f : e->inspector().fields)
+        if (f.cls == cls && f.field == field) return f.getter();
+    return std::nullopt;
+}
+
+bool Inspector::HasClass(std::string_view cls) {
+    Engine* e = Engine::Current();
+    if (!e) return false;
+    for (auto& f : e->inspector().fields)
+        if (f.cls == cls) return true;
+    return false;
+}
+
+std::vector<std::string> Inspector::Fields(std::string_view cls) {
+    std::vector<std::string> out;
+    if (Engine* e = Engine::Current())
+        for (auto& f : e->inspector().fields)
+            if (f.cls == cls) out.push_back(f.field);
+    return out;
+}
+
+void Inspector::RegisterCommand(std::string name, std::function<std::string(std::string_view)> fn) {
+    auto& cmds = Engine::Require().inspector().commands;
+    for (auto& c : cmds)
+        if (c.name == name) {
+            c.fn = std::move(fn);
+            return;
+        }
+    cmds.push_back({std::move(name), std::move(fn)});
+}
+
+std::optional<std::string> Inspector::RunCommand(std::string_view name, std::string_view args) {
+    Engine* e = Engine::Current();
+    if (!e) return std::nullopt;
+    for (auto& c : e->inspector().commands)
+        if (c.name == name) return c.fn(args);
+    return std::nullopt;
+}
+
+bool Inspector::HasCommand(std::string_view name) {
+    Engine* e = Engine::Current();
+    if (!e) return false;
+    for (auto& c : e->inspector().commands)
+        if (c.name == name) return true;
+    return false;
+}
+
+}  // namespace engine

@@ -1,0 +1,150 @@
+#include "engine/Physics.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Engine.h"
+#include "engine/Object.h"
+
+namespace engine {
+
+struct PhysicsWorld::Listener : b2ContactListener {
+    PhysicsWorld* world = nullptr;
+    void BeginContact(b2Contact* contact) override {
+        auto* a = reinterpret_cast<BoxCollider2D*>(contact->GetFixtureA()->GetUserData().pointer);
+        auto* b = reinterpret_cast<BoxCollider2D*>(contact->GetFixtureB()->GetUserData().pointer);
+        if (a && b) world->PushContact(a, b);
+    }
+};
+
+Rect BoxCollider2D::bounds() const {
+    const Transform& tr = transform();
+    Vec3 s = tr.lossyScale();
+    float hw = std::fabs(size.x * s.x) * 0.5f, hh = std::fabs(size.y * s.y) * 0.5f;
+    Vec3 c = tr.TransformPoint(Vec3(offset));
+    float r = tr.rotationZ() * Mathf::Deg2Rad;
+    float cs = std::fabs(std::cos(r)), sn = std::fabs(std::sin(r));
+    float ex = hw * cs + hh * sn, ey = hw * sn + hh * cs;
+    return {c.x - ex, c.y - ey, ex * 2, ey * 2};
+}
+
+void BoxCollider2D::Attached() { Engine::Require().physics().Add(this); }
+void BoxCollider2D::Detached() { Engine::Require().physics().Remove(this); }
+void BoxCollider2D::OnDisable() { Engine::Require().physics().Disable(this); }
+
+PhysicsWorld::PhysicsWorld() : world_(std::make_unique<b2World>(b2Vec2(0, 0))), listener_(std::make_unique<Listener>()) {
+    listener_->world = this;
+    world_->SetContactListener(listener_.get());
+    world_->SetAllowSleeping(false);
+    colliders_.reserve(256);
+    contacts_.reserve(64);
+    delivering_.reserve(64);
+}
+
+PhysicsWorld::~PhysicsWorld() { Clear(); }
+
+void PhysicsWorld::Add(BoxCollider2D* c) { colliders_.push_back(c); }
+
+void PhysicsWorld::Remove(BoxCollider2D* c) {
+    DestroyBody(c);
+    std::erase(colliders_, c);
+    std::erase_if(contacts_, [c](const Contact& k) { return k.a == c || k.b == c; });
+}
+
+void PhysicsWorld::Disable(BoxCollider2D* c) {
+    if (c->body_) c->body_->SetEnabled(false);
+}
+
+void PhysicsWorld::DestroyBody(BoxCollider2D* c) {
+    if (c->body_) world_->DestroyBody(c->body_);
+    c->body_ = nullptr;
+    c->fixture_ = nullptr;
+}
+
+void PhysicsWorld::PushContact(BoxCollider2D* a, BoxCollider2D* b) { contacts_.push_back({a, b}); }
+
+void PhysicsWorld::Sync(BoxCollider2D* c) {
+    GameObject& go = c->gameObject();
+    bool live = c->enabled && go.activeInHierarchy() && !go.IsDestroyed();
+    if (!live) {
+        if (c->body_ && c->body_->IsEnabled()) c->body_->SetEnabled(false);
+        return;
+    }
+    auto* rb = go.GetComponent<Rigidbody2D>();
+    bool dynamic = rb && rb->bodyType == Rigidbody2D::BodyType::Dynamic;
+    const Transform& tr = go.transform();
+    Vec3 scale = tr.lossyScale();
+    Vec2 size{std::fabs(c->size.x * scale.x), std::fabs(c->size.y * scale.y)};
+    Vec2 offset{c->offset.x * scale.x, c->offset.y * scale.y};
+    if (c->body_ && (dynamic != c->builtDynamic_)) DestroyBody(c);
+    if (!c->body_) {
+        b2BodyDef def;
+        def.type = dynamic ? b2_dynamicBody : b2_kinematicBody;
+        def.gravityScale = 0;
+        def.allowSleep = false;
+        def.awake = true;
+        def.fixedRotation = true;
+        c->body_ = world_->CreateBody(&def);
+        c->builtDynamic_ = dynamic;
+        c->builtSize_ = {-1, -1};
+    }
+    if (size != c->builtSize_ || offset != c->builtOffset_ || !c->fixture_) {
+        if (c->fixture_) c->body_->DestroyFixture(c->fixture_);
+        b2PolygonShape box;
+        box.SetAsBox(std::max(size.x * 0.5f, 0.001f), std::max(size.y * 0.5f, 0.001f), b2Vec2(offset.x, offset.y), 0);
+        b2FixtureDef fd;
+        fd.shape = &box;
+        fd.isSensor = true;
+        fd.density = 1;
+        fd.userData.pointer = reinterpret_cast<uintptr_t>(c);
+        c->fixture_ = c->body_->CreateFixture(&fd);
+        c->builtSize_ = size;
+        c->builtOffset_ = offset;
+    }
+    if (!c->body_->IsEnabled()) c->body_->SetEnabled(true);
+    Vec3 pos = tr.position();
+    float angle = tr.rotationZ() * Mathf::Deg2Rad;
+    if (pos != c->lastPos_ || angle != c->lastAngle_ || !c->body_->IsAwake()) {
+        c->body_->SetTransform(b2Vec2(pos.x, pos.y), angle);
+        c->lastPos_ = pos;
+        c->lastAngle_ = angle;
+    }
+    c->body_->SetLinearVelocity(b2Vec2(0, 0));
+    c->body_->SetAngularVelocity(0);
+}
+
+void PhysicsWorld::Step(float dt) {
+    for (size_t i = 0; i < colliders_.size(); ++i) Sync(colliders_[i]);
+    contacts_.clear();
+    world_->Step(dt > 0 ? dt : 1.f / 60.f, 1, 1);
+    // Deliver after the step: handlers may create, move or destroy objects freely.
+    delivering_.swap(contacts_);
+    contacts_.clear();
+    for (size_t i = 0; i < delivering_.size(); ++i) {
+        Contact k = delivering_[i];
+        auto deliver = [](BoxCollider2D* self, BoxCollider2D* other) {
+            GameObject& go = self->gameObject();
+            if (!go.activeInHierarchy() || go.IsDestroyed()) return;
+            for (size_t j = 0; j < go.components().size(); ++j) {
+                Component* comp = go.components()[j].get();
+                comp->OnTriggerEnter2D(*other);
+                if (!go.activeInHierarchy() || go.IsDestroyed()) return;
+            }
+        };
+        // Colliders are only removed at the end of the frame, so both stay valid here.
+        deliver(k.a, k.b);
+        deliver(k.b, k.a);
+    }
+    delivering_.clear();
+}
+
+void PhysicsWorld::Clear() {
+    for (BoxCollider2D* c : colliders_) DestroyBody(c);
+    colliders_.clear();
+    contacts_.clear();
+    delivering_.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,88 @@
+#pragma once
+// Trigger contacts on Box2D sensors. Every collider is a sensor box placed from its object's
+// transform at each physics step (position, z rotation, scale). Box2D reports no contact
+// between two non-dynamic bodies, so an object with a Dynamic Rigidbody2D gets a dynamic body
+// (gravity 0, moved from its transform), and every other collider a kinematic one: contacts
+// happen between a dynamic body and anything else. OnTriggerEnter2D goes to every component of
+// both objects once per new overlap; inactive or disabled colliders have no contacts.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+class b2World;
+class b2Body;
+class b2Fixture;
+
+namespace engine {
+
+class PhysicsWorld;
+
+class Rigidbody2D : public Component {
+public:
+    enum class BodyType { Dynamic, Kinematic, Static };
+    BodyType bodyType = BodyType::Dynamic;
+    float gravityScale = 0;
+};
+
+class BoxCollider2D : public Component {
+public:
+    Vec2 size{1, 1};
+    Vec2 offset{};
+    bool isTrigger = true;
+
+    // World-space axis-aligned bounds of the (possibly rotated) box.
+    Rect bounds() const;
+
+protected:
+    void Attached() override;
+    void Detached() override;
+    void OnDisable() override;
+
+private:
+    friend class PhysicsWorld;
+    b2Body* body_ = nullptr;
+    b2Fixture* fixture_ = nullptr;
+    Vec2 builtSize_{}, builtOffset_{};
+    Vec3 lastPos_{};
+    float lastAngle_ = 0;
+    bool builtDynamic_ = false;
+};
+
+// Owned by the Engine.
+class PhysicsWorld {
+public:
+    PhysicsWorld();
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // Moves bodies to their transforms and delivers the begin-contacts of this step.
+    void Step(float dt);
+    void Clear();
+
+    void Add(BoxCollider2D* c);
+    void Remove(BoxCollider2D* c);
+    void Disable(BoxCollider2D* c);
+
+    struct Contact {
+        BoxCollider2D* a;
+        BoxCollider2D* b;
+    };
+    void PushContact(BoxCollider2D* a, BoxCollider2D* b);
+
+private:
+    void Sync(BoxCollider2D* c);
+    void DestroyBody(BoxCollider2D* c);
+
+    std::unique_ptr<b2World> world_;
+    struct Listener;
+    std::unique_ptr<Listener> listener_;
+    std::vector<BoxCollider2D*> colliders_;
+    std::vector<Contact> contacts_;
+    std::vector<Contact> delivering_;
+};
+
+}  // namespace engine

@@ -1,0 +1,243 @@
+#include "engine/Prefs.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <ctime>
+#include <filesystem>
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+std::string UtcStamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    gmtime_r(&now, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
+    return buf;
+}
+}  // namespace
+
+PrefsStore::PrefsStore() = default;
+PrefsStore::~PrefsStore() { Close(); }
+
+void PrefsStore::Close() {
+    if (upsert_) sqlite3_finalize(upsert_);
+    if (delete_) sqlite3_finalize(delete_);
+    upsert_ = delete_ = nullptr;
+    if (db_) sqlite3_close(db_);
+    db_ = nullptr;
+}
+
+void PrefsStore::Fail(const std::string& message) {
+    lastError_ = message;
+    Log::Error(message);
+}
+
+bool PrefsStore::Exec(const char* sql) {
+    char* err = nullptr;
+    int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &err);
+    if (err) sqlite3_free(err);
+    return rc == SQLITE_OK;
+}
+
+bool PrefsStore::Open(const std::string& dataDir) {
+    Close();
+    values_.clear();
+    lastError_.clear();
+    if (dataDir.empty()) {
+        path_.clear();
+        return false;
+    }
+    path_ = (fs::path(dataDir) / kFileName).string();
+    std::error_code ec;
+    fs::create_directories(dataDir, ec);
+    if (OpenFile() && Load()) return true;
+    Close();
+    if (!lastError_.empty()) return false;  // unwritable: keep the file as it is, play from memory
+    // The file is there but unreadable as a store: set it aside and start afresh.
+    MoveAside(lastError_);
+    values_.clear();
+    lastError_.clear();
+    if (OpenFile() && Load()) return true;
+    Close();
+    if (lastError_.empty()) Fail("Save file " + path_ + " could not be created; progress is kept in memory only");
+    return false;
+}
+
+// Opens or creates the file. On a file that is not a store it returns false with lastError_
+// empty (the caller sets it aside); on an unusable folder it sets lastError_.
+bool PrefsStore::OpenFile() {
+    std::error_code ec;
+    bool existed = fs::exists(path_, ec);
+    if (existed && fs::is_regular_file(path_, ec) && fs::file_size(path_, ec) == 0) {
+        pendingWhy_ = "it is empty (zero length)";
+        return false;
+    }
+    if (!existed) {
+        // Create it owner-only before SQLite touches it.
+        int fd = ::open(path_.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            Fail("Save folder " + fs::path(path_).parent_path().string() +
+                 " is not writable; progress is kept in memory only");
+            return false;
+        }
+        ::close(fd);
+    }
+    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc != SQLITE_OK) {
+        if (rc == SQLITE_CANTOPEN || rc == SQLITE_PERM || rc == SQLITE_READONLY)
+            Fail("Save file " + path_ + " cannot be opened for writing; progress is kept in memory only");
+        return false;
+    }
+    sqlite3_busy_timeout(db_, 2000);
+    return true;
+}
+
+bool PrefsStore::Load() {
+    // Anything wrong in here means the file is not a store of ours; the caller moves it aside.
+    auto pragmaInt = [this](const char* sql, int& out) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db_, sql, -1, &st, nullptr) != SQLITE_OK) return false;
+        bool ok = sqlite3_step(st) == SQLITE_ROW;
+        if (ok) out = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+        return ok;
+    };
+    {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &st, nullptr) != SQLITE_OK) {
+            lastError_.clear();
+            return false;
+        }
+        bool ok = sqlite3_step(st) == SQLITE_ROW &&
+                  std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) == "ok";
+        sqlite3_finalize(st);
+        if (!ok) return false;
+    }
+    int version = 0;
+    if (!pragmaInt("PRAGMA user_version", version)) return false;
+    if (version > kSchemaVersion) {
+        pendingWhy_ = "it was written by a newer version of the game (schema " + std::to_string(version) + ")";
+        return false;
+    }
+    if (!Exec("PRAGMA journal_mode=DELETE") || !Exec("PRAGMA synchronous=FULL")) return false;
+    if (!Exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY, value INTEGER NOT NULL)")) {
+        // A read-only file or folder shows up here on a fresh store.
+        if (sqlite3_errcode(db_) == SQLITE_READONLY || sqlite3_errcode(db_) == SQLITE_CANTOPEN) {
+            Fail("Save file " + path_ + " is read-only; progress is kept in memory only");
+        }
+        return false;
+    }
+    if (version < kSchemaVersion) {
+        std::string sql = "PRAGMA user_version=" + std::to_string(kSchemaVersion);
+        if (!Exec(sql.c_str())) {
+            if (sqlite3_errcode(db_) == SQLITE_READONLY)
+                Fail("Save file " + path_ + " is read-only; progress is kept in memory only");
+            return false;
+        }
+    }
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db_, "SELECT key, value FROM prefs", -1, &st, nullptr) != SQLITE_OK) return false;
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        auto* k = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        if (k) values_[k] = sqlite3_column_int(st, 1);
+    }
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) return false;
+    if (sqlite3_prepare_v2(db_, "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
+                                "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+                           -1, &upsert_, nullptr) != SQLITE_OK)
+        return false;
+    if (sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1", -1, &delete_, nullptr) != SQLITE_OK) return false;
+    ::chmod(path_.c_str(), 0600);
+    return true;
+}
+
+void PrefsStore::MoveAside(const std::string&) {
+    std::string why = pendingWhy_.empty() ? "it is not a readable save file (corrupt or foreign)" : pendingWhy_;
+    pendingWhy_.clear();
+    std::string aside = path_ + ".corrupt-" + UtcStamp();
+    std::error_code ec;
+    for (int n = 1; fs::exists(aside, ec); ++n) aside = path_ + ".corrupt-" + UtcStamp() + "-" + std::to_string(n);
+    fs::rename(path_, aside, ec);
+    for (const char* side : {"-journal", "-wal", "-shm"}) fs::remove(path_ + side, ec);
+    if (ec)
+        Log::Error("Save file " + path_ + " was set aside: " + why + "; could not rename it (" + ec.message() +
+                   "); starting with defaults");
+    else
+        Log::Error("Save file " + path_ + " was set aside as " + aside + ": " + why + "; starting with defaults");
+}
+
+int PrefsStore::GetInt(std::string_view key, int defaultValue) const {
+    auto it = values_.find(key);
+    return it == values_.end() ? defaultValue : it->second;
+}
+
+bool PrefsStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+bool PrefsStore::SetInt(std::string_view key, int value) {
+    auto it = values_.find(key);
+    if (it != values_.end())
+        it->second = value;
+    else
+        values_.emplace(std::string(key), value);
+    if (!db_) return false;
+    sqlite3_reset(upsert_);
+    sqlite3_bind_text(upsert_, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int(upsert_, 2, value);
+    int rc = sqlite3_step(upsert_);
+    sqlite3_reset(upsert_);
+    if (rc != SQLITE_DONE) {
+        Fail("Save file " + path_ + " could not be written (" + sqlite3_errstr(rc) +
+             "); progress is kept in memory only");
+        return false;
+    }
+    if (!lastError_.empty()) lastError_.clear();  // writes work again
+    return true;
+}
+
+bool PrefsStore::DeleteKey(std::string_view key) {
+    auto it = values_.find(key);
+    if (it != values_.end()) values_.erase(it);
+    if (!db_) return false;
+    sqlite3_reset(delete_);
+    sqlite3_bind_text(delete_, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
+    int rc = sqlite3_step(delete_);
+    sqlite3_reset(delete_);
+    if (rc != SQLITE_DONE) {
+        Fail("Save file " + path_ + " could not be written (" + sqlite3_errstr(rc) + ")");
+        return false;
+    }
+    return true;
+}
+
+bool PrefsStore::DeleteAll() {
+    values_.clear();
+    if (!db_) return false;
+    if (!Exec("DELETE FROM prefs")) {
+        Fail("Save file " + path_ + " could not be written (" + sqlite3_errmsg(db_) + ")");
+        return false;
+    }
+    return true;
+}
+
+int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
+    return Engine::Require().prefs().GetInt(key, defaultValue);
+}
+void PlayerPrefs::SetInt(std::string_view key, int value) { Engine::Require().prefs().SetInt(key, value); }
+bool PlayerPrefs::HasKey(std::string_view key) { return Engine::Require().prefs().HasKey(key); }
+void PlayerPrefs::DeleteKey(std::string_view key) { Engine::Require().prefs().DeleteKey(key); }
+void PlayerPrefs::DeleteAll() { Engine::Require().prefs().DeleteAll(); }
+std::string PlayerPrefs::lastError() { return Engine::Require().prefs().lastError(); }
+
+}  // namespace engine

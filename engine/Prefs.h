@@ -1,0 +1,78 @@
+#pragma once
+// The persistent key-value store of integers.
+//
+// File: <dataDir>/twinlane.db, SQLite, one table (key TEXT PRIMARY KEY, value INTEGER), schema
+// version in PRAGMA user_version. Reads answer from an in-memory map; every write is one
+// durable transaction (synchronous=FULL) before it returns, so an acknowledged write survives
+// a crash or a kill.
+// A file that cannot be opened, fails its integrity check or carries a newer schema version is
+// moved aside as "<name>.corrupt-<UTC time>" with one log line naming it, and play starts from
+// defaults. A folder that cannot be written keeps the game playing from memory; lastError()
+// says why, for the screen to show.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+class PrefsStore {
+public:
+    static constexpr int kSchemaVersion = 1;
+    static constexpr const char* kFileName = "twinlane.db";
+
+    PrefsStore();
+    ~PrefsStore();
+    PrefsStore(const PrefsStore&) = delete;
+    PrefsStore& operator=(const PrefsStore&) = delete;
+
+    // Opens (or creates) <dataDir>/twinlane.db. An empty dataDir keeps everything in memory.
+    // Returns false when the store runs from memory only (see lastError()).
+    bool Open(const std::string& dataDir);
+    void Close();
+
+    int GetInt(std::string_view key, int defaultValue) const;
+    bool SetInt(std::string_view key, int value);  // false when the write could not be made durable
+    bool HasKey(std::string_view key) const;
+    bool DeleteKey(std::string_view key);
+    bool DeleteAll();
+
+    bool persistent() const { return db_ != nullptr; }
+    const std::string& lastError() const { return lastError_; }
+    const std::string& path() const { return path_; }
+    const std::map<std::string, int, std::less<>>& values() const { return values_; }
+
+private:
+    bool OpenFile();
+    bool Load();
+    void MoveAside(const std::string& why);
+    void Fail(const std::string& message);
+    bool Exec(const char* sql);
+
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* delete_ = nullptr;
+    std::map<std::string, int, std::less<>> values_;
+    std::string path_;
+    std::string lastError_;
+    std::string pendingWhy_;  // why the file is being set aside
+};
+
+// Static facade over the current engine's store (Unity's PlayerPrefs).
+class PlayerPrefs {
+public:
+    static int GetInt(std::string_view key, int defaultValue = 0);
+    static void SetInt(std::string_view key, int value);
+    static bool HasKey(std::string_view key);
+    static void DeleteKey(std::string_view key);
+    static void DeleteAll();
+    static void Save() {}  // every SetInt is already durable
+    // Empty while saving works; otherwise one line saying what is wrong with which file.
+    static std::string lastError();
+};
+
+}  // namespace engine

@@ -1,0 +1,221 @@
+#include "engine/Routine.h"
+
+#include <array>
+#include <new>
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Object.h"
+
+namespace engine {
+
+namespace detail {
+
+namespace {
+// Size classes of 64 bytes up to 4 KiB; freed frames go on a per-class list and are reused.
+constexpr std::size_t kGranule = 64;
+constexpr std::size_t kClasses = 64;
+struct FreeNode {
+    FreeNode* next;
+};
+std::array<FreeNode*, kClasses>& FreeLists() {
+    static std::array<FreeNode*, kClasses> lists{};
+    return lists;
+}
+std::size_t ClassOf(std::size_t size) { return (size + kGranule - 1) / kGranule; }
+}  // namespace
+
+void* RoutineFrameAlloc(std::size_t size) {
+    std::size_t c = ClassOf(size);
+    if (c >= kClasses) return ::operator new(size);
+    auto& head = FreeLists()[c];
+    if (head) {
+        FreeNode* n = head;
+        head = n->next;
+        return n;
+    }
+    return ::operator new(c * kGranule);
+}
+
+void RoutineFrameFree(void* p, std::size_t size) noexcept {
+    std::size_t c = ClassOf(size);
+    if (c >= kClasses) {
+        ::operator delete(p);
+        return;
+    }
+    auto* n = static_cast<FreeNode*>(p);
+    n->next = FreeLists()[c];
+    FreeLists()[c] = n;
+}
+
+void RoutineSlot::Wait(WaitKind k) {
+    kind = k;
+    Engine* e = Engine::Current();
+    waitFrame = e ? e->frameCount() : 0;
+}
+
+}  // namespace detail
+
+std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
+    auto& p = h.promise();
+    if (p.parent) {
+        if (p.slot) p.slot->current = p.parent;
+        return p.parent;
+    }
+    return std::noop_coroutine();
+}
+
+std::coroutine_handle<> Routine::ChildAwaiter::await_suspend(Handle parent) noexcept {
+    auto& cp = child.promise();
+    cp.slot = parent.promise().slot;
+    cp.parent = parent;
+    if (cp.slot) cp.slot->current = child;
+    return child;
+}
+
+RoutineScheduler::RoutineScheduler() { free_.reserve(64); }
+
+RoutineScheduler::~RoutineScheduler() { Clear(); }
+
+RoutineHandle RoutineScheduler::Start(GameObject& host, Routine r) {
+    if (!r) return {};
+    if (!host.activeInHierarchy() || host.IsDestroyed()) {
+        Log::Warning("Coroutine couldn't be started because the game object '" + host.name + "' is inactive!");
+        return {};
+    }
+    uint32_t index;
+    if (!free_.empty()) {
+        index = free_.back();
+        free_.pop_back();
+    } else {
+        index = uint32_t(slots_.size());
+        slots_.emplace_back();
+    }
+    detail::RoutineSlot& s = slots_[index];
+    s.index = index;
+    s.top = r.Release();
+    s.current = s.top;
+    s.host = host.id();
+    s.active = true;
+    s.killed = false;
+    s.kind = detail::WaitKind::Frame;
+    s.top.promise().slot = &s;
+    RoutineHandle h{index, s.generation};
+    s.waitFrame = Engine::Current() ? Engine::Current()->frameCount() : 0;
+    Resume(s);
+    return h;
+}
+
+void RoutineScheduler::Resume(detail::RoutineSlot& s) {
+    s.running = true;
+    try {
+        s.current.resume();
+    } catch (...) {
+        s.running = false;
+        Free(s);
+        throw;
+    }
+    s.running = false;
+    if (s.killed || s.top.done()) Free(s);
+}
+
+void RoutineScheduler::Free(detail::RoutineSlot& s) {
+    if (!s.active) return;
+    s.active = false;
+    s.killed = false;
+    auto top = s.top;
+    s.top = {};
+    s.current = {};
+    ++s.generation;
+    free_.push_back(s.index);
+    if (top) top.destroy();
+}
+
+void RoutineScheduler::Kill(detail::RoutineSlot& s) {
+    if (!s.active) return;
+    if (s.running)
+        s.killed = true;  // destroyed once it suspends
+    else
+        Free(s);
+}
+
+void RoutineScheduler::Stop(RoutineHandle h) {
+    if (!h.valid() || h.index >= slots_.size()) return;
+    auto& s = slots_[h.index];
+    if (s.active && s.generation == h.generation) Kill(s);
+}
+
+void RoutineScheduler::StopAllOn(ObjectId host) {
+    for (auto& s : slots_)
+        if (s.active && s.host == host) Kill(s);
+}
+
+bool RoutineScheduler::IsRunning(RoutineHandle h) const {
+    if (!h.valid() || h.index >= slots_.size()) return false;
+    auto& s = slots_[h.index];
+    return s.active && !s.killed && s.generation == h.generation;
+}
+
+int RoutineScheduler::runningCount() const {
+    int n = 0;
+    for (auto& s : slots_) n += s.active && !s.killed;
+    return n;
+}
+
+void RoutineScheduler::Step(float dt) {
+    Engine* e = Engine::Current();
+    uint64_t frame = e ? e->frameCount() : 0;
+    // Index loop: resuming may start routines (they run to their first wait and are not
+    // resumed again in this frame).
+    for (size_t i = 0; i < slots_.size(); ++i) {
+        auto& s = slots_[i];
+        if (!s.active || s.killed || s.running || s.waitFrame >= frame) continue;
+        if (e) {
+            GameObject* host = e->scene().Resolve(s.host);
+            if (!host || !host->activeInHierarchy() || host->IsDestroyed()) {
+                Kill(s);
+                continue;
+            }
+        }
+        bool ready = false;
+        switch (s.kind) {
+            case detail::WaitKind::Frame:
+                ready = true;
+                break;
+            case detail::WaitKind::Seconds:
+                s.remaining -= double(dt);
+                ready = s.remaining <= 1e-6;  // absorbs float drift of summed frame times
+                break;
+            case detail::WaitKind::While:
+                ready = !s.pred(s.predCtx);
+                break;
+            case detail::WaitKind::Until:
+                ready = s.pred(s.predCtx);
+                break;
+        }
+        if (ready) Resume(s);
+    }
+}
+
+void RoutineScheduler::Clear() {
+    for (auto& s : slots_)
+        if (s.active) {
+            s.running = false;
+            Free(s);
+        }
+    slots_.clear();
+    free_.clear();
+}
+
+RoutineHandle StartRoutine(GameObject& host, Routine r) { return Engine::Require().routines().Start(host, std::move(r)); }
+
+void StopRoutine(RoutineHandle h) {
+    if (Engine* e = Engine::Current()) e->routines().Stop(h);
+}
+
+bool IsRoutineRunning(RoutineHandle h) {
+    Engine* e = Engine::Current();
+    return e && e->routines().IsRunning(h);
+}
+
+}  // namespace engine

@@ -1,0 +1,203 @@
+#include "engine/Scene.h"
+
+#include <algorithm>
+
+#include "engine/Engine.h"
+
+namespace engine {
+
+GameObject* ResolveObject(ObjectId id) {
+    Engine* e = Engine::Current();
+    return e ? e->scene().Resolve(id) : nullptr;
+}
+
+namespace detail {
+ObjectId IdOf(const GameObject* o) { return o->id(); }
+ObjectId IdOf(const Component* c) { return c->gameObject().id(); }
+}  // namespace detail
+
+Scene::Scene(Engine& engine) : engine_(engine) {
+    objects_.reserve(256);
+    components_.reserve(512);
+    pendingDestroy_.reserve(64);
+    graveyard_.reserve(64);
+}
+
+Scene::~Scene() { Clear(); }
+
+GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
+    uint32_t index;
+    if (!freeSlots_.empty()) {
+        index = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        index = uint32_t(slots_.size());
+        slots_.push_back({});
+    }
+    auto* obj = new GameObject(*this, std::move(name));
+    obj->id_ = {index, slots_[index].generation};
+    obj->serial_ = nextSerial_++;
+    slots_[index].object = obj;
+    objects_.push_back(obj);
+    if (parent) {
+        obj->transform_.parent_ = &parent->transform_;
+        parent->transform_.children_.push_back(&obj->transform_);
+        obj->activeInHierarchy_ = parent->activeInHierarchy_;
+    }
+    return *obj;
+}
+
+GameObject& Scene::Instantiate(const Template& t, Vec3 position, GameObject* parent) {
+    GameObject& root = t(*this, parent);
+    root.transform().SetPosition(position);
+    return root;
+}
+
+void Scene::Destroy(GameObject& obj) {
+    if (obj.destroyed_) return;
+    // Mark the whole subtree now so IsDestroyed() answers at once; removal waits for the flush.
+    auto mark = [this](auto& self, GameObject& o) -> void {
+        o.destroyed_ = true;
+        engine_.routines().StopAllOn(o.id_);
+        for (Transform* c : o.transform_.children_) self(self, *c->owner_);
+    };
+    mark(mark, obj);
+    pendingDestroy_.push_back(obj.id_);
+}
+
+GameObject* Scene::Find(std::string_view name) const {
+    for (GameObject* o : objects_)
+        if (o->activeInHierarchy_ && !o->destroyed_ && o->name == name) return o;
+    return nullptr;
+}
+
+GameObject* Scene::FindAny(std::string_view name) const {
+    if (GameObject* o = Find(name)) return o;
+    for (GameObject* o : objects_)
+        if (!o->destroyed_ && o->name == name) return o;
+    return nullptr;
+}
+
+GameObject* Scene::FindPath(std::string_view path) const {
+    size_t slash = path.find('/');
+    std::string_view head = path.substr(0, slash);
+    if (slash == std::string_view::npos) return FindAny(head);
+    std::string_view rest = path.substr(slash + 1);
+    // Prefer an active root whose path resolves, then any.
+    for (int pass = 0; pass < 2; ++pass)
+        for (GameObject* o : objects_) {
+            if (o->destroyed_ || o->name != head || (pass == 0 && !o->activeInHierarchy_)) continue;
+            if (Transform* t = o->transform_.Find(rest)) return &t->gameObject();
+        }
+    return nullptr;
+}
+
+void Scene::RegisterComponent(Component* c) {
+    c->createdFrame_ = engine_.frameCount();
+    components_.push_back(c);
+}
+
+void Scene::RunStartAndUpdate(uint64_t frame) {
+    // Index loops throughout: hooks may create objects (their components join the end and
+    // wait for the next frame).
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c->started_ || c->dead_ || c->createdFrame_ >= frame) continue;
+        GameObject& o = *c->gameObject_;
+        if (!c->enabled || !o.activeInHierarchy_ || o.destroyed_) continue;
+        c->started_ = true;
+        c->Start();
+    }
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (!c->started_ || c->dead_ || c->createdFrame_ >= frame) continue;
+        GameObject& o = *c->gameObject_;
+        if (!c->enabled || !o.activeInHierarchy_ || o.destroyed_) continue;
+        c->Update();
+    }
+}
+
+void Scene::RunLateUpdate(uint64_t frame) {
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (!c->started_ || c->dead_ || c->createdFrame_ >= frame) continue;
+        GameObject& o = *c->gameObject_;
+        if (!c->enabled || !o.activeInHierarchy_ || o.destroyed_) continue;
+        c->LateUpdate();
+    }
+}
+
+void Scene::DeleteTree(GameObject* obj) {
+    // Children first, so a parent's OnDestroy still sees a consistent tree above it.
+    while (!obj->transform_.children_.empty()) DeleteTree(obj->transform_.children_.back()->owner_);
+    for (auto& c : obj->components_) {
+        if (c->dead_) continue;
+        if (c->enableNotified_) {
+            c->enableNotified_ = false;
+            c->OnDisable();
+        }
+        c->OnDestroy();
+        c->Detached();
+        c->dead_ = true;
+    }
+    engine_.routines().StopAllOn(obj->id_);
+    if (obj->transform_.parent_) std::erase(obj->transform_.parent_->children_, &obj->transform_);
+    obj->transform_.parent_ = nullptr;
+    Slot& s = slots_[obj->id_.index];
+    s.object = nullptr;
+    ++s.generation;
+    freeSlots_.push_back(obj->id_.index);
+    obj->serial_ = 0;  // marks it for removal from objects_
+    componentsDirty_ = true;
+    graveyard_.push_back(obj);
+}
+
+void Scene::FlushDestroyed() {
+    if (pendingDestroy_.empty()) return;
+    // OnDestroy may destroy more; keep going until nothing is pending.
+    for (size_t i = 0; i < pendingDestroy_.size(); ++i) {
+        GameObject* o = Resolve(pendingDestroy_[i]);
+        if (o) {
+            o->destroyed_ = true;
+            DeleteTree(o);
+        }
+    }
+    pendingDestroy_.clear();
+    std::erase_if(objects_, [](GameObject* o) { return o->serial_ == 0; });
+    if (componentsDirty_) {
+        std::erase_if(components_, [](Component* c) { return c->dead_; });
+        componentsDirty_ = false;
+    }
+    for (GameObject* o : graveyard_) delete o;
+    graveyard_.clear();
+}
+
+void Scene::SendApplicationQuit() {
+    for (size_t i = 0; i < components_.size(); ++i)
+        if (!components_[i]->dead_) components_[i]->OnApplicationQuit();
+}
+
+void Scene::Clear() {
+    pendingDestroy_.clear();
+    for (GameObject* o : objects_)
+        if (!o->transform_.parent_ && !o->destroyed_) Destroy(*o);
+    // Destroy marked roots; pending ones from the loop above include every tree.
+    for (GameObject* o : objects_)
+        if (!o->transform_.parent_ && Resolve(o->id_) == o) pendingDestroy_.push_back(o->id_);
+    FlushDestroyed();
+    // Anything left (should be none) goes without hooks.
+    for (GameObject* o : objects_) delete o;
+    objects_.clear();
+    components_.clear();
+}
+
+GameObject& Instantiate(const Scene::Template& t, Vec3 position, GameObject* parent) {
+    return CurrentScene().Instantiate(t, position, parent);
+}
+void Destroy(GameObject& obj) { obj.scene().Destroy(obj); }
+void Destroy(GameObject* obj) {
+    if (obj) obj->scene().Destroy(*obj);
+}
+Scene& CurrentScene() { return Engine::Require().scene(); }
+
+}  // namespace engine

@@ -1,0 +1,442 @@
+#include "engine/Tween.h"
+
+#include <cmath>
+
+#include "engine/Engine.h"
+#include "engine/Object.h"
+
+namespace engine {
+
+float Evaluate(Ease e, float t) {
+    if (t <= 0) return 0;
+    if (t >= 1) return 1;  // exact end values for every curve
+    switch (e) {
+        case Ease::Linear:
+            return t;
+        case Ease::OutBack: {
+            constexpr float c1 = 1.70158f, c3 = c1 + 1;
+            float u = t - 1;
+            return 1 + c3 * u * u * u + c1 * u * u;
+        }
+        case Ease::InBack: {
+            constexpr float c1 = 1.70158f, c3 = c1 + 1;
+            return c3 * t * t * t - c1 * t * t;
+        }
+        case Ease::InQuad:
+            return t * t;
+        case Ease::OutQuad:
+            return 1 - (1 - t) * (1 - t);
+        case Ease::InOutQuad:
+            return t < 0.5f ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2.f) / 2;
+        case Ease::InCubic:
+            return t * t * t;
+        case Ease::OutCubic:
+            return 1 - std::pow(1 - t, 3.f);
+        case Ease::InOutSine:
+            return -(std::cos(Mathf::PI * t) - 1) / 2;
+    }
+    return t;
+}
+
+namespace {
+Vec3 BezierPoint(const std::array<Vec3, 4>& p, float t) {
+    float u = 1 - t;
+    return p[0] * (u * u * u) + p[1] * (3 * u * u * t) + p[2] * (3 * u * t * t) + p[3] * (t * t * t);
+}
+Vec3 BezierTangent(const std::array<Vec3, 4>& p, float t) {
+    float u = 1 - t;
+    return (p[1] - p[0]) * (3 * u * u) + (p[2] - p[1]) * (6 * u * t) + (p[3] - p[2]) * (3 * t * t);
+}
+}  // namespace
+
+void Tween::Capture() {
+    GameObject* go = target.get();
+    if (!go) return;
+    Transform& tr = go->transform();
+    switch (kind) {
+        case TweenKind::Move: from = tr.position(); break;
+        case TweenKind::MoveLocal: from = tr.localPosition(); break;
+        case TweenKind::MoveX: from = {tr.position().x, 0, 0}; break;
+        case TweenKind::MoveY: from = {tr.position().y, 0, 0}; break;
+        case TweenKind::MoveLocalX: from = {tr.localPosition().x, 0, 0}; break;
+        case TweenKind::MoveLocalY: from = {tr.localPosition().y, 0, 0}; break;
+        case TweenKind::Scale: from = tr.localScale(); break;
+        case TweenKind::ScaleX: from = {tr.localScale().x, 0, 0}; break;
+        case TweenKind::ScaleY: from = {tr.localScale().y, 0, 0}; break;
+        case TweenKind::RotateZ: from = {tr.localEulerAngles().z, 0, 0}; break;
+        case TweenKind::RotateAround: appliedAngle = 0; break;
+        default: break;
+    }
+}
+
+void Tween::Apply(float e) {
+    GameObject* go = target.get();
+    if (!go) return;
+    Transform& tr = go->transform();
+    auto lerp = [e](float a, float b) { return a + (b - a) * e; };
+    switch (kind) {
+        case TweenKind::Move: tr.SetPosition(Vec3::Lerp(from, to, e)); break;
+        case TweenKind::MoveLocal: tr.SetLocalPosition(Vec3::Lerp(from, to, e)); break;
+        case TweenKind::MoveX: {
+            Vec3 p = tr.position();
+            p.x = lerp(from.x, to.x);
+            tr.SetPosition(p);
+            break;
+        }
+        case TweenKind::MoveY: {
+            Vec3 p = tr.position();
+            p.y = lerp(from.x, to.x);
+            tr.SetPosition(p);
+            break;
+        }
+        case TweenKind::MoveLocalX: {
+            Vec3 p = tr.localPosition();
+            p.x = lerp(from.x, to.x);
+            tr.SetLocalPosition(p);
+            break;
+        }
+        case TweenKind::MoveLocalY: {
+            Vec3 p = tr.localPosition();
+            p.y = lerp(from.x, to.x);
+            tr.SetLocalPosition(p);
+            break;
+        }
+        case TweenKind::Scale: tr.SetLocalScale(Vec3::Lerp(from, to, e)); break;
+        case TweenKind::ScaleX: {
+            Vec3 s = tr.localScale();
+            s.x = lerp(from.x, to.x);
+            tr.SetLocalScale(s);
+            break;
+        }
+        case TweenKind::ScaleY: {
+            Vec3 s = tr.localScale();
+            s.y = lerp(from.x, to.x);
+            tr.SetLocalScale(s);
+            break;
+        }
+        case TweenKind::RotateZ: {
+            Vec3 r = tr.localEulerAngles();
+            r.z = lerp(from.x, to.x);
+            tr.SetLocalEulerAngles(r);
+            break;
+        }
+        case TweenKind::RotateAround: {
+            // Incremental, so it composes with whatever else turns the object.
+            float now = angle * e, d = now - appliedAngle;
+            appliedAngle = now;
+            tr.SetLocalEulerAngles(tr.localEulerAngles() + axis * d);
+            break;
+        }
+        case TweenKind::ValueFloat:
+            if (onUpdateFloat) onUpdateFloat(lerp(valueFrom, valueTo));
+            break;
+        case TweenKind::ValueColor:
+            if (onUpdateColor) onUpdateColor(Color::Lerp(colorFrom, colorTo, e));
+            break;
+        case TweenKind::Bezier: {
+            // e is the fraction of the arc length; find the curve parameter for it.
+            float total = arcLength.back();
+            float want = e * total, t = e;
+            if (total > 0) {
+                size_t i = 1;
+                while (i < arcLength.size() - 1 && arcLength[i] < want) ++i;
+                float a = arcLength[i - 1], b = arcLength[i];
+                float f = b > a ? (want - a) / (b - a) : 0;
+                t = (float(i - 1) + f) / float(arcLength.size() - 1);
+            }
+            if (e >= 1) t = 1;
+            tr.SetPosition(BezierPoint(bezier, t));
+            if (orientToPath) {
+                Vec3 d = BezierTangent(bezier, t);
+                if (d.x != 0 || d.y != 0) tr.SetRotationZ(std::atan2(d.y, d.x) * Mathf::Rad2Deg);
+            }
+            break;
+        }
+        case TweenKind::DelayedCall:
+        case TweenKind::None:
+            break;
+    }
+}
+
+TweenSystem::TweenSystem() {
+    free_.reserve(kChunk);
+    cancelScratch_.reserve(kChunk);
+}
+
+TweenSystem::~TweenSystem() = default;
+
+Tween& TweenSystem::Create(TweenKind kind, GameObject& target, float time) {
+    uint32_t index;
+    if (!free_.empty()) {
+        index = free_.back();
+        free_.pop_back();
+    } else {
+        index = count_++;
+        if (index / kChunk >= chunks_.size()) {
+            chunks_.push_back(std::make_unique<Tween[]>(kChunk));
+            free_.reserve(chunks_.size() * kChunk);
+            cancelScratch_.reserve(chunks_.size() * kChunk);
+        }
+    }
+    Tween& t = *Slot(index);
+    uint32_t gen = t.generation;
+    t.onComplete = nullptr;
+    t.onUpdateFloat = nullptr;
+    t.onUpdateColor = nullptr;
+    t.call = nullptr;
+    t.target = Ref<GameObject>(&target);
+    t.from = t.to = {};
+    t.axis = {0, 0, 1};
+    t.colorFrom = t.colorTo = {};
+    t.valueFrom = t.valueTo = 0;
+    t.angle = t.appliedAngle = 0;
+    t.duration = time;
+    t.delay = 0;
+    t.elapsed = 0;
+    Engine* e = Engine::Current();
+    t.createdFrame = e ? e->frameCount() : 0;
+    t.index = index;
+    t.generation = gen;
+    t.kind = kind;
+    t.ease = Ease::Linear;
+    t.alive = true;
+    t.started = false;
+    t.pingPong = false;
+    t.forward = true;
+    t.orientToPath = false;
+    ++activeCount_;
+    return t;
+}
+
+Tween& TweenSystem::Get(TweenId id) {
+    uint32_t index = uint32_t(id & 0xFFFFFFFFu), gen = uint32_t(id >> 32);
+    if (id && index < count_) {
+        Tween* t = Slot(index);
+        if (t->alive && t->generation == gen) return *t;
+    }
+    inert_ = Tween{};
+    return inert_;
+}
+
+bool TweenSystem::IsAlive(TweenId id) const {
+    uint32_t index = uint32_t(id & 0xFFFFFFFFu), gen = uint32_t(id >> 32);
+    if (!id || index >= count_) return false;
+    Tween* t = Slot(index);
+    return t->alive && t->generation == gen;
+}
+
+void TweenSystem::Free(Tween& t) {
+    t.alive = false;
+    ++t.generation;
+    t.target.reset();
+    t.onUpdateFloat = nullptr;
+    t.onUpdateColor = nullptr;
+    free_.push_back(t.index);
+    --activeCount_;
+}
+
+void TweenSystem::Finish(Tween& t, bool callOnComplete) {
+    // Free the slot before the completion runs: the completion may start tweens on the object.
+    SmallFunction<void()> done = std::move(t.onComplete);
+    SmallFunction<void()> call = std::move(t.call);
+    Free(t);
+    if (callOnComplete) {
+        if (call) call();
+        if (done) done();
+    }
+}
+
+void TweenSystem::Step(float dt, uint64_t frame) {
+    frame_ = frame;
+    for (uint32_t i = 0; i < count_; ++i) {
+        Tween& t = *Slot(i);
+        if (!t.alive || t.createdFrame >= frame) continue;
+        if (!t.target.get()) {  // the object is gone: drop silently
+            Free(t);
+            continue;
+        }
+        t.elapsed += dt;
+        if (t.elapsed < t.delay) continue;
+        if (!t.started) {
+            t.started = true;
+            t.Capture();
+        }
+        float run = t.elapsed - t.delay;
+        float p = t.duration > 0 ? run / t.duration : 1.f;
+        if (p >= 1 - 1e-6f) p = 1;  // absorbs float drift of summed frame times
+        if (t.pingPong) {
+            if (p >= 1) {
+                t.Apply(t.forward ? 1.f : 0.f);
+                t.forward = !t.forward;
+                t.elapsed = t.delay;  // the next leg starts from here
+                continue;
+            }
+            float e = Evaluate(t.ease, p);
+            t.Apply(t.forward ? e : 1 - e);
+            continue;
+        }
+        t.Apply(Evaluate(t.ease, p));
+        if (p >= 1) Finish(t, true);
+    }
+}
+
+void TweenSystem::Cancel(TweenId id, bool callOnComplete) {
+    if (!IsAlive(id)) return;
+    Finish(*Slot(uint32_t(id & 0xFFFFFFFFu)), callOnComplete);
+}
+
+void TweenSystem::Cancel(GameObject& obj, bool callOnComplete) {
+    // Snapshot first: completions may start new tweens (even in the freed slots), which this
+    // cancel leaves running; the ids' generations tell them apart. A completion that cancels
+    // again gets its own list.
+    std::vector<TweenId> nested;
+    std::vector<TweenId>& ids = cancelDepth_ == 0 ? cancelScratch_ : nested;
+    ids.clear();
+    for (uint32_t i = 0; i < count_; ++i) {
+        Tween& t = *Slot(i);
+        if (t.alive && t.target.get() == &obj) ids.push_back(t.id());
+    }
+    ++cancelDepth_;
+    for (size_t k = 0; k < ids.size(); ++k) Cancel(ids[k], callOnComplete);
+    --cancelDepth_;
+}
+
+void TweenSystem::CancelAll(bool callOnComplete) {
+    std::vector<TweenId> nested;
+    std::vector<TweenId>& ids = cancelDepth_ == 0 ? cancelScratch_ : nested;
+    ids.clear();
+    for (uint32_t i = 0; i < count_; ++i)
+        if (Slot(i)->alive) ids.push_back(Slot(i)->id());
+    ++cancelDepth_;
+    for (size_t k = 0; k < ids.size(); ++k) Cancel(ids[k], callOnComplete);
+    --cancelDepth_;
+}
+
+bool TweenSystem::IsTweening(const GameObject& obj) const {
+    for (uint32_t i = 0; i < count_; ++i) {
+        Tween& t = *Slot(i);
+        if (t.alive && t.target.get() == &obj) return true;
+    }
+    return false;
+}
+
+void TweenSystem::Clear() {
+    for (uint32_t i = 0; i < count_; ++i) {
+        Tween& t = *Slot(i);
+        t.onComplete = nullptr;
+        t.call = nullptr;
+        t.onUpdateFloat = nullptr;
+        t.onUpdateColor = nullptr;
+        t.target.reset();
+        t.alive = false;
+    }
+    chunks_.clear();
+    free_.clear();
+    count_ = 0;
+    activeCount_ = 0;
+}
+
+// --- Tweens facade ---
+
+namespace {
+TweenSystem& Sys() { return Engine::Require().tweens(); }
+}  // namespace
+
+Tween& Tweens::Move(GameObject& obj, Vec3 to, float time) {
+    Tween& t = Sys().Create(TweenKind::Move, obj, time);
+    t.to = to;
+    return t;
+}
+Tween& Tweens::MoveLocal(GameObject& obj, Vec3 to, float time) {
+    Tween& t = Sys().Create(TweenKind::MoveLocal, obj, time);
+    t.to = to;
+    return t;
+}
+Tween& Tweens::MoveX(GameObject& obj, float x, float time) {
+    Tween& t = Sys().Create(TweenKind::MoveX, obj, time);
+    t.to = {x, 0, 0};
+    return t;
+}
+Tween& Tweens::MoveY(GameObject& obj, float y, float time) {
+    Tween& t = Sys().Create(TweenKind::MoveY, obj, time);
+    t.to = {y, 0, 0};
+    return t;
+}
+Tween& Tweens::MoveLocalX(GameObject& obj, float x, float time) {
+    Tween& t = Sys().Create(TweenKind::MoveLocalX, obj, time);
+    t.to = {x, 0, 0};
+    return t;
+}
+Tween& Tweens::MoveLocalY(GameObject& obj, float y, float time) {
+    Tween& t = Sys().Create(TweenKind::MoveLocalY, obj, time);
+    t.to = {y, 0, 0};
+    return t;
+}
+Tween& Tweens::Scale(GameObject& obj, Vec3 to, float time) {
+    Tween& t = Sys().Create(TweenKind::Scale, obj, time);
+    t.to = to;
+    return t;
+}
+Tween& Tweens::ScaleX(GameObject& obj, float x, float time) {
+    Tween& t = Sys().Create(TweenKind::ScaleX, obj, time);
+    t.to = {x, 0, 0};
+    return t;
+}
+Tween& Tweens::ScaleY(GameObject& obj, float y, float time) {
+    Tween& t = Sys().Create(TweenKind::ScaleY, obj, time);
+    t.to = {y, 0, 0};
+    return t;
+}
+Tween& Tweens::RotateZ(GameObject& obj, float degrees, float time) {
+    Tween& t = Sys().Create(TweenKind::RotateZ, obj, time);
+    t.to = {degrees, 0, 0};
+    return t;
+}
+Tween& Tweens::RotateAround(GameObject& obj, Vec3 axis, float degrees, float time) {
+    Tween& t = Sys().Create(TweenKind::RotateAround, obj, time);
+    t.axis = axis.Normalized();
+    t.angle = degrees;
+    return t;
+}
+Tween& Tweens::Value(GameObject& obj, Color from, Color to, float time, SmallFunction<void(Color)> onUpdate) {
+    Tween& t = Sys().Create(TweenKind::ValueColor, obj, time);
+    t.colorFrom = from;
+    t.colorTo = to;
+    t.onUpdateColor = std::move(onUpdate);
+    return t;
+}
+Tween& Tweens::Value(GameObject& obj, float from, float to, float time, SmallFunction<void(float)> onUpdate) {
+    Tween& t = Sys().Create(TweenKind::ValueFloat, obj, time);
+    t.valueFrom = from;
+    t.valueTo = to;
+    t.onUpdateFloat = std::move(onUpdate);
+    return t;
+}
+Tween& Tweens::MoveBezier(GameObject& obj, std::array<Vec3, 4> pts, float time, bool orientToPath) {
+    Tween& t = Sys().Create(TweenKind::Bezier, obj, time);
+    // The library's order is start, control near the end, control near the start, end.
+    t.bezier = {pts[0], pts[2], pts[1], pts[3]};
+    t.orientToPath = orientToPath;
+    t.arcLength[0] = 0;
+    Vec3 prev = BezierPoint(t.bezier, 0);
+    const size_t n = t.arcLength.size() - 1;
+    for (size_t i = 1; i <= n; ++i) {
+        Vec3 p = BezierPoint(t.bezier, float(i) / float(n));
+        t.arcLength[i] = t.arcLength[i - 1] + Vec3::Distance(prev, p);
+        prev = p;
+    }
+    return t;
+}
+Tween& Tweens::DelayedCall(GameObject& obj, float time, SmallFunction<void()> fn) {
+    Tween& t = Sys().Create(TweenKind::DelayedCall, obj, time);
+    t.call = std::move(fn);
+    return t;
+}
+Tween& Tweens::Get(TweenId id) { return Sys().Get(id); }
+void Tweens::Cancel(GameObject& obj, bool callOnComplete) { Sys().Cancel(obj, callOnComplete); }
+void Tweens::Cancel(TweenId id, bool callOnComplete) { Sys().Cancel(id, callOnComplete); }
+void Tweens::CancelAll(bool callOnComplete) { Sys().CancelAll(callOnComplete); }
+bool Tweens::IsTweening(GameObject& obj) { return Sys().IsTweening(obj); }
+bool Tweens::IsTweening(TweenId id) { return Sys().IsAlive(id); }
+
+}  // namespace engine
