@@ -18,7 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/Application.h"
 #include "engine/Assets.h"
+#include "engine/Audio.h"
 #include "engine/DrawList.h"
 #include "engine/Input.h"
 #include "engine/Inspect.h"
@@ -28,6 +30,7 @@
 #include "engine/Prefs.h"
 #include "engine/Routine.h"
 #include "engine/Scene.h"
+#include "engine/Time.h"
 #include "engine/Tween.h"
 #include "engine/Ui.h"
 
