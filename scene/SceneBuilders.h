@@ -41,7 +41,8 @@ void Expose(const engine::Ref<M>& manager, const std::string& cls, const std::st
 
 // The common case: a public field of the manager.
 template <class M, class T>
-void ExposeField(const engine::Ref<M>& manager, const std::string& cls, const std::string& field, T M::*member) {
+void ExposeField(const engine::Ref<M>& manager, const std::string& cls, const std::string& field,
+                 T M::*member) {
     Expose(manager, cls, field, [member](M& m) { return m.*member; });
 }
 

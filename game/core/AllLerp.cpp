@@ -17,8 +17,8 @@ float Rate(float time, float speed) {
 }
 
 engine::Routine MoveRoutine(float waitTime, engine::Ref<engine::GameObject> obj, engine::Vec3 start,
-                            engine::Vec3 end, float time, float speed, bool withCallback, float waitOnCallback,
-                            std::function<void(bool)> callback) {
+                            engine::Vec3 end, float time, float speed, bool withCallback,
+                            float waitOnCallback, std::function<void(bool)> callback) {
     co_await engine::WaitSeconds{waitTime};
     float i = 0;
     const float rate = Rate(time, speed);
@@ -37,7 +37,8 @@ engine::Routine MoveRoutine(float waitTime, engine::Ref<engine::GameObject> obj,
 }
 
 engine::Routine ScaleRoutine(float waitTime, engine::Ref<engine::GameObject> obj, engine::Vec2 startScale,
-                             engine::Vec2 endScale, float time, float speed, std::function<void()> onComplete) {
+                             engine::Vec2 endScale, float time, float speed,
+                             std::function<void()> onComplete) {
     co_await engine::WaitSeconds{waitTime};
     float i = 0;
     const float rate = Rate(time, speed);
@@ -54,8 +55,8 @@ engine::Routine ScaleRoutine(float waitTime, engine::Ref<engine::GameObject> obj
     if (onComplete) onComplete();
 }
 
-engine::Routine ColorRoutine(float waitTime, engine::Ref<engine::Image> image, float start, float end, float time,
-                             float speed) {
+engine::Routine ColorRoutine(float waitTime, engine::Ref<engine::Image> image, float start, float end,
+                             float time, float speed) {
     // The colour is read when the routine starts, before the wait, so a change during the wait
     // does not leak in.
     if (image.get() == nullptr) co_return;
@@ -76,9 +77,10 @@ engine::Routine ColorRoutine(float waitTime, engine::Ref<engine::Image> image, f
 
 }  // namespace
 
-engine::Routine AllLerp::MoveLerp(float waitTime, engine::GameObject& obj, engine::Vec3 start, engine::Vec3 end,
-                                  float time, float speed) {
-    return MoveRoutine(waitTime, engine::Ref<engine::GameObject>(&obj), start, end, time, speed, false, 0, {});
+engine::Routine AllLerp::MoveLerp(float waitTime, engine::GameObject& obj, engine::Vec3 start,
+                                  engine::Vec3 end, float time, float speed) {
+    return MoveRoutine(waitTime, engine::Ref<engine::GameObject>(&obj), start, end, time, speed, false, 0,
+                       {});
 }
 
 engine::Routine AllLerp::MoveLerpWithCallback(float waitTime, engine::GameObject& obj, engine::Vec3 start,
@@ -95,9 +97,9 @@ engine::Routine AllLerp::ScaleLerp(float waitTime, engine::GameObject& obj, engi
                         std::move(onComplete));
 }
 
-engine::Routine AllLerp::ScaleLerpWithCallback(float waitTime, engine::GameObject& obj, engine::Vec2 startScale,
-                                               engine::Vec2 endScale, float time, float speed,
-                                               std::function<void(bool)> onComplete) {
+engine::Routine AllLerp::ScaleLerpWithCallback(float waitTime, engine::GameObject& obj,
+                                               engine::Vec2 startScale, engine::Vec2 endScale, float time,
+                                               float speed, std::function<void(bool)> onComplete) {
     std::function<void()> done;
     if (onComplete) done = [onComplete = std::move(onComplete)] { onComplete(true); };
     return ScaleRoutine(waitTime, engine::Ref<engine::GameObject>(&obj), startScale, endScale, time, speed,

@@ -21,7 +21,8 @@ public:
                                          std::function<void(bool)> callback);
     // Local scale (x, y, 0) of obj; onComplete one frame after the end value.
     engine::Routine ScaleLerp(float waitTime, engine::GameObject& obj, engine::Vec2 startScale,
-                              engine::Vec2 endScale, float time, float speed, std::function<void()> onComplete);
+                              engine::Vec2 endScale, float time, float speed,
+                              std::function<void()> onComplete);
     engine::Routine ScaleLerpWithCallback(float waitTime, engine::GameObject& obj, engine::Vec2 startScale,
                                           engine::Vec2 endScale, float time, float speed,
                                           std::function<void(bool)> onComplete);

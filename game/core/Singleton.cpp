@@ -9,9 +9,13 @@ namespace singleton_detail {
 
 std::string ClassName(const char* mangled) {
     int status = 0;
-    std::unique_ptr<char, decltype(&std::free)> readable(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
-                                                         &std::free);
-    return status == 0 && readable ? std::string(readable.get()) : std::string(mangled);
+    std::unique_ptr<char, decltype(&std::free)> readable(
+        abi::__cxa_demangle(mangled, nullptr, nullptr, &status), &std::free);
+    std::string name = status == 0 && readable ? std::string(readable.get()) : std::string(mangled);
+    // The class's own name, without the namespaces around it.
+    const std::size_t scope = name.rfind("::");
+    if (scope != std::string::npos && name.find('<') == std::string::npos) name.erase(0, scope + 2);
+    return name;
 }
 
 std::uint64_t CurrentRun() {

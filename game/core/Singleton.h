@@ -45,6 +45,7 @@ public:
         return m_Instance.get();
     }
 
+    // A manager that overrides either hook calls this base version too.
     void OnApplicationQuit() override {
         SyncRun();
         m_ShuttingDown = true;

@@ -27,8 +27,8 @@ public:
     // Reads both tables from the text assets (Start does this).
     void ReadTables();
     // Takes both tables from texts in memory; `fileOne` / `fileTwo` name them in messages.
-    void SetTables(std::string_view textOne, std::string_view textTwo, std::string fileOne = "LevelData_1.csv",
-                   std::string fileTwo = "LevelData_2.csv");
+    void SetTables(std::string_view textOne, std::string_view textTwo,
+                   std::string fileOne = "LevelData_1.csv", std::string fileTwo = "LevelData_2.csv");
 
 private:
     struct Checked {

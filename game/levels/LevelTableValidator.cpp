@@ -15,8 +15,8 @@ struct Column {
 };
 
 constexpr Column kColumns[] = {
-    {"Level", CellType::Integer},         {"CarSpeed", CellType::Float},     {"TimeBetween", CellType::Float},
-    {"TotalSet", CellType::Integer},      {"TimeOffsetHigh", CellType::Float}, {"TimeOffsetLow", CellType::Float},
+    {"Level", CellType::Integer},    {"CarSpeed", CellType::Float},       {"TimeBetween", CellType::Float},
+    {"TotalSet", CellType::Integer}, {"TimeOffsetHigh", CellType::Float}, {"TimeOffsetLow", CellType::Float},
 };
 
 std::string Shown(const CSVReader::Cell& cell) {
@@ -43,8 +43,8 @@ int LevelTableValidator::SetsNeededForPoliceDraw(int level) {
     return 14 + 1;
 }
 
-std::vector<LevelTableProblem> LevelTableValidator::Check(std::string_view file, const CSVReader::Parsed& table,
-                                                          bool policeDraw) {
+std::vector<LevelTableProblem> LevelTableValidator::Check(std::string_view file,
+                                                          const CSVReader::Parsed& table, bool policeDraw) {
     std::vector<LevelTableProblem> problems;
     const std::string name(file);
     auto whole = [&](std::string column, std::string what, int blocks = 0) {
@@ -112,7 +112,8 @@ std::vector<LevelTableProblem> LevelTableValidator::Check(std::string_view file,
                                      " leaves no time between sets");
         if (policeDraw && sets < SetsNeededForPoliceDraw(level))
             bad("TotalSet", std::to_string(sets) + " sets are too few for the police draw of level " +
-                                std::to_string(level) + ", needs " + std::to_string(SetsNeededForPoliceDraw(level)));
+                                std::to_string(level) + ", needs " +
+                                std::to_string(SetsNeededForPoliceDraw(level)));
     }
     return problems;
 }

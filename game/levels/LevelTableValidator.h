@@ -11,8 +11,8 @@ struct LevelTableProblem {
     static constexpr int kAllLevels = -1;
 
     std::string file;
-    int line = 0;    // text line, 0 when the problem is about the whole table
-    int level = 0;   // level (row position) it blocks; 0: none by itself; kAllLevels: every level
+    int line = 0;   // text line, 0 when the problem is about the whole table
+    int level = 0;  // level (row position) it blocks; 0: none by itself; kAllLevels: every level
     std::string column;
     std::string what;
     // "LevelData_1.csv line 12 column "CarSpeed": ..." as written to the log.

@@ -18,10 +18,10 @@ TEST(CSVReader, CellTypesFollowTheirText) {
         {"12", Cell(12)},
         {"-3", Cell(-3)},
         {"12.0", Cell(12.0f)},
-        {"\"12.5\"", Cell(12.5f)},       // quotes are stripped before parsing
-        {"1\\2", Cell(12)},              // a backslash goes wherever it stands
+        {"\"12.5\"", Cell(12.5f)},                    // quotes are stripped before parsing
+        {"1\\2", Cell(12)},                           // a backslash goes wherever it stands
         {"\\\"ab\\c\"", Cell(std::string("\"abc"))},  // trim first, then the backslashes
-        {"3000000000", Cell(3e9f)},      // too big for an int, still a number
+        {"3000000000", Cell(3e9f)},                   // too big for an int, still a number
         {"nan", Cell(std::string("nan"))},
         {"fast", Cell(std::string("fast"))},
         {"", Cell(std::string())},

@@ -25,12 +25,14 @@ std::vector<LevelTableProblem> Check(const std::string& text, bool policeDraw = 
     return LevelTableValidator::Check("LevelData_2.csv", CSVReader::Parse(text), policeDraw);
 }
 
-TEST(LevelTableValidator, SoundTableHasNoProblems) { EXPECT_TRUE(Check(Table()).empty()); }
+TEST(LevelTableValidator, SoundTableHasNoProblems) {
+    EXPECT_TRUE(Check(Table()).empty());
+}
 
 TEST(LevelTableValidator, BrokenCellsAreReportedWithLineColumnAndLevel) {
     struct Case {
         const char* name;
-        int level;           // level line to replace
+        int level;  // level line to replace
         const char* line;
         const char* column;  // expected column of the problem
         const char* words;   // expected in the description
@@ -55,8 +57,10 @@ TEST(LevelTableValidator, BrokenCellsAreReportedWithLineColumnAndLevel) {
         EXPECT_EQ(p.line, c.level + 1);  // the header is line 1
         EXPECT_EQ(p.column, c.column);
         const std::string text = p.Describe();
-        EXPECT_EQ(text.rfind("LevelData_2.csv line " + std::to_string(c.level + 1) + " column \"" + c.column + "\"", 0),
-                  0u)
+        EXPECT_EQ(
+            text.rfind("LevelData_2.csv line " + std::to_string(c.level + 1) + " column \"" + c.column + "\"",
+                       0),
+            0u)
             << text;
         EXPECT_NE(text.find(c.words), std::string::npos) << text;
     }
@@ -68,19 +72,22 @@ TEST(LevelTableValidator, PoliceDrawNeedsMoreSetsAsLevelsGrow) {
         int sets;
         bool enough;
     };
-    const Case cases[] = {{1, 7, true}, {1, 6, false}, {10, 7, true}, {11, 12, false}, {11, 13, true},
+    const Case cases[] = {{1, 7, true},   {1, 6, false},   {10, 7, true},  {11, 12, false}, {11, 13, true},
                           {25, 13, true}, {26, 14, false}, {26, 15, true}, {100, 15, true}};
     for (const Case& c : cases) {
-        const std::string line = std::to_string(c.level) + ",15.0,2.5," + std::to_string(c.sets) + ",0.3,-0.2";
+        const std::string line =
+            std::to_string(c.level) + ",15.0,2.5," + std::to_string(c.sets) + ",0.3,-0.2";
         const auto text = Table([&](auto& lines) { lines[c.level] = line; });
-        EXPECT_EQ(Check(text, true).empty(), c.enough) << "level " << c.level << " with " << c.sets << " sets";
+        EXPECT_EQ(Check(text, true).empty(), c.enough)
+            << "level " << c.level << " with " << c.sets << " sets";
         // A table that serves no police level type has no such need.
         EXPECT_TRUE(Check(text, false).empty());
     }
 }
 
 TEST(LevelTableValidator, WholeTableProblemsBlockEveryLevelWhenTheHeaderIsIncomplete) {
-    const auto missing = Check(Table([](auto& lines) { lines[0] = "Level,CarSpeed,TimeBetween,TotalSet,TimeOffsetHigh"; }));
+    const auto missing =
+        Check(Table([](auto& lines) { lines[0] = "Level,CarSpeed,TimeBetween,TotalSet,TimeOffsetHigh"; }));
     ASSERT_EQ(missing.size(), 1u);
     EXPECT_EQ(missing[0].column, "TimeOffsetLow");
     EXPECT_EQ(missing[0].level, LevelTableProblem::kAllLevels);

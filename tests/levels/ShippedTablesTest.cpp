@@ -31,7 +31,8 @@ TEST(ShippedLevelTables, AreWellFormed) {
     for (const Shipped& table : kTables) {
         const auto parsed = CSVReader::Parse(ReadAsset(table.file));
         EXPECT_EQ(parsed.rows.size(), 100u) << table.file;
-        for (const LevelTableProblem& problem : LevelTableValidator::Check(table.file, parsed, table.policeDraw))
+        for (const LevelTableProblem& problem :
+             LevelTableValidator::Check(table.file, parsed, table.policeDraw))
             ADD_FAILURE() << problem.Describe();
     }
 }

@@ -1,0 +1,101 @@
+#include "game/levels/LevelData.h"
+
+#include <charconv>
+#include <optional>
+
+#include "engine/Assets.h"
+#include "engine/Log.h"
+#include "engine/Math.h"
+#include "game/core/GameplayManager.h"
+#include "game/levels/LevelManager.h"
+#include "game/traffic/TrafficManager.h"
+
+namespace {
+
+// Shortest text that reads back as the same float: 12 for 12.0, 0.3 for 0.3.
+std::string Decimal(float value) {
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+}  // namespace
+
+void LevelData::Start() {
+    ReadTables();
+}
+
+void LevelData::ReadTables() {
+    const std::optional<std::string> textOne = engine::TextAssets::Load("LevelData_1");
+    const std::optional<std::string> textTwo = engine::TextAssets::Load("LevelData_2");
+    // Messages name the files, so a designer knows which one to open.
+    SetTables(textOne.value_or(""), textTwo.value_or(""), engine::TextAssets::PathOf("LevelData_1"),
+              engine::TextAssets::PathOf("LevelData_2"));
+}
+
+void LevelData::SetTables(std::string_view textOne, std::string_view textTwo, std::string fileOne,
+                          std::string fileTwo) {
+    // Only the second table serves the police level type.
+    Take(data_1, checked_1, std::move(fileOne), textOne, false);
+    Take(data_2, checked_2, std::move(fileTwo), textTwo, true);
+}
+
+void LevelData::Take(CSVReader::Table& data, Checked& checked, std::string file, std::string_view text,
+                     bool policeDraw) {
+    CSVReader::Parsed parsed = CSVReader::Parse(text);
+    checked.problems = LevelTableValidator::Check(file, parsed, policeDraw);
+    for (const LevelTableProblem& problem : checked.problems) engine::Log::Warning(problem.Describe());
+    checked.file = std::move(file);
+    checked.lineNumbers = std::move(parsed.lineNumbers);
+    data = std::move(parsed.rows);
+}
+
+std::vector<LevelTableProblem> LevelData::Problems() const {
+    std::vector<LevelTableProblem> all = checked_1.problems;
+    all.insert(all.end(), checked_2.problems.begin(), checked_2.problems.end());
+    return all;
+}
+
+bool LevelData::LevelPropertiesOne(int level) {
+    return Apply(data_1, checked_1, level);
+}
+
+bool LevelData::LevelPropertiesTwo(int level) {
+    return Apply(data_2, checked_2, level);
+}
+
+bool LevelData::Apply(const CSVReader::Table& data, const Checked& checked, int level) {
+    lastError.clear();
+    // Past the last designed level the game replays the upper-middle rows; the two hardest rows
+    // are kept for their own levels.
+    if (level > 100) level = engine::Random::Range(51, 98);
+
+    auto refuse = [&](std::string why) {
+        lastError = why;
+        engine::Log::Warning(why);
+        return false;
+    };
+    if (level < 1 || level > static_cast<int>(data.size()))
+        return refuse(checked.file + ": no row for level " + std::to_string(level));
+    for (const LevelTableProblem& problem : checked.problems)
+        if (problem.level == level || problem.level == LevelTableProblem::kAllLevels)
+            return refuse(problem.Describe() + " (level " + std::to_string(level) + ")");
+
+    // The validator has seen every cell of this row with its type.
+    const CSVReader::Row& row = data[static_cast<std::size_t>(level - 1)];
+    TrafficManager* traffic = TrafficManager::Instance();
+    GameplayManager* gameplay = GameplayManager::Instance();
+    LevelManager* levels = LevelManager::Instance();
+    traffic->carSpeed = std::get<float>(row.at("CarSpeed"));
+    gameplay->interval = std::get<float>(row.at("TimeBetween"));
+    levels->totalSetToSpawn = std::get<int>(row.at("TotalSet"));
+    gameplay->spawnTimeOffsetHigh = std::get<float>(row.at("TimeOffsetHigh"));
+    gameplay->spawnTimeOffsetLow = std::get<float>(row.at("TimeOffsetLow"));
+
+    engine::Log::Write("LEVEL : " + std::to_string(std::get<int>(row.at("Level"))) + " CAR SPEED : " +
+                       Decimal(traffic->carSpeed) + " TIME BETWEEN : " + Decimal(gameplay->interval) +
+                       " TOTAL SET : " + std::to_string(levels->totalSetToSpawn) +
+                       "Time Offset High: " + Decimal(gameplay->spawnTimeOffsetHigh) +
+                       "Time Offset Low: " + Decimal(gameplay->spawnTimeOffsetLow));
+    return true;
+}

@@ -1,0 +1,212 @@
+#include "game/levels/LevelManager.h"
+
+#include <algorithm>
+
+#include "engine/Prefs.h"
+#include "game/core/GameplayManager.h"
+#include "game/player/CarManager.h"
+#include "game/services/AnalyticsManager.h"
+#include "game/traffic/TrafficManager.h"
+#include "game/ui/ActionManager.h"
+
+namespace {
+
+void ShowNumber(engine::Ref<engine::Text>& label, int value) {
+    if (engine::Text* text = label.get()) text->text = std::to_string(value);
+}
+
+}  // namespace
+
+const std::string& LevelManager::ProgressKey() const {
+    // A level type outside the table reads the key of no level type rather than past the array.
+    if (levelType < 0 || levelType >= static_cast<int>(Level_Type.size())) return Level_Type[0];
+    return Level_Type[static_cast<std::size_t>(levelType)];
+}
+
+int LevelManager::GetLevelProgress() {
+    currentLevel = engine::PlayerPrefs::GetInt(ProgressKey(), 1);
+    return currentLevel;
+}
+
+void LevelManager::SaveLevelProgress() {
+    engine::PlayerPrefs::SetInt(ProgressKey(), maxLevel);
+}
+
+bool LevelManager::GetLevelStats() {
+    bool loaded = false;
+    LevelData* data = levelData.get();
+    if (data == nullptr) {
+        engine::Log::Warning("LevelManager has no LevelData: level parameters not loaded");
+    } else if (levelType >= 1 && levelType <= 3) {
+        loaded = data->LevelPropertiesOne(GetLevelProgress());
+    } else if (levelType == 4 || levelType == 5) {
+        loaded = data->LevelPropertiesTwo(GetLevelProgress());
+    } else {
+        data->lastError = "level type " + std::to_string(levelType) + " has no level table";
+    }
+    engine::PlayerPrefs::SetInt(LastPlayedType, levelType);
+    return loaded;
+}
+
+int LevelManager::SetToSpawn(bool testing, int carSetToSpawn) {
+    if (testing) totalSetToSpawn = carSetToSpawn;
+    return totalSetToSpawn;
+}
+
+int LevelManager::LastPlayedLevelType() {
+    return engine::PlayerPrefs::GetInt(LastPlayedType, 1);
+}
+
+int LevelManager::GetMaxForLastTypePlayed() {
+    const int type = LastPlayedLevelType();
+    if (type < 0 || type >= static_cast<int>(Level_Type.size())) return 1;
+    return engine::PlayerPrefs::GetInt(Level_Type[static_cast<std::size_t>(type)], 1);
+}
+
+void LevelManager::SaveUnlockedLevelType(int type, int saveNumber) {
+    engine::PlayerPrefs::SetInt(UnlockedType + std::to_string(type), saveNumber);
+}
+
+int LevelManager::GetUnlockedLevelType(int type) {
+    return engine::PlayerPrefs::GetInt(UnlockedType + std::to_string(type), 0);
+}
+
+void LevelManager::SaveLevelTypePurchaseTut(int value) {
+    engine::PlayerPrefs::SetInt(LevelTypePurchaseTut, value);
+}
+
+int LevelManager::MaxStarForLevelType(int lvlType) const {
+    const int last = static_cast<int>(starLimitPerLevelType.size()) - 1;
+    return starLimitPerLevelType[static_cast<std::size_t>(std::clamp(lvlType, 0, last))];
+}
+
+void LevelManager::ResetLevel() {
+    vehicleReached = 0;
+    carPassed = 0;
+    totalVehicleSpawned = 0;
+    lastSet = false;
+}
+
+void LevelManager::CheckPassedCar() {
+    if (lastSet && vehicleReached >= totalVehicleSpawned &&
+        !TrafficManager::Instance()->TrafficYetToSpawn() && carPassed >= totalVehicleSpawned)
+        OnLevelComplete();
+}
+
+void LevelManager::OnLevelComplete() {
+    if (levelCompleted) return;
+    AnalyticsManager::Instance()->LevelCompleted();
+    StartRoutine(GameplayManager::Instance()->LevelWinWait());
+    levelCompleted = true;
+}
+
+void LevelManager::OnLevelFail() {
+    AnalyticsManager::Instance()->LevelFailed();
+    StartRoutine(GameplayManager::Instance()->LevelFailWait());
+}
+
+void LevelManager::LevelsOnWin(bool added) {
+    if (added) return;
+    GameplayManager* gameplay = GameplayManager::Instance();
+    nextLevel = currentLevel + 1;
+    if (nextLevel >= static_cast<int>(streakLimitPerLearningLevel.size()) && gameplay->IsLearning() &&
+        levelType <= MaxLevelType) {
+        // The second learning level is won: the type's normal levels start at level 1.
+        gameplay->SaveLearning(1);
+        nextLevel = 1;
+        maxLevel = 1;
+        SaveLevelProgress();
+    } else if (nextLevel > GetLevelProgress()) {
+        maxLevel = nextLevel;
+        SaveLevelProgress();
+    }
+    if (gameplay->IsLearning()) return;
+
+    TotalStarsCollected = engine::PlayerPrefs::GetInt(StarsString, 0);
+    gameplay->newTypeUnlocked = TotalStarsCollected + star >= 10 && levelType < MaxLevelType &&
+                                engine::PlayerPrefs::GetInt(LevelTypePurchaseTut, 0) != 1;
+}
+
+int LevelManager::StreakLimit() {
+    // Only learning levels 1 and 2 have a goal; a progress outside them (test switches) takes the
+    // nearest one instead of reading past the table.
+    const int last = static_cast<int>(streakLimitPerLearningLevel.size()) - 1;
+    return streakLimitPerLearningLevel[static_cast<std::size_t>(std::clamp(GetLevelProgress(), 1, last))];
+}
+
+void LevelManager::LearningStreak() {
+    if (!GameplayManager::Instance()->IsLearning()) return;
+    const int limit = StreakLimit();
+    if (streak >= limit) {
+        streakCompleted = true;
+        OnLevelComplete();
+    }
+    ActionManager* screens = ActionManager::Instance();
+    ShowNumber(screens->streakTxt, streak);
+    ShowNumber(screens->streakForLevelTxt, limit);
+}
+
+bool LevelManager::StreakReset() {
+    streakCompleted = false;
+    streak = 0;
+    return false;
+}
+
+void LevelManager::ResetData(int type, int level) {
+    engine::PlayerPrefs::SetInt(LevelTypeString, type);
+    if (type >= 0 && type < static_cast<int>(Level_Type.size()))
+        engine::PlayerPrefs::SetInt(Level_Type[static_cast<std::size_t>(type)], level);
+}
+
+void LevelManager::ResetAllLevelType() {
+    for (int i = 0; i <= 5; ++i) {
+        engine::PlayerPrefs::SetInt(LevelTypeString, i);
+        engine::PlayerPrefs::SetInt(Level_Type[static_cast<std::size_t>(i)], 1);
+    }
+}
+
+void LevelManager::ResetCoinStatus() {
+    star = 0;
+    ShowNumber(ActionManager::Instance()->starCountShow, 0);
+}
+
+int LevelManager::GetStars() {
+    TotalStarsCollected = engine::PlayerPrefs::GetInt(StarsString, 0);
+    return TotalStarsCollected;
+}
+
+void LevelManager::SetTotalStar(int currentStarCount) {
+    TotalStarsCollected = currentStarCount;
+    engine::PlayerPrefs::SetInt(StarsString, currentStarCount);
+}
+
+void LevelManager::SaveStars() {
+    engine::PlayerPrefs::SetInt(StarsString, TotalStarsCollected);
+}
+
+engine::Routine LevelManager::AddStarsToAccount(std::function<void()> onComplete) {
+    return CountStars(false, std::move(onComplete));
+}
+
+engine::Routine LevelManager::AddStarOnWatchingAd(std::function<void()> onComplete) {
+    return CountStars(true, std::move(onComplete));
+}
+
+void LevelManager::ShowStarCounts() {
+    ActionManager* screens = ActionManager::Instance();
+    ShowNumber(screens->starCountShow, star);
+    ShowNumber(screens->totalStarCountText, TotalStarsCollected);
+}
+
+engine::Routine LevelManager::CountStars(bool always, std::function<void()> onComplete) {
+    TotalStarsCollected = GetStars();
+    while (star > 0) {
+        --star;
+        if (always ||
+            (GameplayManager::Instance()->levelComplete && !CarManager::Instance()->defaulterMissed))
+            ++TotalStarsCollected;
+        ShowStarCounts();
+        co_await engine::WaitSeconds{0.03f};
+    }
+    if (onComplete) onComplete();
+}

@@ -1,0 +1,69 @@
+#include "game/core/Singleton.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/core/BareEngine.h"
+
+namespace {
+
+class ProbeManager : public Singleton<ProbeManager> {
+public:
+    ProbeManager* seenInAwake = nullptr;
+    // A manager's own start-up may read its accessor while it is being attached.
+    void Awake() override { seenInAwake = Instance(); }
+};
+
+constexpr const char* kWarning = "[Singleton] Instance 'ProbeManager' already destroyed. Returning null.";
+
+TEST(Singleton, CreatesOneNamedObjectOnFirstAccessAndKeepsIt) {
+    coretest::BareEngine bare;
+    ProbeManager* first = ProbeManager::Instance();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->gameObject().name, "ProbeManager (Singleton)");
+    EXPECT_EQ(first->seenInAwake, first);
+    bare.Frames(2);
+    EXPECT_EQ(ProbeManager::Instance(), first);
+    EXPECT_EQ(bare.scene().FindObjectOfType<ProbeManager>(), first);
+}
+
+TEST(Singleton, FindsTheSceneObjectBeforeCreatingOne) {
+    coretest::BareEngine bare;
+    ProbeManager& placed = bare.scene().CreateObject("Managers").AddComponent<ProbeManager>();
+    EXPECT_EQ(ProbeManager::Instance(), &placed);
+    EXPECT_EQ(bare.scene().Find("ProbeManager (Singleton)"), nullptr);
+}
+
+TEST(Singleton, AnswersNoneWithAWarningOnceTheApplicationQuits) {
+    coretest::BareEngine bare;
+    ASSERT_NE(ProbeManager::Instance(), nullptr);
+    bare.engine.Shutdown();
+    engine::Log::Clear();
+    EXPECT_EQ(ProbeManager::Instance(), nullptr);
+    EXPECT_EQ(ProbeManager::Instance(), nullptr);
+    EXPECT_EQ(engine::Log::Count(kWarning), 2);
+}
+
+TEST(Singleton, DestroyingAnyInstanceShutsTheClassDown) {
+    coretest::BareEngine bare;
+    ProbeManager& kept = bare.scene().CreateObject("Kept").AddComponent<ProbeManager>();
+    engine::GameObject& spare = bare.scene().CreateObject("Spare");
+    spare.AddComponent<ProbeManager>();
+    EXPECT_EQ(ProbeManager::Instance(), &kept);
+    bare.scene().Destroy(spare);
+    bare.Frames(1);
+    EXPECT_EQ(ProbeManager::Instance(), nullptr);
+}
+
+TEST(Singleton, EachEngineRunStartsAfresh) {
+    {
+        coretest::BareEngine first;
+        ASSERT_NE(ProbeManager::Instance(), nullptr);
+        first.engine.Shutdown();
+    }
+    coretest::BareEngine second;
+    ProbeManager* fresh = ProbeManager::Instance();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(&fresh->gameObject(), second.scene().Find("ProbeManager (Singleton)"));
+}
+
+}  // namespace

@@ -1,0 +1,190 @@
+// Level start, win, loss, streaks and the star count, on the real game scene.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/Log.h"
+#include "engine/Prefs.h"
+#include "game/core/GameplayManager.h"
+#include "game/levels/LevelManager.h"
+#include "game/player/CarManager.h"
+#include "game/traffic/TrafficManager.h"
+#include "tests/levels/GameSceneFixture.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+struct LevelFlowTest : ::testing::Test {
+    levelstest::GameScene game;
+    GameplayManager* gameplay = GameplayManager::Instance();
+    LevelManager* levels = LevelManager::Instance();
+    TrafficManager* traffic = TrafficManager::Instance();
+};
+
+TEST_F(LevelFlowTest, AFailedLevelSavesNothing) {
+    engine::PlayerPrefs::SetInt("Learning3", 1);
+    engine::PlayerPrefs::SetInt("SINGLE_LANE_", 6);
+    levels->levelType = 3;
+    levels->currentLevel = 6;
+    gameplay->isPlaying = true;
+    levels->star = 4;
+    levels->OnLevelFail();
+    game.Seconds(1.5f);
+    EXPECT_TRUE(gameplay->levelFailed);
+    EXPECT_FALSE(gameplay->isPlaying);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("SINGLE_LANE_", 0), 6);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("Learning3", 0), 1);
+    EXPECT_FALSE(engine::PlayerPrefs::HasKey("CollectedStars"));
+}
+
+TEST_F(LevelFlowTest, AWinIsDecidedOncePerLevel) {
+    engine::PlayerPrefs::SetInt("Learning1", 1);
+    engine::PlayerPrefs::SetInt("TWO_SAME_LANE_", 4);
+    levels->levelType = 1;
+    levels->currentLevel = 4;
+    gameplay->isPlaying = true;
+    levels->OnLevelComplete();
+    levels->OnLevelComplete();
+    game.Seconds(1);
+    EXPECT_TRUE(gameplay->levelComplete);
+    EXPECT_TRUE(gameplay->isPlaying) << "play stays set after a win until the level switch";
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("TWO_SAME_LANE_", 0), 5);
+    EXPECT_TRUE(traffic->removeLicense);
+    EXPECT_EQ(traffic->carRemoveWaitTime, 0);
+
+    gameplay->LevelSwitch();
+    EXPECT_FALSE(gameplay->isPlaying || gameplay->levelComplete || gameplay->levelFailed);
+    EXPECT_TRUE(gameplay->reset);
+    EXPECT_FALSE(levels->levelCompleted);
+}
+
+TEST_F(LevelFlowTest, NormalLevelIsWonWhenEveryOccupantHasReachedTheEndAndPassed) {
+    struct Case {
+        const char* name;
+        bool lastSet;
+        int reached, spawned, passed;
+        bool setsLeft;
+        bool won;
+    };
+    const Case cases[] = {
+        {"all done", true, 20, 20, 20, false, true},
+        {"last set not yet at the end", false, 20, 20, 20, false, false},
+        {"an occupant still driving", true, 19, 20, 20, false, false},
+        {"sets left to spawn", true, 20, 20, 20, true, false},
+        {"an occupant not yet passed", true, 20, 20, 19, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        levels->levelCompleted = false;
+        levels->totalSetToSpawn = 10;
+        traffic->vehicleSpawnedNumber = c.setsLeft ? 9 : 10;
+        levels->lastSet = c.lastSet;
+        levels->vehicleReached = c.reached;
+        levels->totalVehicleSpawned = c.spawned;
+        levels->carPassed = c.passed;
+        levels->CheckPassedCar();
+        EXPECT_EQ(levels->levelCompleted, c.won);
+    }
+}
+
+TEST_F(LevelFlowTest, LearningStreakGoalIsSevenThenTen) {
+    levels->levelType = 2;
+    struct Case {
+        int progress, streak;
+        bool complete;
+    };
+    for (const Case c : {Case{1, 6, false}, Case{1, 7, true}, Case{2, 9, false}, Case{2, 10, true}}) {
+        engine::PlayerPrefs::SetInt("TWO_OPPOSITE_LANE_", c.progress);
+        levels->StreakReset();
+        levels->levelCompleted = false;
+        levels->streak = c.streak;
+        levels->LearningStreak();
+        EXPECT_EQ(levels->StreakCompleted(), c.complete)
+            << "progress " << c.progress << " streak " << c.streak;
+        EXPECT_EQ(levels->levelCompleted, c.complete);
+    }
+    // Outside the learning phase the streak decides nothing.
+    engine::PlayerPrefs::SetInt("Learning2", 1);
+    levels->StreakReset();
+    levels->levelCompleted = false;
+    levels->streak = 50;
+    levels->LearningStreak();
+    EXPECT_FALSE(levels->levelCompleted);
+}
+
+TEST_F(LevelFlowTest, StarsCountIntoTheAccountOnlyForAWonLevelOneEvery30Milliseconds) {
+    struct Case {
+        bool won;
+        bool defaulterMissed;
+        bool watchedAd;
+        int accountAfter;
+    };
+    const Case cases[] = {
+        {true, false, false, 15}, {false, false, false, 10}, {true, true, false, 10}, {true, true, true, 15}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "won " << c.won << " missed " << c.defaulterMissed << " ad " << c.watchedAd);
+        levels->SetTotalStar(10);
+        levels->star = 5;
+        gameplay->levelComplete = c.won;
+        CarManager::Instance()->defaulterMissed = c.defaulterMissed;
+        int completions = 0;
+        auto done = [&] { ++completions; };
+        levels->StartRoutine(c.watchedAd ? levels->AddStarOnWatchingAd(done)
+                                         : levels->AddStarsToAccount(done));
+        // One star at once, then one every 0.03 s, which is every second frame at 60 frames a second.
+        for (int frame = 0; frame < 8; ++frame) {
+            EXPECT_EQ(levels->star, 4 - frame / 2) << "after " << frame << " frames";
+            game.Frames(1);
+        }
+        EXPECT_EQ(levels->star, 0);
+        EXPECT_EQ(completions, 0);
+        game.Frames(2);
+        EXPECT_EQ(completions, 1);
+        EXPECT_EQ(levels->TotalStarsCollected, c.accountAfter);
+        EXPECT_EQ(engine::PlayerPrefs::GetInt("CollectedStars", 0), 10)
+            << "the caller saves when the count ends";
+    }
+}
+
+TEST_F(LevelFlowTest, NoStarsCompleteAtOnce) {
+    levels->star = 0;
+    int completions = 0;
+    levels->StartRoutine(levels->AddStarsToAccount([&] { ++completions; }));
+    EXPECT_EQ(completions, 1);
+}
+
+TEST(LevelTableAtStartUp, ABrokenRowIsReportedAndItsLevelRefused) {
+    testsupport::TempDir assets;
+    for (const char* name : {"LevelData_1.csv", "LevelData_2.csv"})
+        std::filesystem::copy_file(std::filesystem::path(TWINLANE_SOURCE_ASSETS) / name, assets / name);
+    {
+        // Level 3 of table one gets a speed without a decimal point.
+        std::ifstream in(assets / "LevelData_1.csv");
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string row = "\n3,12.5,";
+        text.replace(text.find(row), row.size(), "\n3,12,");
+        std::ofstream(assets / "LevelData_1.csv") << text;
+    }
+    levelstest::GameScene game(assets.str());
+    const std::string where = (assets / "LevelData_1.csv").string() + " line 4 column \"CarSpeed\"";
+    EXPECT_TRUE(engine::Log::Contains(where));
+
+    engine::PlayerPrefs::SetInt("Learning1", 1);
+    engine::PlayerPrefs::SetInt("TWO_SAME_LANE_", 3);
+    GameplayManager::Instance()->StartGame();
+    game.Seconds(5);
+    EXPECT_NE(GameplayManager::Instance()->startError.find(where), std::string::npos)
+        << GameplayManager::Instance()->startError;
+    EXPECT_TRUE(engine::Log::Contains("not started"));
+    EXPECT_FALSE(GameplayManager::Instance()->isPlaying);
+
+    // Its neighbours still play.
+    engine::PlayerPrefs::SetInt("TWO_SAME_LANE_", 4);
+    GameplayManager::Instance()->StartGame();
+    game.Seconds(1);
+    EXPECT_TRUE(GameplayManager::Instance()->startError.empty());
+}
+
+}  // namespace
