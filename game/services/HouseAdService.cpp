@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+// Frame times summed in floats fall a hair short of whole seconds.
+constexpr float kTimeSlack = 1e-4f;
+}  // namespace
+
 void HouseAdService::Initialize(const std::string& /*gameId*/, bool /*testMode*/) {
     // The house service has no account: any identifier is accepted.
     if (initialized) return;
@@ -95,7 +100,7 @@ void HouseAdService::ShowCard(bool visible) {
 }
 
 void HouseAdService::UpdateCountdown() {
-    const int left = std::max(0, static_cast<int>(std::ceil(adSeconds - showTimer)));
+    const int left = std::max(0, static_cast<int>(std::ceil(adSeconds - showTimer - kTimeSlack)));
     if (left == shownSecond) return;
     shownSecond = left;
     if (auto* t = countdownText.get()) t->text = "Reward in " + std::to_string(left);
@@ -111,7 +116,7 @@ void HouseAdService::EndShow(ShowResult result) {
 void HouseAdService::Pump(float deltaTime) {
     if (loading) {
         loadTimer += deltaTime;
-        if (loadTimer >= loadSeconds && currentMode != Mode::None) {
+        if (loadTimer + kTimeSlack >= loadSeconds && currentMode != Mode::None) {
             loading = false;
             ready = true;
             for (AdListener* l : std::vector<AdListener*>(listeners)) l->OnAdReady(placement);
@@ -120,7 +125,7 @@ void HouseAdService::Pump(float deltaTime) {
     if (showing && currentMode == Mode::Ready && pending.empty()) {
         showTimer += deltaTime;
         UpdateCountdown();
-        if (showTimer >= adSeconds) pending.emplace_back(Pending::Finished, "");
+        if (showTimer + kTimeSlack >= adSeconds) pending.emplace_back(Pending::Finished, "");
     }
     if (pending.empty()) return;
     // Deliver one callback per frame, as the network SDK's queued main-thread callbacks arrive.
