@@ -18,7 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/Application.h"
 #include "engine/Assets.h"
+#include "engine/Audio.h"
 #include "engine/DrawList.h"
 #include "engine/Input.h"
 #include "engine/Inspect.h"
@@ -28,6 +30,7 @@
 #include "engine/Prefs.h"
 #include "engine/Routine.h"
 #include "engine/Scene.h"
+#include "engine/Time.h"
 #include "engine/Tween.h"
 #include "engine/Ui.h"
 
@@ -86,6 +89,14 @@ public:
     uint64_t frameCount() const { return frame_; }
     // The phase of the frame being run (1..7), 0 between frames.
     int phase() const { return phase_; }
+    // Numbers the engines made in this process, so state kept in statics (tests make many
+    // engines, often at the same address) can tell a new run from the previous one.
+    uint64_t runId() const { return runId_; }
+
+    // Components the draw list and the frame loop walk, in creation order.
+    std::vector<SpriteRenderer*>& spriteRenderers() { return spriteRenderers_; }
+    std::vector<ParticleSystem*>& particleSystems() { return particleSystems_; }
+    std::vector<Canvas*>& canvases() { return canvases_; }
 
     uint32_t NextAudioSourceId() { return ++audioSourceIds_; }
     std::vector<class AudioSource*>& audioSources() { return audioSources_; }
@@ -106,6 +117,9 @@ private:
     UiSystem ui_;
     DrawList drawList_;
     std::vector<AudioSource*> audioSources_;
+    std::vector<SpriteRenderer*> spriteRenderers_;
+    std::vector<ParticleSystem*> particleSystems_;
+    std::vector<Canvas*> canvases_;
     std::unique_ptr<Scene> scene_;  // last member: destroyed first, while the subsystems exist
     float dt_ = 0;
     double time_ = 0;
@@ -114,6 +128,8 @@ private:
     int phase_ = 0;
     bool quit_ = false;
     bool shutdown_ = false;
+    static inline uint64_t runs_ = 0;
+    uint64_t runId_ = ++runs_;
 };
 
 }  // namespace engine

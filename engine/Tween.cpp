@@ -73,10 +73,12 @@ void Tween::Apply(float e) {
     GameObject* go = target.get();
     if (!go) return;
     Transform& tr = go->transform();
-    auto lerp = [e](float a, float b) { return a + (b - a) * e; };
+    // At the end the target value itself, not a + (b - a) * 1, which can be off by an ulp.
+    auto lerp = [e](float a, float b) { return e == 1 ? b : a + (b - a) * e; };
+    auto lerp3 = [e](Vec3 a, Vec3 b) { return e == 1 ? b : Vec3::Lerp(a, b, e); };
     switch (kind) {
-        case TweenKind::Move: tr.SetPosition(Vec3::Lerp(from, to, e)); break;
-        case TweenKind::MoveLocal: tr.SetLocalPosition(Vec3::Lerp(from, to, e)); break;
+        case TweenKind::Move: tr.SetPosition(lerp3(from, to)); break;
+        case TweenKind::MoveLocal: tr.SetLocalPosition(lerp3(from, to)); break;
         case TweenKind::MoveX: {
             Vec3 p = tr.position();
             p.x = lerp(from.x, to.x);
@@ -101,7 +103,7 @@ void Tween::Apply(float e) {
             tr.SetLocalPosition(p);
             break;
         }
-        case TweenKind::Scale: tr.SetLocalScale(Vec3::Lerp(from, to, e)); break;
+        case TweenKind::Scale: tr.SetLocalScale(lerp3(from, to)); break;
         case TweenKind::ScaleX: {
             Vec3 s = tr.localScale();
             s.x = lerp(from.x, to.x);
@@ -131,7 +133,7 @@ void Tween::Apply(float e) {
             if (onUpdateFloat) onUpdateFloat(lerp(valueFrom, valueTo));
             break;
         case TweenKind::ValueColor:
-            if (onUpdateColor) onUpdateColor(Color::Lerp(colorFrom, colorTo, e));
+            if (onUpdateColor) onUpdateColor(e == 1 ? colorTo : Color::Lerp(colorFrom, colorTo, e));
             break;
         case TweenKind::Bezier: {
             // e is the fraction of the arc length; find the curve parameter for it.

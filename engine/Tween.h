@@ -111,6 +111,7 @@ public:
     bool IsTweening(const GameObject& obj) const;
     bool IsAlive(TweenId id) const;
     int activeCount() const { return activeCount_; }
+    size_t slotCount() const { return chunks_.size() * kChunk; }
     void Clear();
 
 private:

@@ -2,6 +2,12 @@
 // The game scene is assembled by one builder per subsystem, called in this order by
 // BuildGameScene. Each builder creates its managers' objects, the templates and the designer
 // values of its subsystem, and registers its managers' public fields for the driver.
+#include <string>
+#include <utility>
+
+#include "engine/Handle.h"
+#include "engine/Inspect.h"
+
 namespace engine {
 class Scene;
 }
@@ -22,5 +28,21 @@ void BuildServicesScene(engine::Scene& scene);
 
 // Builds the whole scene. Every builder runs before the first frame.
 void BuildGameScene(engine::Scene& scene);
+
+// Registers `cls.field` for the driver's `get`, read through `read(manager)` while the manager
+// exists. The handle keeps a destroyed manager from being read.
+template <class M, class Read>
+void Expose(const engine::Ref<M>& manager, const std::string& cls, const std::string& field, Read read) {
+    engine::Inspector::Register(cls, field, [manager, read = std::move(read)]() -> engine::Value {
+        if (M* m = manager.get()) return engine::Value(read(*m));
+        return engine::Value(std::string("none"));
+    });
+}
+
+// The common case: a public field of the manager.
+template <class M, class T>
+void ExposeField(const engine::Ref<M>& manager, const std::string& cls, const std::string& field, T M::*member) {
+    Expose(manager, cls, field, [member](M& m) { return m.*member; });
+}
 
 }  // namespace scene

@@ -1,1 +1,5 @@
-int main() { return 0; }
+#include <iostream>
+
+#include "app/App.h"
+
+int main(int argc, char** argv) { return app::RunTwinlane(argc, argv, std::cout, std::cerr); }

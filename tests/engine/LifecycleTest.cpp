@@ -11,11 +11,13 @@ using enginetest::EngineFixture;
 
 namespace {
 
-// Records every hook as "name:Hook" into a shared journal.
+using Journal = std::vector<std::string>;
+
+// Records every hook as "label:Hook" into a shared journal.
 struct Probe : Component {
-    std::vector<std::string>* journal;
+    Journal* journal;
     std::string label;
-    Probe(std::vector<std::string>* j, std::string l) : journal(j), label(std::move(l)) {}
+    Probe(Journal* j, std::string l) : journal(j), label(std::move(l)) {}
     void Note(const char* hook) { journal->push_back(label + ":" + hook); }
     void Awake() override { Note("Awake"); }
     void OnEnable() override { Note("OnEnable"); }
@@ -26,11 +28,9 @@ struct Probe : Component {
     void OnDestroy() override { Note("OnDestroy"); }
 };
 
-using Journal = std::vector<std::string>;
-
 TEST(Lifecycle, HooksRunInOrderAcrossAnObjectsLife) {
+    Journal j;  // outlives the engine: teardown runs OnDestroy
     EngineFixture f;
-    Journal j;
     GameObject& go = f.engine.scene().CreateObject("A");
     go.AddComponent<Probe>(&j, "A");
     EXPECT_EQ(j, (Journal{"A:Awake", "A:OnEnable"}));
@@ -48,6 +48,202 @@ TEST(Lifecycle, HooksRunInOrderAcrossAnObjectsLife) {
     EXPECT_TRUE(j.empty()) << "destroy waits for the end of the frame";
     f.Frames(1);
     EXPECT_EQ(j, (Journal{"A:OnDisable", "A:OnDestroy"}));
+}
+
+TEST(Lifecycle, ComponentUnderInactiveParentAwakesButIsNotEnabledOrUpdated) {
+    Journal j;  // outlives the engine: teardown runs OnDestroy
+    EngineFixture f;
+    GameObject& parent = f.engine.scene().CreateObject("P");
+    parent.SetActive(false);
+    GameObject& child = f.engine.scene().CreateObject("C", &parent);
+    child.AddComponent<Probe>(&j, "C");
+    f.Frames(2);
+    EXPECT_EQ(j, (Journal{"C:Awake"}));
+    EXPECT_TRUE(child.activeSelf());
+    EXPECT_FALSE(child.activeInHierarchy());
+    j.clear();
+    parent.SetActive(true);
+    f.Frames(1);
+    EXPECT_EQ(j, (Journal{"C:OnEnable", "C:Start", "C:Update", "C:LateUpdate"}));
+}
+
+// Spawns a probe from its Update in the first frame.
+struct Spawner : Component {
+    Journal* journal;
+    explicit Spawner(Journal* j) : journal(j) {}
+    void Update() override {
+        if (Time::frameCount() != 1) return;
+        GameObject& go = gameObject().scene().CreateObject("Late");
+        go.AddComponent<Probe>(journal, "Late");
+    }
+};
+
+TEST(Lifecycle, ObjectCreatedDuringAFrameGetsItsFirstUpdateNextFrame) {
+    Journal j;  // outlives the engine: teardown runs OnDestroy
+    EngineFixture f;
+    f.engine.scene().CreateObject("S").AddComponent<Spawner>(&j);
+    f.Frames(1);
+    EXPECT_EQ(j, (Journal{"Late:Awake", "Late:OnEnable"}));
+    j.clear();
+    f.Frames(1);
+    EXPECT_EQ(j, (Journal{"Late:Start", "Late:Update", "Late:LateUpdate"}));
+}
+
+// One frame touches every phase; each writes into the journal when it runs.
+struct PhaseProbe : Component {
+    Journal* j;
+    explicit PhaseProbe(Journal* journal) : j(journal) {}
+    void Update() override { j->push_back("Update"); }
+    void LateUpdate() override { j->push_back("LateUpdate"); }
+    void OnTriggerEnter2D(Collider2D&) override { j->push_back("Trigger"); }
+    void OnDestroy() override { j->push_back("Destroy"); }
+};
+
+Routine NoteEachFrame(Journal* j) {
+    for (;;) {
+        co_await WaitFrame{};
+        j->push_back("Routine");
+    }
+}
+
+struct RenderProbe : enginetest::TestPlatform {
+    Journal* j = nullptr;
+    void Render(Scene&) override {
+        if (j) j->push_back("Render");
+    }
+};
+
+TEST(FrameOrder, PhasesRunInTheDocumentedOrder) {
+    Journal j;
+    RenderProbe platform;
+    Engine engine(platform, EngineFixture::Config({}, {}));
+    Scene& scene = engine.scene();
+    GameObject& a = scene.CreateObject("A");
+    a.AddComponent<PhaseProbe>(&j);
+    a.AddComponent<BoxCollider2D>();
+    a.AddComponent<Rigidbody2D>();
+    GameObject& b = scene.CreateObject("B");
+    b.AddComponent<BoxCollider2D>();
+    StartRoutine(a, NoteEachFrame(&j));
+    Tweens::Value(a, 0.f, 1.f, 10.f, [&j](float) { j.push_back("Tween"); });
+    platform.j = &j;
+    // Destroying from LateUpdate of frame 1 shows the flush after drawing.
+    struct Killer : Component {
+        void LateUpdate() override { Destroy(gameObject()); }
+    };
+    a.AddComponent<Killer>();
+    engine.Frame(1.f / 60);
+    EXPECT_EQ(j, (Journal{"Trigger", "Update", "Tween", "Routine", "LateUpdate", "Render", "Destroy"}));
+}
+
+struct Marker : Component {};
+
+TEST(Handles, ResolveToNullOnceTheFrameOfTheDestroyEnds) {
+    EngineFixture f;
+    Scene& scene = f.engine.scene();
+    GameObject& parent = scene.CreateObject("P");
+    GameObject& child = scene.CreateObject("C", &parent);
+    child.AddComponent<Marker>();
+    Ref<GameObject> pr(parent), cr(child);
+    Ref<Marker> compRef(child.GetComponent<Marker>());
+    scene.Destroy(parent);
+    EXPECT_TRUE(child.IsDestroyed()) << "children are marked with their parent";
+    EXPECT_EQ(pr.get(), &parent) << "still readable during the frame";
+    f.Frames(1);
+    EXPECT_FALSE(pr);
+    EXPECT_FALSE(cr);
+    EXPECT_FALSE(compRef);
+    // The slot is reused by a new object; old handles must not see it.
+    GameObject& fresh = scene.CreateObject("N");
+    EXPECT_FALSE(pr);
+    EXPECT_EQ(Ref<GameObject>(fresh).get(), &fresh);
+}
+
+TEST(Find, ByTypeAndNameSearchActiveObjectsInCreationOrder) {
+    EngineFixture f;
+    Scene& scene = f.engine.scene();
+    GameObject& first = scene.CreateObject("Same");
+    first.AddComponent<Marker>();
+    GameObject& second = scene.CreateObject("Same");
+    second.AddComponent<Marker>();
+    EXPECT_EQ(FindObjectOfType<Marker>(), first.GetComponent<Marker>());
+    first.SetActive(false);
+    EXPECT_EQ(FindObjectOfType<Marker>(), second.GetComponent<Marker>());
+    EXPECT_EQ(scene.Find("Same"), &second);
+    second.SetActive(false);
+    EXPECT_EQ(FindObjectOfType<Marker>(), nullptr);
+    EXPECT_EQ(scene.Find("Same"), nullptr);
+    EXPECT_EQ(scene.FindAny("Same"), &first) << "inactive objects are found by FindAny";
+    GameObject& panel = scene.CreateObject("Panel");
+    GameObject& button = scene.CreateObject("Button", &scene.CreateObject("Row", &panel));
+    EXPECT_EQ(scene.FindPath("Panel/Row/Button"), &button);
+    EXPECT_EQ(panel.transform().Find("Row/Button"), &button.transform());
+    EXPECT_EQ(scene.FindPath("Panel/Nope"), nullptr);
+}
+
+TEST(Templates, InstantiateBuildsTheTreeAwakeAndPlacesTheRoot) {
+    Journal j;  // outlives the engine: teardown runs OnDestroy
+    EngineFixture f;
+    Scene::Template car = [&j](Scene& s, GameObject* parent) -> GameObject& {
+        GameObject& root = s.CreateObject("Car", parent);
+        root.tag = "Traffic";
+        GameObject& body = s.CreateObject("Body", &root);
+        body.transform().SetLocalPosition({0, 1, 0});
+        body.AddComponent<Probe>(&j, "Body");
+        return root;
+    };
+    GameObject& holder = f.engine.scene().CreateObject("Holder");
+    holder.transform().SetPosition({10, 0, 0});
+    GameObject& made = Instantiate(car, {2.5f, 30, 0}, &holder);
+    EXPECT_EQ(j, (Journal{"Body:Awake", "Body:OnEnable"}));
+    EXPECT_EQ(made.transform().position(), Vec3(2.5f, 30, 0));
+    EXPECT_EQ(made.transform().localPosition(), Vec3(-7.5f, 30, 0));
+    EXPECT_EQ(made.transform().Find("Body")->position(), Vec3(2.5f, 31, 0));
+    EXPECT_TRUE(made.CompareTag("Traffic"));
+}
+
+TEST(TransformMath, ParentRotationAndScaleCarryToChildren) {
+    EngineFixture f;
+    Scene& scene = f.engine.scene();
+    GameObject& parent = scene.CreateObject("P");
+    GameObject& child = scene.CreateObject("C", &parent);
+    parent.transform().SetPosition({1, 2, 0});
+    parent.transform().SetEulerAngles({0, 0, 90});
+    parent.transform().SetLocalScale({2, 2, 1});
+    child.transform().SetLocalPosition({1, 0, 0});
+    auto near = [](Vec3 a, Vec3 b) { return Vec3::Distance(a, b) < 1e-4f; };
+    EXPECT_TRUE(near(child.transform().position(), {1, 4, 0}));
+    EXPECT_FLOAT_EQ(child.transform().rotationZ(), 90);
+    // Translate moves along the object's own axes, by world units (scale does not apply).
+    child.transform().Translate({0, 1, 0});  // local up is world -x here
+    EXPECT_TRUE(near(child.transform().position(), {0, 4, 0}));
+    // Reparenting with worldPositionStays keeps world position, rotation and scale.
+    child.transform().SetParent(nullptr);
+    EXPECT_TRUE(near(child.transform().position(), {0, 4, 0}));
+    EXPECT_FLOAT_EQ(child.transform().rotationZ(), 90);
+    EXPECT_EQ(child.transform().localScale(), Vec3(2, 2, 1));
+    EXPECT_EQ(parent.transform().childCount(), 0);
+}
+
+TEST(Random, SameSeedSameDrawsAndIntRangesAreInclusive) {
+    EngineFixture f;
+    Random::Seed(42);
+    std::vector<float> a;
+    for (int i = 0; i < 5; ++i) a.push_back(Random::Value());
+    Random::Seed(42);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(Random::Value(), a[size_t(i)]);
+    bool sawLow = false, sawHigh = false;
+    for (int i = 0; i < 2000; ++i) {
+        int v = Random::Range(1, 4);
+        ASSERT_GE(v, 1);
+        ASSERT_LE(v, 4);
+        sawLow |= v == 1;
+        sawHigh |= v == 4;
+        int e = Random::RangeExclusive(0, 3);
+        ASSERT_GE(e, 0);
+        ASSERT_LT(e, 3);
+    }
+    EXPECT_TRUE(sawLow && sawHigh);
 }
 
 }  // namespace

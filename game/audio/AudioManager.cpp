@@ -1,0 +1,170 @@
+#include "game/audio/AudioManager.h"
+
+#include <algorithm>
+
+#include "engine/Math.h"
+#include "engine/Prefs.h"
+#include "engine/Time.h"
+
+namespace {
+constexpr const char* kMusicKey = "music";
+constexpr const char* kSfxKey = "sfx";
+}  // namespace
+
+void AudioManager::Start() {
+    audioSource.clear();
+    std::vector<engine::AudioSource*> found;
+    gameObject().GetComponents<engine::AudioSource>(found);
+    for (engine::AudioSource* source : found) audioSource.emplace_back(source);
+    CheckAudio();
+}
+
+void AudioManager::SetShown(engine::Ref<engine::GameObject>& label, bool shown) {
+    if (engine::GameObject* go = label.get()) go->SetActive(shown);
+}
+
+void AudioManager::CheckAudio() {
+    music = engine::PlayerPrefs::GetInt(kMusicKey, 0);
+    if (music == 0) {
+        SetShown(musicOffText, false);
+        SetShown(musicOnText, true);
+        canPlayMusic = true;
+        PlayMusic(MenuMusic);
+    } else if (music == 1) {
+        StopMusicOnStart();
+        canPlayMusic = false;
+        SetShown(musicOffText, true);
+        SetShown(musicOnText, false);
+    }
+
+    sfx = engine::PlayerPrefs::GetInt(kSfxKey, 0);
+    if (sfx == 0) {
+        SetShown(sfxOffText, false);
+        SetShown(sfxOnText, true);
+        ChangeSoundVolume(1);
+        canPlaySound = true;
+    } else if (sfx == 1) {
+        SetShown(sfxOffText, true);
+        SetShown(sfxOnText, false);
+        ChangeSoundVolume(0);
+        canPlaySound = false;
+    }
+}
+
+void AudioManager::StopMusicOnStart() {
+    for (auto& source : musicAudioSource) {
+        if (engine::AudioSource* s = source.get()) s->volume = 0;
+    }
+}
+
+void AudioManager::ChangeSoundVolume(float value) {
+    for (auto& source : audioSource) {
+        if (engine::AudioSource* s = source.get()) s->volume = value;
+    }
+}
+
+engine::AudioSource* AudioManager::SilentAudioSource() {
+    engine::AudioSource* first = musicAudioSource[0].get();
+    if (first != nullptr && first->isPlaying()) return first;
+    return musicAudioSource[1].get();
+}
+
+engine::AudioSource* AudioManager::PlayingMusicSource() {
+    engine::AudioSource* first = musicAudioSource[0].get();
+    if (first != nullptr && first->isPlaying()) return musicAudioSource[1].get();
+    return first;
+}
+
+engine::AudioSource* AudioManager::SelectedSource() {
+    for (auto it = audioSource.rbegin(); it != audioSource.rend(); ++it) {
+        engine::AudioSource* s = it->get();
+        if (s != nullptr && !s->isPlaying()) return s;
+    }
+    return nullptr;
+}
+
+void AudioManager::PlayMusic(engine::ClipId clip) {
+    canPlayMusic = engine::PlayerPrefs::GetInt(kMusicKey, 0) == 0;
+    if (!canPlayMusic) return;
+    engine::AudioSource* source = SilentAudioSource();
+    if (source == nullptr) return;
+    source->volume = 0;
+    source->clip = clip;
+    // Looping is set before Play so the device starts the clip as a loop.
+    source->loop = true;
+    source->Play();
+    StartRoutine(VolumeLerpIncrease(source, 0, MUSIC_VOLUME, 1.5f, 1));
+}
+
+void AudioManager::StopMusic() {
+    canPlayMusic = engine::PlayerPrefs::GetInt(kMusicKey, 0) == 0;
+    if (!canPlayMusic) return;
+    if (engine::AudioSource* source = SilentAudioSource()) {
+        StartRoutine(VolumeLerpIncrease(source, MUSIC_VOLUME, 0, 0.8f, 0.5f));
+    }
+    if (engine::AudioSource* idle = PlayingMusicSource()) idle->Stop();
+}
+
+void AudioManager::StopAndChangeMusic() {
+    if (engine::AudioSource* source = PlayingMusicSource()) {
+        StartRoutine(VolumeLerpIncrease(source, source->volume, 0, 1.5f, 1));
+    }
+}
+
+void AudioManager::SFXOneShotSound(engine::ClipId clip) {
+    if (engine::AudioSource* source = SelectedSource()) source->PlayOneShot(clip, SFX_VOLUME);
+}
+
+void AudioManager::RandomClip(int maxLimit, const std::vector<engine::ClipId>& clip) {
+    const int count = std::min(maxLimit, static_cast<int>(clip.size()));
+    if (count <= 0) return;
+    const int index = engine::Random::Range(0, count - 1);
+    SFXOneShotSound(clip[static_cast<std::size_t>(index)]);
+}
+
+void AudioManager::ToggleMusic() {
+    SFXOneShotSound(buttonPress);
+    if (canPlayMusic) {
+        SetShown(musicOffText, true);
+        SetShown(musicOnText, false);
+        // Fades out because "music" still reads 0 at this point.
+        StopMusic();
+        engine::PlayerPrefs::SetInt(kMusicKey, 1);
+        canPlayMusic = false;
+    } else {
+        SetShown(musicOffText, false);
+        SetShown(musicOnText, true);
+        engine::PlayerPrefs::SetInt(kMusicKey, 0);
+        PlayMusic(MenuMusic);
+    }
+    music = engine::PlayerPrefs::GetInt(kMusicKey, 0);
+}
+
+void AudioManager::ToggleSound() {
+    SFXOneShotSound(buttonPress);
+    if (canPlaySound) {
+        SetShown(sfxOffText, true);
+        SetShown(sfxOnText, false);
+        ChangeSoundVolume(0);
+        engine::PlayerPrefs::SetInt(kSfxKey, 1);
+        canPlaySound = false;
+    } else {
+        SetShown(sfxOffText, false);
+        SetShown(sfxOnText, true);
+        ChangeSoundVolume(SFX_VOLUME);
+        engine::PlayerPrefs::SetInt(kSfxKey, 0);
+        canPlaySound = true;
+    }
+}
+
+engine::Routine AudioManager::VolumeLerpIncrease(engine::Ref<engine::AudioSource> audioS, float start, float end,
+                                                 float time, float speed) {
+    float progress = 0;
+    const float rate = speed / time;
+    for (;;) {
+        progress += engine::Time::deltaTime() * rate;
+        if (engine::AudioSource* s = audioS.get()) s->volume = start + (end - start) * std::min(progress, 1.0f);
+        co_await engine::WaitFrame{};
+        if (progress >= 1) break;
+    }
+}

@@ -1,0 +1,118 @@
+#include "game/levels/LevelTableValidator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+#include <variant>
+
+namespace {
+
+enum class CellType { Integer, Float };
+
+struct Column {
+    const char* name;
+    CellType type;
+};
+
+constexpr Column kColumns[] = {
+    {"Level", CellType::Integer},         {"CarSpeed", CellType::Float},     {"TimeBetween", CellType::Float},
+    {"TotalSet", CellType::Integer},      {"TimeOffsetHigh", CellType::Float}, {"TimeOffsetLow", CellType::Float},
+};
+
+std::string Shown(const CSVReader::Cell& cell) {
+    std::ostringstream out;
+    if (const int* i = std::get_if<int>(&cell)) out << *i;
+    if (const float* f = std::get_if<float>(&cell)) out << *f;
+    if (const std::string* s = std::get_if<std::string>(&cell)) out << '"' << *s << '"';
+    return out.str();
+}
+
+}  // namespace
+
+std::string LevelTableProblem::Describe() const {
+    std::string text = file;
+    if (line > 0) text += " line " + std::to_string(line);
+    if (!column.empty()) text += " column \"" + column + "\"";
+    return text + ": " + what;
+}
+
+int LevelTableValidator::SetsNeededForPoliceDraw(int level) {
+    // Highest police-set count the draw can ask for at this level, plus one for the last set.
+    if (level <= 10) return 6 + 1;
+    if (level <= 25) return 12 + 1;
+    return 14 + 1;
+}
+
+std::vector<LevelTableProblem> LevelTableValidator::Check(std::string_view file, const CSVReader::Parsed& table,
+                                                          bool policeDraw) {
+    std::vector<LevelTableProblem> problems;
+    const std::string name(file);
+    auto whole = [&](std::string column, std::string what, int blocks = 0) {
+        problems.push_back({name, 0, blocks, std::move(column), std::move(what)});
+    };
+
+    for (const std::string& problem : table.problems) whole("", problem);
+    if (table.columns.empty()) {
+        whole("", "no header line (the asset is missing or empty)", LevelTableProblem::kAllLevels);
+        return problems;
+    }
+    bool headerComplete = true;
+    for (const Column& column : kColumns) {
+        if (std::find(table.columns.begin(), table.columns.end(), column.name) == table.columns.end()) {
+            whole(column.name, "missing from the header line", LevelTableProblem::kAllLevels);
+            headerComplete = false;
+        }
+    }
+    if (static_cast<int>(table.rows.size()) < kRequiredRows)
+        whole("", "has " + std::to_string(table.rows.size()) + " level rows, needs " +
+                      std::to_string(kRequiredRows));
+    if (!headerComplete) return problems;
+
+    for (std::size_t r = 0; r < table.rows.size(); ++r) {
+        const CSVReader::Row& row = table.rows[r];
+        const int line = r < table.lineNumbers.size() ? table.lineNumbers[r] : 0;
+        const int level = static_cast<int>(r) + 1;
+        auto bad = [&](const char* column, std::string what) {
+            problems.push_back({name, line, level, column, std::move(what)});
+        };
+
+        bool typesOk = true;
+        for (const Column& column : kColumns) {
+            const auto cell = row.find(column.name);
+            if (cell == row.end()) {
+                bad(column.name, "has no value");
+                typesOk = false;
+            } else if (column.type == CellType::Integer && !std::holds_alternative<int>(cell->second)) {
+                bad(column.name, "expected a whole number, found " + Shown(cell->second));
+                typesOk = false;
+            } else if (column.type == CellType::Float && !std::holds_alternative<float>(cell->second)) {
+                bad(column.name, "expected a number with a decimal point, found " + Shown(cell->second));
+                typesOk = false;
+            }
+        }
+        if (!typesOk) continue;
+
+        const float speed = std::get<float>(row.at("CarSpeed"));
+        const float between = std::get<float>(row.at("TimeBetween"));
+        const int sets = std::get<int>(row.at("TotalSet"));
+        const float high = std::get<float>(row.at("TimeOffsetHigh"));
+        const float low = std::get<float>(row.at("TimeOffsetLow"));
+        auto number = [](float v) {
+            std::ostringstream out;
+            out << v;
+            return out.str();
+        };
+        if (speed <= 0) bad("CarSpeed", "must be positive, found " + number(speed));
+        if (between <= 0) bad("TimeBetween", "must be positive, found " + number(between));
+        if (sets <= 0) bad("TotalSet", "must be positive, found " + std::to_string(sets));
+        if (low > high)
+            bad("TimeOffsetLow", number(low) + " is above TimeOffsetHigh " + number(high));
+        else if (between > 0 && between + low <= 0)
+            bad("TimeOffsetLow", "TimeBetween " + number(between) + " + TimeOffsetLow " + number(low) +
+                                     " leaves no time between sets");
+        if (policeDraw && sets < SetsNeededForPoliceDraw(level))
+            bad("TotalSet", std::to_string(sets) + " sets are too few for the police draw of level " +
+                                std::to_string(level) + ", needs " + std::to_string(SetsNeededForPoliceDraw(level)));
+    }
+    return problems;
+}

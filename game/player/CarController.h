@@ -1,0 +1,31 @@
+#pragma once
+#include "engine/Component.h"
+#include "engine/Handle.h"
+#include "engine/Object.h"
+#include "engine/Physics.h"
+
+// Sits on each player car: reacts to what the car touches on the road and carries the lane
+// flags and trail that CarManager keeps.
+class CarController : public engine::Component {
+public:
+    engine::Ref<engine::GameObject> carLight_1;  // switched off on a crash
+    engine::Ref<engine::GameObject> carTrail;    // shown only once the cars are in place
+    bool RightCar = false;
+    bool LeftCar = false;
+    bool isHitter = false;  // pushes police vehicles off the road
+    bool atRight = false;
+    bool atLeft = false;
+    bool atExtremeLeft = false;
+    bool atExtremeRight = false;
+
+    void SetCarProp(bool isRight);
+    void CarPosition(bool right, bool left, bool extremeLeft, bool extremeRight);
+
+    void OnTriggerEnter2D(engine::Collider2D& other) override;
+
+private:
+    void OnLicense(engine::GameObject& license);
+    void OnTraffic(engine::Collider2D& traffic);
+    void OnStar(engine::GameObject& star);
+    void OnDefaulter(engine::GameObject& police);
+};

@@ -1,0 +1,27 @@
+#pragma once
+#include <vector>
+
+#include "engine/Handle.h"
+#include "engine/Math.h"
+#include "engine/Object.h"
+#include "engine/Scene.h"
+#include "game/core/Singleton.h"
+
+// Places effects (the crash burst) in the world. Effects remove themselves; one that only
+// deactivated itself is reused for the next call with the same template, so warm copies made
+// at scene build keep a crash from creating objects in play.
+class EffectManager : public Singleton<EffectManager> {
+public:
+    engine::Scene::Template carBangEffect;
+
+    engine::GameObject& Effect(const engine::Scene::Template& effect, engine::Vec2 position);
+    // Makes `count` inactive copies of the template ready for Effect.
+    void Warm(const engine::Scene::Template& effect, int count);
+
+private:
+    struct Pooled {
+        const engine::Scene::Template* source = nullptr;
+        engine::Ref<engine::GameObject> object;
+    };
+    std::vector<Pooled> placed;
+};

@@ -1,0 +1,45 @@
+#pragma once
+// Analytics events as JSON lines appended to a file. Events are queued on the caller's thread
+// and written by a writer thread, so a frame never waits for the disk.
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "game/services/AnalyticsClient.h"
+
+class JsonlAnalyticsClient : public AnalyticsClient {
+public:
+    explicit JsonlAnalyticsClient(std::filesystem::path file);
+    ~JsonlAnalyticsClient() override;
+    JsonlAnalyticsClient(const JsonlAnalyticsClient&) = delete;
+    JsonlAnalyticsClient& operator=(const JsonlAnalyticsClient&) = delete;
+
+    void LogEvent(std::string_view eventName, const AnalyticsParams& params) override;
+    void LogEvent(std::string_view eventName, std::string_view paramName, int value) override;
+    void Flush() override;
+
+    const std::filesystem::path& path() const { return file; }
+
+private:
+    void Enqueue(std::string line);
+    void WriterLoop();
+    bool WriteLines(std::deque<std::string>& lines);  // writer thread only
+    void ReportWriteError();                          // caller's thread: the engine log is not thread-safe
+
+    std::filesystem::path file;
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::condition_variable written;
+    std::deque<std::string> queue;
+    uint64_t enqueuedCount = 0;
+    uint64_t writtenCount = 0;
+    bool stopping = false;
+    bool writeFailed = false;
+    std::string writeError;
+    bool errorReported = false;
+    std::thread writer;
+};

@@ -1,0 +1,32 @@
+#pragma once
+// One traffic set on the road: knows which lanes it blocks, lets some occupants change lanes,
+// raises or resets the learning streak and gives the tutorial its hint near the player cars.
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Handle.h"
+#include "engine/Object.h"
+
+class CarSelect;
+
+class Lane : public engine::Component {
+public:
+    int laneType = 0;
+    bool typeGiven = false;
+    std::vector<engine::Ref<engine::GameObject>> child;
+    std::vector<std::string> laneNames;
+    bool lastSet = false;
+    std::vector<engine::Ref<CarSelect>> carSelect;
+
+    void Awake() override;
+    void Update() override;
+
+    void UpdateType();
+    void SetTrackShifter();
+    void CheckChild();
+    void ResetStreak();
+    void GiveTypeForHelp();
+    void MoveBoth();
+    void MoveSeprately();
+};

@@ -1,0 +1,11 @@
+#pragma once
+// A pooled star pickup: lies still on the road (moves at road speed) until picked up or past the end.
+#include "engine/Component.h"
+
+class StarsController : public engine::Component {
+public:
+    float starSpeed = 0;
+
+    void OnEnable() override;
+    void LateUpdate() override;
+};

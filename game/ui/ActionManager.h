@@ -1,0 +1,199 @@
+#pragma once
+// The game's one screen controller: the menu, Play, the level-end panel, Next, Retry and Home
+// with their fades, the top bar, the shop panel, the pop-ups, the back key (ActionManager.cpp);
+// the in-game feedback: flying stars, star counter, alerts, streak (ActionManagerHud.cpp); the
+// objective card, the tutorial hand and the guides (ActionManagerGuides.cpp). The level-type
+// purchase operations live with the shop (game/shop/ActionManagerPurchase.cpp).
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/Handle.h"
+#include "engine/Math.h"
+#include "engine/Object.h"
+#include "engine/Render.h"
+#include "engine/Routine.h"
+#include "engine/Scene.h"
+#include "engine/Ui.h"
+#include "game/core/Singleton.h"
+
+class StarPurchase;
+
+class ActionManager : public Singleton<ActionManager> {
+public:
+    // --- Screen flow -------------------------------------------------------------------------
+    // The screens' single input lock: held from a locked press until its sequence ends.
+    bool buttonPressed = false;
+    engine::Ref<engine::GameObject> MenuPanel;
+    engine::Ref<engine::Button> rewardedAdButton;
+    engine::Ref<engine::Text> starsToCollect;
+    engine::Ref<engine::GameObject> SwitchLevelPanel;
+    engine::Ref<engine::Text> levelNumber;
+    engine::Ref<engine::GameObject> NextretryButton;
+    engine::Ref<engine::GameObject> HomeButton;
+    engine::Ref<engine::GameObject> SecondaryHomeButton;
+    engine::Ref<engine::Text> totalStarCountText;
+    // Entry 0: the Next face, entry 1: the Retry face of NextretryButton.
+    std::array<engine::SpriteId, 2> imgs{};
+    engine::Ref<engine::Image> nextRetryImg;
+    engine::Ref<engine::Text> switchPanelAwsmText;
+    engine::Ref<engine::Text> switchPanelStreak2;
+    bool adWatched = false;
+    engine::Ref<engine::GameObject> IngamePanel;
+    engine::Ref<engine::RectTransform> inGameTopPanel;
+    engine::Ref<engine::GameObject> transitionPanel;
+    engine::Ref<engine::Image> transitionImage;
+    bool transitionCompleted = false;
+    bool fadingIn = false;
+    bool fadingOut = false;
+    float transitionWaitTime = 0;
+    float transitionSpeed = 0;
+    engine::Ref<engine::GameObject> GuideObj;
+    engine::Ref<engine::GameObject> ShopPanel;
+    engine::Ref<engine::Text> storeCoinText;
+    engine::Ref<engine::GameObject> storeCloseButton;
+    engine::Ref<engine::GameObject> QuitPanel;
+    bool isLearning = false;
+    engine::Ref<engine::GameObject> lowCoinWarning;
+
+    // --- In-game feedback --------------------------------------------------------------------
+    // The flying UI star: builds a star object (inactive, with a MoveMe) under the parent given.
+    engine::Scene::Template starUI;
+    engine::Ref<engine::Image> menuStarImg;
+    engine::Ref<engine::Text> totalStarText;
+    int totalGameStar = 0;
+    engine::Ref<engine::GameObject> starCounterObj;
+    engine::Ref<engine::GameObject> streakObj;
+    engine::Ref<engine::Text> streakTxt;
+    engine::Ref<engine::Text> streakForLevelTxt;
+    engine::Ref<engine::Text> starCountShow;
+    // Target and parent of the pooled flying stars (the star picture of the HUD counter).
+    engine::Ref<engine::GameObject> starPosition;
+    engine::Ref<engine::Image> streakMissed;
+    engine::Ref<engine::GameObject> alertObj;
+    engine::Ref<engine::Image> l_Alert;
+    engine::Ref<engine::Image> r_alert;
+    std::vector<std::string> praise;
+    std::vector<std::string> loseMessage;
+    std::vector<engine::Ref<engine::GameObject>> uiStarPool;
+    int amountToPool = 10;
+    engine::Color redLite;
+    engine::Color redDark;
+    engine::Color cyanLite;
+    engine::Color cyanDark;
+
+    // --- Objective, tutorial hand and guides -------------------------------------------------
+    engine::Ref<engine::GameObject> ObjectivePanel;
+    engine::Ref<engine::Text> levelNumberText;
+    engine::Ref<engine::Text> levelObjectiveTxt;
+    engine::Ref<engine::Animator> handAnimation;
+    std::string animationName;
+    engine::Ref<engine::Text> swipeInstructionText;
+    engine::Ref<engine::Animator> menuHand;
+    engine::Ref<engine::GameObject> GuideObj2;
+    engine::Ref<engine::Text> typeInfoText;
+    std::vector<std::string> defaulterDescription;
+    int InfoNo = 0;
+
+    // --- Level-type purchase (defined with the shop) -----------------------------------------
+    engine::Ref<StarPurchase> defaulter;
+
+    // The app's page in the store, opened by the rate-us button; a setting.
+    std::string rateUsUrl;
+
+    // --- Screen flow -------------------------------------------------------------------------
+    void Start() override;
+
+    // Bound to buttons.
+    void PressPlay(bool play);
+    void LevelChangedPressed();
+    void OnPressNext();
+    void OnPressRetry();
+    void OnPressHome();
+    void OnPressStore();
+    void OnCloseStore();
+    void CloseShowLowCoinPopUp();
+    void OnPressGetCoins();
+    void OnQuitPressed();
+    void OnCancelQuiting();
+    void RateUs();
+
+    void PopIn(bool active);
+    void ShowSwitchUIButtons();
+    void WatchingAd();
+    void IngameTopIn();
+    void IngameTopOut();
+    void QuitPanelStatus();
+    void ShowLowCoinPopUp();
+    engine::Routine PlayPressed(float waitTime, bool play);
+    engine::Routine FadeInWithCallback(float waitTime, engine::Ref<engine::Image> image, float start, float end,
+                                       float time, float speed, std::function<void()> onComplete);
+    engine::Routine FadeOutWithCallback(float waitTime, engine::Ref<engine::Image> image, float start, float end,
+                                        float time, float speed, std::function<void()> onComplete);
+    void TransitionComplete();
+    void EmptyFunction();
+    void SetSwitchPanelDescriptions();
+    void HideSwitcUiButtons();
+    engine::Routine NextPressed();
+    engine::Routine RetryPressed();
+    engine::Routine HomePressed();
+
+    // --- In-game feedback --------------------------------------------------------------------
+    void CreateStarPool();
+    // A free pooled star, or nullptr when every star is in flight.
+    engine::GameObject* GetPooledStar();
+    void ResetPooledStars();
+    void UpdateCoinStatus();
+    void CoinUiToUi(engine::GameObject* fromPosition, engine::GameObject* toPosition);
+    void SetStars();
+    void ShowAlertCanvas(bool accident);
+    void LicenseCollectEffectCanvas(bool starCollected);
+    void ScaleStreakText(bool streakGot);
+    void StreakMissed(engine::Ref<engine::Image> image);
+    std::string RandomPraiseText();
+    std::string RandomLoseText();
+
+    // --- Objective, tutorial hand and guides -------------------------------------------------
+    void ResetLearning();
+    engine::Routine ShowObjective();
+    void SetObjectiveText();
+    void ShowTutHand();
+    bool CanShowTutHand();
+    void HandAnimation();
+    void ShowMenuhelp();
+    void ShowGameTypeInfo();
+    void GuideTextForDefaulter(bool ShowHand);
+    void OnPressOk();
+
+    // --- Level-type purchase (defined with the shop) -----------------------------------------
+    void OnBuyLevel(int amount, engine::Image* buttonCoverImage, engine::GameObject* fromPosition,
+                    engine::GameObject* toPosition, int lvlType);
+    engine::Routine StarValueLerp(float waitTime, engine::Ref<engine::Text> textToChange, float changeThisValue,
+                                  float start, float end, float time, float speed,
+                                  engine::Ref<engine::GameObject> fromPosition,
+                                  engine::Ref<engine::GameObject> toPosition, std::function<void()> onComplete);
+    void onCompleteStarTransfer();
+
+private:
+    // ShowAlertCanvas(false) cancels every tween and runs its completion at once. The screens'
+    // own completions check this so that, run that way, they only put their objects in their end
+    // state: they start no level, open no shop and do not release a lock a sequence holds.
+    bool cancellingTweens = false;
+    // True from a Next, Retry or Home press until that sequence has released the lock.
+    bool switchSequenceRunning = false;
+    bool rewardedAdBound = false;
+    // Counts fades; a fade that a newer one has overtaken stops writing the cover.
+    int fadeSerial = 0;
+
+    void PlayButtonSound();
+    void StartFadeIn();
+    void StartFadeOut(float waitTime);
+    void ResetScene();
+    // Releases the input lock from a tween's completion, unless a level switch is holding it.
+    void ReleaseLockFromTween();
+    void MoveTopPanel(engine::Vec2 to, float time);
+    void SetAlertColour(engine::Color colour);
+    void PulseScale(engine::GameObject& target);
+    engine::Routine DestroyWhenLanded(engine::Ref<engine::GameObject> star);
+};
