@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/Inspect.h"
 #include "engine/Log.h"
@@ -137,7 +138,7 @@ void Game::Step() {
     engine_->Frame(kFrameTime);
 }
 
-int Game::RunWindow() {
+int Game::RunWindow(const std::function<void()>& beforeFrame) {
     if (!window_) return 1;
     using Clock = std::chrono::steady_clock;
     // One long frame (a stall, a drag of the window) must not move traffic through a car.
@@ -156,8 +157,10 @@ int Game::RunWindow() {
         double dt = std::chrono::duration<double>(now - last).count();
         last = now;
         dt = std::min(std::max(dt, 1.0 / 1000.0), kMaxFrameTime);
+        if (beforeFrame) beforeFrame();
         engine_->Frame(float(dt));
-        window_->PaceFrame(1.0 / 60.0);
+        int fps = engine::Application::targetFrameRate > 0 ? engine::Application::targetFrameRate : 60;
+        window_->PaceFrame(1.0 / double(fps));
     }
     engine_->Shutdown();
     return 0;

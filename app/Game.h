@@ -79,7 +79,8 @@ public:
     // One frame of exactly 1/60 s (in a window: also drawn and presented).
     void Step();
     // The window's own loop in real time, until the player quits. Window backend only.
-    int RunWindow();
+    // `beforeFrame` runs before each frame (an autopilot queues its input there).
+    int RunWindow(const std::function<void()>& beforeFrame = {});
 
     engine::Engine& engine() { return *engine_; }
     engine::Scene& scene();
