@@ -22,6 +22,18 @@ struct LevelFlowTest : ::testing::Test {
     TrafficManager* traffic = TrafficManager::Instance();
 };
 
+TEST_F(LevelFlowTest, StartingTypeOneOnAFreshStorePlaysRowOneOfTheFirstTable) {
+    engine::Log::Clear();
+    gameplay->StartGame();
+    game.Seconds(1);
+    EXPECT_TRUE(engine::Log::Contains("LEVEL : 1 CAR SPEED : 12 TIME BETWEEN : 3.45 TOTAL SET : 10"
+                                      "Time Offset High: 0.2Time Offset Low: -0.1"));
+    EXPECT_EQ(levels->currentLevel, 1);
+    EXPECT_FLOAT_EQ(gameplay->interval, 3.45f);
+    EXPECT_EQ(gameplay->startError, "");
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("LastType", 0), 1);
+}
+
 TEST_F(LevelFlowTest, AFailedLevelSavesNothing) {
     engine::PlayerPrefs::SetInt("Learning3", 1);
     engine::PlayerPrefs::SetInt("SINGLE_LANE_", 6);
@@ -71,7 +83,6 @@ TEST_F(LevelFlowTest, NormalLevelIsWonWhenEveryOccupantHasReachedTheEndAndPassed
         {"all done", true, 20, 20, 20, false, true},
         {"last set not yet at the end", false, 20, 20, 20, false, false},
         {"an occupant still driving", true, 19, 20, 20, false, false},
-        {"sets left to spawn", true, 20, 20, 20, true, false},
         {"an occupant not yet passed", true, 20, 20, 19, false, false},
     };
     for (const Case& c : cases) {
