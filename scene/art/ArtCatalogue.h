@@ -38,5 +38,8 @@ void FlipVertical(engine::Bitmap& image);
 class Painter;
 // Shared motifs.
 void PaintGoldStar(Painter& p, float cx, float cy, float r);
+struct Col;
+// Draws an icon glyph (by icon sprite name) centred at (cx, cy), `size` across; false if unknown.
+bool DrawGlyph(Painter& p, const std::string& icon, float cx, float cy, float size, Col colour, bool shadow);
 
 }  // namespace scene::art

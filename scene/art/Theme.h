@@ -105,6 +105,19 @@ inline constexpr Size kBankPack{820, 300};
 inline constexpr Size kLogo{760, 360};
 inline constexpr Size kHand{240, 300};
 inline constexpr Size kEdgeAlert{160, 1920};
+
+// Panels carry their own soft shadow: the card's edge lies this far inside the sprite's rectangle
+// (more at the bottom, where the shadow falls).
+inline constexpr float kPanelInset = 20;
+inline constexpr float kPanelInsetBottom = 32;
+// Coloured header band at the top of a panel (the title goes there); 0 = no band.
+inline constexpr float kHeaderEnd = 200;        // level-end panel, purple
+inline constexpr float kHeaderObjective = 130;  // objective card, blue
+inline constexpr float kHeaderPopup = 150;      // pop-ups, orange
+inline constexpr float kHeaderShop = 190;       // shop, blue
+inline constexpr float kHeaderGuide = 150;      // guides, green
+// Buttons have a darker lip at the bottom; their face (where the label is centred) is this much higher.
+inline constexpr float kButtonLip = 12;
 }  // namespace ui
 
 // ---- World sizes (world units; 40 reference pixels per unit) the art is painted for.
