@@ -1,0 +1,263 @@
+#include "game/player/CarManager.h"
+
+#include <string>
+
+#include "engine/Engine.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Prefs.h"
+#include "engine/Tween.h"
+#include "game/audio/AudioManager.h"
+#include "game/core/AllLerp.h"
+#include "game/core/GameplayManager.h"
+#include "game/levels/LevelManager.h"
+#include "game/player/CarController.h"
+#include "game/player/PlayerHelper.h"
+#include "game/player/TouchScript.h"
+#include "game/ui/ActionManager.h"
+
+using engine::GameObject;
+using engine::Input;
+using engine::KeyCode;
+using engine::Ref;
+using engine::Transform;
+using engine::Tweens;
+using engine::Vec3;
+
+namespace {
+
+int CurrentLevelType() { return LevelManager::Instance()->levelType; }
+
+}  // namespace
+
+const engine::Scene::Template& CarManager::SelectedPlayer() {
+    selectedCarNumber = engine::PlayerPrefs::GetInt(SelectedCar, 1);
+    const int count = static_cast<int>(carList.size());
+    if (selectedCarNumber < 1 || selectedCarNumber > count) {
+        // A damaged or foreign save: drive car 1 and leave the stored value alone.
+        engine::Log::Warning("CarManager: stored \"" + SelectedCar + "\" is " +
+                             std::to_string(selectedCarNumber) + ", not a car 1.." + std::to_string(count) +
+                             "; using car 1");
+        return carList.at(0);
+    }
+    return carList[selectedCarNumber - 1];
+}
+
+Transform* CarManager::LeftCarSpawnPosition() {
+    switch (CurrentLevelType()) {
+        case 3:
+        case 4: return &extremeLeftSpawnPoint->transform();
+        default: return &leftSpawnPoint->transform();
+    }
+}
+
+Transform* CarManager::RightCarSpawnPosition() {
+    switch (CurrentLevelType()) {
+        case 1:
+        case 4: return &extremeRightSpawnPoint->transform();
+        default: return &rightSpawnPoint->transform();
+    }
+}
+
+void CarManager::PlayerSpawn() {
+    engine::Scene& scene = engine::Engine::Current()->scene();
+    const bool hitter = CurrentLevelType() == 5;
+    if (!leftCar) {
+        GameObject& car = scene.Instantiate(SelectedPlayer(), LeftCarSpawnPosition()->position());
+        car.transform().SetEulerAngles(Vec3{});
+        car.transform().SetParent(&leftSpawnPoint->transform(), true);
+        car.name = "Left Car";
+        leftCar = Ref<GameObject>(&car);
+        leftCarContoller = Ref<CarController>(car.GetComponent<CarController>());
+        leftCarContoller->RightCar = false;
+        leftCarContoller->LeftCar = true;
+        leftCarContoller->isHitter = hitter;
+    }
+    if (!rightCar) {
+        GameObject& car = scene.Instantiate(SelectedPlayer(), RightCarSpawnPosition()->position());
+        car.transform().SetEulerAngles(Vec3{});
+        car.transform().SetParent(&rightSpawnPoint->transform(), true);
+        car.name = "Right Car";
+        rightCar = Ref<GameObject>(&car);
+        rightCarController = Ref<CarController>(car.GetComponent<CarController>());
+        rightCarController->isHitter = hitter;
+    }
+    SetStartingLaneFlags();
+    SetCarsTrailActive(false);
+}
+
+void CarManager::SetStartingLaneFlags() {
+    CarController& left = *leftCarContoller;
+    CarController& right = *rightCarController;
+    auto place = [&](bool leftAtExtreme, bool rightAtExtreme) {
+        left.atExtremeLeft = leftAtExtreme;
+        left.atLeft = !leftAtExtreme;
+        right.atExtremeRight = rightAtExtreme;
+        right.atRight = !rightAtExtreme;
+    };
+    switch (CurrentLevelType()) {
+        case 1: place(false, true); break;
+        case 2: place(false, false); break;
+        case 3: place(true, false); break;
+        case 4: place(true, true); break;
+        case 5: place(false, false); break;
+        default: break;
+    }
+}
+
+void CarManager::SetCarsTrailActive(bool setActive) {
+    for (CarController* car : {leftCarContoller.get(), rightCarController.get()}) {
+        if (car == nullptr) continue;
+        if (GameObject* trail = car->carTrail.get()) trail->SetActive(setActive);
+    }
+}
+
+void CarManager::GetLanePoints() {
+    GameplayManager* gameplay = gameplayManager.get();
+    if (gameplay == nullptr) {
+        engine::Log::Error("Gameplay manager is null in " + gameObject().name);
+        return;
+    }
+    const float leftY = leftCar ? leftCar->transform().position().y : transform().position().y;
+    const float rightY = rightCar ? rightCar->transform().position().y : transform().position().y;
+    extremeRightPos = Vec3{gameplay->ExtremeRight()->position().x, rightY, 0.0f};
+    extremeLeftPos = Vec3{gameplay->ExtremeLeft()->position().x, leftY, 0.0f};
+    rightPos = Vec3{gameplay->Right()->position().x, rightY, 0.0f};
+    leftPos = Vec3{gameplay->Left()->position().x, leftY, 0.0f};
+}
+
+void CarManager::CarInPosition() {
+    canControlCar = true;
+    Tweens::Move(gameObject(), EndToEndPos->transform().position(), 1.0f).SetOnComplete([this] {
+        SetCarsTrailActive(true);
+        gameplayManager->IsPlaying(true);
+    });
+}
+
+void CarManager::Control() {
+    GameplayManager* gameplay = gameplayManager.get();
+    if (canControlCar) {
+        const TouchScript* touch = TouchScript::Instance();
+        const int levelType = CurrentLevelType();
+        auto request = [this](bool& wanted, bool allowed) {
+            moveRight = moveLeft = closer = spread = false;
+            wanted = allowed;
+        };
+        if (Input::GetKeyDown(KeyCode::RightArrow) || (touch && touch->swipeRight)) {
+            request(moveRight, levelType != 2);
+        } else if (Input::GetKeyDown(KeyCode::LeftArrow) || (touch && touch->swipeLeft)) {
+            request(moveLeft, levelType != 2);
+        } else if (Input::GetKeyDown(KeyCode::DownArrow) || (touch && touch->swipeDown)) {
+            request(closer, levelType != 1);
+        } else if (Input::GetKeyDown(KeyCode::UpArrow) || (touch && touch->swipeUp)) {
+            request(spread, levelType != 1);
+        }
+        ActionManager::Instance()->ShowTutHand();
+    }
+
+    if (gameplay->ShowTutorial() && gameplay->activateHelper) {
+        playerHelper->CheckMove();
+        // The hint waits for its move; anything else stays pending and nothing moves.
+        if (!correctMove) return;
+        gameplay->activateHelper = false;
+        gameplay->gamePaused = false;
+    }
+
+    PlayerPosition();
+    UpdateLaneType();
+}
+
+void CarManager::MoveCar(GameObject& car, const Vec3& target, float tilt) {
+    AudioManager* audio = AudioManager::Instance();
+    audio->RandomClip(static_cast<int>(audio->carSwitchLane.size()), audio->carSwitchLane);
+
+    Tweens::RotateZ(car, tilt, rotateTime).SetOnComplete([this, carRef = Ref<GameObject>(&car)] {
+        if (GameObject* tilted = carRef.get()) Tweens::RotateZ(*tilted, 0.0f, rotateTime);
+    });
+    StartRoutine(AllLerp::Instance()->MoveLerp(0.0f, car, car.transform().position(), target, shiftTime,
+                                               shiftSpeed));
+}
+
+void CarManager::PlayerPosition() {
+    CarController* right = rightCarController.get();
+    CarController* left = leftCarContoller.get();
+    if (right == nullptr || left == nullptr) {
+        moveRight = moveLeft = closer = spread = false;
+        return;
+    }
+    // The lane flags change as the slide starts, not when it ends.
+    auto rightTo = [&](bool extreme, float tilt) {
+        if (extreme ? right->atExtremeRight : right->atRight) return;
+        MoveCar(*rightCar, extreme ? extremeRightPos : rightPos, tilt);
+        right->atExtremeRight = extreme;
+        right->atRight = !extreme;
+    };
+    auto leftTo = [&](bool extreme, float tilt) {
+        if (extreme ? left->atExtremeLeft : left->atLeft) return;
+        MoveCar(*leftCar, extreme ? extremeLeftPos : leftPos, tilt);
+        left->atExtremeLeft = extreme;
+        left->atLeft = !extreme;
+    };
+
+    if (moveRight) {
+        moveRight = false;
+        rightTo(true, clockRotateAngle);
+        leftTo(false, clockRotateAngle);
+    } else if (moveLeft) {
+        moveLeft = false;
+        rightTo(false, antiClockRotateAngle);
+        leftTo(true, antiClockRotateAngle);
+    } else if (closer) {
+        closer = false;
+        rightTo(false, antiClockRotateAngle);
+        leftTo(false, clockRotateAngle);
+    } else if (spread) {
+        spread = false;
+        rightTo(true, clockRotateAngle);
+        leftTo(true, antiClockRotateAngle);
+    }
+}
+
+void CarManager::UpdateLaneType() {
+    const CarController* right = rightCarController.get();
+    const CarController* left = leftCarContoller.get();
+    if (right == nullptr || left == nullptr) return;
+    if (left->atLeft && right->atExtremeRight) {
+        carLaneType = CarLaneType::Type1;
+    } else if (left->atExtremeLeft && right->atRight) {
+        carLaneType = CarLaneType::Type2;
+    } else if (left->atExtremeLeft && right->atExtremeRight) {
+        carLaneType = CarLaneType::Type3;
+    } else if (left->atLeft && right->atRight) {
+        carLaneType = CarLaneType::Type4;
+    }
+}
+
+void CarManager::CarOnWin() {
+    canControlCar = false;
+    Tweens::Move(gameObject(), CarsFarEnd->transform().position(), 0.9f).SetOnComplete([] {
+        ActionManager::Instance()->PopIn(true);
+    });
+    AudioManager* audio = AudioManager::Instance();
+    audio->SFXOneShotSound(audio->winSFX);
+}
+
+engine::Routine CarManager::RestartLevel() {
+    if (leftCar && rightCar) {
+        engine::Destroy(*leftCar);
+        engine::Destroy(*rightCar);
+        // Missing from now on, so the next spawn makes fresh cars.
+        leftCar = {};
+        rightCar = {};
+        leftCarContoller = {};
+        rightCarController = {};
+    }
+    co_await engine::WaitSeconds{0.2f};
+    ResetPayerPosition();
+    defaulterMissed = false;
+}
+
+void CarManager::ResetPayerPosition() {
+    transform().SetPosition(StartFromStartPos->transform().position());
+    moveRight = moveLeft = spread = closer = false;
+}

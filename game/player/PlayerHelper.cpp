@@ -1,0 +1,100 @@
+#include "game/player/PlayerHelper.h"
+
+#include "engine/Input.h"
+#include "game/player/TouchScript.h"
+#include "game/ui/ActionManager.h"
+
+using engine::Input;
+using engine::KeyCode;
+using LaneType = CarManager::CarLaneType;
+
+namespace {
+
+constexpr unsigned Pair(LaneType t) { return 1u << static_cast<unsigned>(t); }
+
+// Lane pairs that put a car in every lane of a set, by set type 1..8.
+constexpr unsigned kCovering[9] = {
+    0,
+    Pair(LaneType::Type2) | Pair(LaneType::Type3),  // "ExtremeLeft"
+    Pair(LaneType::Type1) | Pair(LaneType::Type4),  // "Left"
+    Pair(LaneType::Type2) | Pair(LaneType::Type4),  // "Right"
+    Pair(LaneType::Type1) | Pair(LaneType::Type3),  // "ExtremeRight"
+    Pair(LaneType::Type2),                          // "ExtremeLeft" and "Right"
+    Pair(LaneType::Type1),                          // "Left" and "ExtremeRight"
+    Pair(LaneType::Type4),                          // "Left" and "Right"
+    Pair(LaneType::Type3),                          // "ExtremeLeft" and "ExtremeRight"
+};
+
+constexpr PlayerHelper::HintRow kUp{"Swipe_Up", "SWIPE UP"};
+constexpr PlayerHelper::HintRow kDown{"Swipe_Down", "SWIPE DOWN"};
+constexpr PlayerHelper::HintRow kLeftHint{"Swipe_Left", "SWIPE LEFT"};
+constexpr PlayerHelper::HintRow kRightHint{"Swipe_Right", "SWIPE RIGHT"};
+
+const PlayerHelper::HintRow kHints[9] = {
+    {nullptr, nullptr}, kUp, kDown, kLeftHint, kRightHint, kLeftHint, kRightHint, kDown, kUp,
+};
+
+const PlayerHelper::HintRow kAlternativeHints[9] = {
+    {nullptr, nullptr},
+    {"Swipe_Right", "SWIPE RIGHT OR DOWN"},
+    {"Swipe_Down", "SWIPE LEFT OR UP"},
+    {"Swipe_Left", "SWIPE RIGHT OR UP"},
+    {"Swipe_Up", "SWIPE LEFT OR DOWN"},
+    {"Swipe_Left", "SWIPE RIGHT"},
+    {"Swipe_Right", "SWIPE LEFT"},
+    {"Swipe_Up", "SWIPE DOWN"},
+    {"Swipe_Down", "SWIPE UP"},
+};
+
+// right -> Type1, left -> Type2, up -> Type3, down -> Type4; these are the moves whose lane
+// pair covers the set.
+constexpr unsigned L = PlayerHelper::kLeft, R = PlayerHelper::kRight, U = PlayerHelper::kUp,
+                   D = PlayerHelper::kDown;
+constexpr unsigned kRightMoves[9] = {0, L | U, R | D, L | D, R | U, L, R, D, U};
+
+bool InRange(int setType) { return setType >= 1 && setType <= 8; }
+
+void WriteHint(const PlayerHelper::HintRow* row) {
+    if (row == nullptr) return;
+    ActionManager* actions = ActionManager::Instance();
+    actions->animationName = row->animationName;
+    if (engine::Text* label = actions->swipeInstructionText.get()) label->text = row->text;
+}
+
+}  // namespace
+
+bool PlayerHelper::Covers(int setType, LaneType pair) {
+    return InRange(setType) && (kCovering[setType] & Pair(pair)) != 0;
+}
+
+const PlayerHelper::HintRow* PlayerHelper::Hint(int setType) {
+    return InRange(setType) ? &kHints[setType] : nullptr;
+}
+
+const PlayerHelper::HintRow* PlayerHelper::AlternativeHint(int setType) {
+    return InRange(setType) ? &kAlternativeHints[setType] : nullptr;
+}
+
+unsigned PlayerHelper::RightMoves(int setType) { return InRange(setType) ? kRightMoves[setType] : 0u; }
+
+LaneType PlayerHelper::CarsCurrentType() const { return carManager->carLaneType; }
+
+int PlayerHelper::NearestTrafficCarType() const { return carManager->nearestCarType; }
+
+bool PlayerHelper::CarCurrentTypeCheck() { return !Covers(NearestTrafficCarType(), CarsCurrentType()); }
+
+void PlayerHelper::MatchCarsPosition() { WriteHint(Hint(NearestTrafficCarType())); }
+
+void PlayerHelper::MisMatchCarsPosition() { WriteHint(AlternativeHint(NearestTrafficCarType())); }
+
+void PlayerHelper::CheckMove() {
+    const unsigned allowed = RightMoves(NearestTrafficCarType());
+    if (allowed == 0) return;
+    const TouchScript* touch = TouchScript::Instance();
+    unsigned fired = 0;
+    if (Input::GetKeyDown(KeyCode::LeftArrow) || (touch && touch->swipeLeft)) fired |= kLeft;
+    if (Input::GetKeyDown(KeyCode::RightArrow) || (touch && touch->swipeRight)) fired |= kRight;
+    if (Input::GetKeyDown(KeyCode::UpArrow) || (touch && touch->swipeUp)) fired |= kUp;
+    if (Input::GetKeyDown(KeyCode::DownArrow) || (touch && touch->swipeDown)) fired |= kDown;
+    if ((fired & allowed) != 0) carManager->correctMove = true;
+}

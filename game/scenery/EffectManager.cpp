@@ -1,0 +1,40 @@
+#include "game/scenery/EffectManager.h"
+
+#include "engine/Engine.h"
+
+using engine::GameObject;
+
+GameObject& EffectManager::Effect(const engine::Scene::Template& effect, engine::Vec2 position) {
+    const engine::Vec3 at{position.x, position.y, 0.0f};
+    Pooled* freeSlot = nullptr;
+    for (Pooled& slot : placed) {
+        GameObject* object = slot.object.get();
+        if (object == nullptr) {
+            if (freeSlot == nullptr) freeSlot = &slot;
+            continue;
+        }
+        if (slot.source == &effect && !object->activeSelf()) {
+            object->transform().SetPosition(at);
+            object->transform().SetEulerAngles(engine::Vec3{});
+            object->SetActive(true);
+            return *object;
+        }
+    }
+    GameObject& created = engine::Engine::Current()->scene().Instantiate(effect, at);
+    created.transform().SetEulerAngles(engine::Vec3{});
+    if (freeSlot != nullptr) {
+        *freeSlot = Pooled{&effect, engine::Ref<GameObject>(&created)};
+    } else {
+        placed.push_back(Pooled{&effect, engine::Ref<GameObject>(&created)});
+    }
+    return created;
+}
+
+void EffectManager::Warm(const engine::Scene::Template& effect, int count) {
+    engine::Scene& scene = engine::Engine::Current()->scene();
+    for (int i = 0; i < count; ++i) {
+        GameObject& created = scene.Instantiate(effect, engine::Vec3{});
+        created.SetActive(false);
+        placed.push_back(Pooled{&effect, engine::Ref<GameObject>(&created)});
+    }
+}
