@@ -1,0 +1,82 @@
+#include "game/traffic/CarSelect.h"
+
+#include "engine/Engine.h"
+#include "engine/Math.h"
+#include "engine/Tween.h"
+#include "game/core/GameplayManager.h"
+#include "game/traffic/Lane.h"
+#include "game/traffic/TrafficCarContoller.h"
+#include "game/traffic/TrafficManager.h"
+
+namespace {
+
+Lane* ParentSet(engine::Transform& slot) {
+    engine::Transform* parent = slot.parent();
+    return parent != nullptr ? parent->gameObject().GetComponent<Lane>() : nullptr;
+}
+
+}  // namespace
+
+void CarSelect::SpawnRespectedTraffic() {
+    if (GameplayManager::Instance()->IsLearning()) {
+        SpawnLicense();
+    } else if (isDefaulter) {
+        SpawnDefaulter();
+    } else {
+        SpawnNormalCar();
+    }
+}
+
+void CarSelect::SpawnLicense() {
+    engine::Scene& scene = engine::Engine::Current()->scene();
+    engine::GameObject& license =
+        scene.Instantiate(TrafficManager::Instance()->licenseObj, transform().position(), &gameObject());
+    theLicense = &license;
+    if (auto* occupant = license.GetComponent<TrafficCarContoller>()) occupant->lane = ParentSet(transform());
+}
+
+void CarSelect::SpawnNormalCar() {
+    auto& vehicles = TrafficManager::Instance()->vehicles;
+    if (vehicles.empty()) return;
+    const int pick = engine::Random::Range(0, static_cast<int>(vehicles.size()) - 1);
+    engine::GameObject& car = engine::Engine::Current()->scene().Instantiate(
+        vehicles[static_cast<std::size_t>(pick)], transform().position(), &gameObject());
+    theCar = &car;
+    if (auto* occupant = car.GetComponent<TrafficCarContoller>()) {
+        occupant->currentLane = laneName;
+        occupant->lane = ParentSet(transform());
+    }
+}
+
+void CarSelect::SpawnDefaulter() {
+    auto& defaulters = TrafficManager::Instance()->defaulters;
+    if (defaulters.empty()) return;
+    const int pick = engine::Random::Range(0, static_cast<int>(defaulters.size()) - 1);
+    engine::GameObject& car = engine::Engine::Current()->scene().Instantiate(
+        defaulters[static_cast<std::size_t>(pick)], transform().position(), &gameObject());
+    theCar = &car;
+    if (auto* occupant = car.GetComponent<TrafficCarContoller>()) {
+        occupant->currentLane = laneName;
+        occupant->lane = ParentSet(transform());
+    }
+}
+
+void CarSelect::ThrowCar(engine::Transform& pos, float finalRotation) {
+    engine::GameObject* car = theCar.get();
+    if (car == nullptr) return;
+    // The path points ride along with the slot; the car is put back where it was so it does not
+    // jump for the one frame before the path takes it.
+    const engine::Vec3 carAt = car->transform().position();
+    transform().SetPosition(pos.position());
+    car->transform().SetPosition(carAt);
+
+    std::array<engine::Vec3, 4> curve;
+    for (std::size_t i = 0; i < pathPoints.size(); ++i) {
+        curve[i] = pathPoints[i] ? pathPoints[i]->transform().position() : pos.position();
+    }
+    engine::Ref<engine::GameObject> slot(&gameObject());
+    engine::Tweens::MoveBezier(*car, curve, 1.0f, true).SetOnComplete([slot] {
+        if (slot) engine::Destroy(*slot.get());
+    });
+    engine::Tweens::RotateAround(*car, engine::Vec3{0, 0, 1}, finalRotation, 1.0f);
+}
