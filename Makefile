@@ -3,7 +3,7 @@ BUILD     ?= build
 JOBS      ?= $(shell nproc)
 CMAKE_GEN ?= -G Ninja
 
-.PHONY: run test deps release debug asan bench verify-levels fuzz format clean
+.PHONY: run test deps release debug asan bench verify-levels fuzz fuzz-build fuzz-smoke format clean
 
 deps:
 	@bash scripts/install-deps
@@ -27,6 +27,7 @@ run: release
 test: debug
 	cd $(BUILD)/debug && ctest --output-on-failure -j $(JOBS) --timeout 600
 	$(MAKE) asan
+	$(MAKE) fuzz-smoke
 
 asan: deps
 	cmake -S . -B $(BUILD)/asan $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTWINLANE_SANITIZE=ON -DTWINLANE_BENCH=OFF
@@ -40,9 +41,16 @@ bench: release
 verify-levels: release
 	$(BUILD)/release/twinlane --headless --verify-levels
 
-fuzz: deps
+fuzz-build: deps
 	cmake -S . -B $(BUILD)/fuzz $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DTWINLANE_FUZZ=ON -DTWINLANE_BENCH=OFF
-	cmake --build $(BUILD)/fuzz -j $(JOBS)
+	cmake --build $(BUILD)/fuzz -j $(JOBS) --target fuzz_csv fuzz_store
+
+# A short run of every fuzz target (part of make test where clang is there).
+fuzz-smoke:
+	@if command -v clang++ >/dev/null; then $(MAKE) fuzz-build && bash scripts/run-fuzz 15; \
+	else echo "fuzz-smoke: clang++ not found, skipping the fuzz run"; fi
+
+fuzz: fuzz-build
 	bash scripts/run-fuzz 300
 
 format:

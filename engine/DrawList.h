@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Handle.h"
 #include "engine/Math.h"
 #include "engine/Render.h"
 #include "engine/Ui.h"
@@ -29,6 +30,9 @@ struct DrawItem {
     float fillAmount = 1;     // horizontal fill from the left (UI images)
     bool clipped = false;     // clip to `clip` (scroll views)
     Rect clip{};
+    ObjectId object{};        // the object drawn
+    bool ui = false;          // part of a canvas
+    bool raycastTarget = false;
     // Text
     const std::string* text = nullptr;
     float fontSize = 0;       // reference pixels, scale applied
@@ -44,8 +48,8 @@ public:
     bool hasCamera() const { return hasCamera_; }
 
 private:
-    void AddUiTree(const GameObject& obj, const Rect& parentRect, Vec2 parentPivot, float parentScaleX,
-                   float parentScaleY, float parentRotation, bool clipped, Rect clip, float alphaMul);
+    void AddUiTree(const GameObject& obj, const Rect& parentRect, Vec2 parentScale, float parentRotation,
+                   bool clipped, Rect clip, bool isRoot);
 
     struct SortKey {
         int order;
@@ -55,7 +59,7 @@ private:
     std::vector<DrawItem> items_;
     std::vector<DrawItem> world_;
     std::vector<SortKey> keys_;
-    std::vector<const GameObject*> canvases_;
+    std::vector<const Canvas*> canvases_;
     Color clear_{0, 0, 0, 1};
     bool hasCamera_ = false;
 };

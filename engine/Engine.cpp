@@ -35,6 +35,9 @@ Engine::Engine(Platform& platform, EngineConfig cfg) : platform_(platform), cfg_
     prefs_ = std::make_unique<PrefsStore>();
     scene_ = std::make_unique<Scene>(*this);
     audioSources_.reserve(64);
+    spriteRenderers_.reserve(256);
+    particleSystems_.reserve(16);
+    canvases_.reserve(16);
     if (!cfg_.memoryStore) {
         std::string dir = cfg_.dataDir.empty() ? platform_.DefaultDataDir() : cfg_.dataDir;
         prefs_->Open(dir);

@@ -93,6 +93,11 @@ public:
     // engines, often at the same address) can tell a new run from the previous one.
     uint64_t runId() const { return runId_; }
 
+    // Components the draw list and the frame loop walk, in creation order.
+    std::vector<SpriteRenderer*>& spriteRenderers() { return spriteRenderers_; }
+    std::vector<ParticleSystem*>& particleSystems() { return particleSystems_; }
+    std::vector<Canvas*>& canvases() { return canvases_; }
+
     uint32_t NextAudioSourceId() { return ++audioSourceIds_; }
     std::vector<class AudioSource*>& audioSources() { return audioSources_; }
 
@@ -112,6 +117,9 @@ private:
     UiSystem ui_;
     DrawList drawList_;
     std::vector<AudioSource*> audioSources_;
+    std::vector<SpriteRenderer*> spriteRenderers_;
+    std::vector<ParticleSystem*> particleSystems_;
+    std::vector<Canvas*> canvases_;
     std::unique_ptr<Scene> scene_;  // last member: destroyed first, while the subsystems exist
     float dt_ = 0;
     double time_ = 0;

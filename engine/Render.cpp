@@ -157,3 +157,12 @@ void Animator::OnEnable() {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+void SpriteRenderer::Attached() { Engine::Require().spriteRenderers().push_back(this); }
+void SpriteRenderer::Detached() { std::erase(Engine::Require().spriteRenderers(), this); }
+void ParticleSystem::Attached() { Engine::Require().particleSystems().push_back(this); }
+void ParticleSystem::Detached() { std::erase(Engine::Require().particleSystems(), this); }
+
+}  // namespace engine

@@ -58,6 +58,10 @@ public:
     bool flipX = false;
     bool flipY = false;
     Vec2 size{0, 0};  // world size before the transform's scale; 0 = the sprite's own size
+
+protected:
+    void Attached() override;
+    void Detached() override;
 };
 
 class Camera : public Component {
@@ -113,6 +117,10 @@ public:
 
     void Awake() override;
     void Update() override;
+
+protected:
+    void Attached() override;
+    void Detached() override;
 
 private:
     std::array<Particle, kMaxParticles> particles_{};

@@ -25,6 +25,10 @@ inline constexpr float kReferenceHeight = 1920;
 class Canvas : public Component {
 public:
     int sortingOrder = 0;
+
+protected:
+    void Attached() override;
+    void Detached() override;
 };
 
 class RectTransform : public Component {
@@ -39,11 +43,15 @@ public:
     // The unrotated rectangle on the reference screen, with every parent's layout, offset and
     // scale applied.
     Rect ScreenRect() const;
-    // The rectangle in the parent's space before this object's own offset/scale.
-    Rect LayoutRect() const;
-    // The parent's rectangle (the full reference screen under a canvas).
+    // The parent's rectangle on the reference screen (the whole screen under a canvas).
     Rect ParentRect() const;
-    Vec2 size() const { return LayoutRect().w > 0 || LayoutRect().h > 0 ? Vec2{LayoutRect().w, LayoutRect().h} : Vec2{}; }
+    // Width and height before any scale.
+    Vec2 size() const;
+
+    // One step of the layout: this rectangle inside a parent rectangle on the screen, where the
+    // parent's accumulated scale multiplies this object's pixel values; returns the scale its
+    // children get.
+    Rect Layout(const Rect& parent, Vec2 parentScale, Vec2* childScale) const;
 };
 
 class Image : public Component {
@@ -128,8 +136,11 @@ public:
     void LateUpdate() override;
 
 private:
-    float ContentOverflow(float x) const;  // how far content at x is past the allowed range (signed)
+    // How far the content, moved by dx, would be past the allowed range (signed, 0 inside).
+    float ContentOverflow(float dx) const;
+    float ViewWidth() const;
     bool dragging_ = false;
+    float dragStartX_ = 0, dragTotal_ = 0;
     Vec2 velocity_{};
     float springVelocity_ = 0;
 };

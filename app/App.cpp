@@ -1,0 +1,41 @@
+#include "app/App.h"
+
+#include <ostream>
+
+#include "app/Commands.h"
+#include "app/Options.h"
+#include "app/Paths.h"
+
+namespace app {
+
+int RunTwinlane(int argc, char** argv, std::ostream& out, std::ostream& err) {
+    ParsedCommandLine parsed = ParseCommandLine(argc, argv);
+    if (parsed.exit) {
+        out << parsed.output;
+        if (!parsed.error.empty()) err << parsed.error << "\n";
+        out.flush();
+        return parsed.exitCode;
+    }
+    Options options = parsed.options;
+
+    ResolvedFolder assets = ResolveAssetsDir(options);
+    if (!assets.error.empty()) {
+        err << assets.error << "\n";
+        return kUsageExitCode;
+    }
+    if (!assets.warning.empty()) err << assets.warning << "\n";
+    options.assetsDir = assets.path;
+
+    ResolvedFolder data = ResolveDataDir(options);
+    if (!data.warning.empty()) err << data.warning << "\n";
+    options.dataDir = data.path;
+
+    if (options.notifications) return RunNotificationsCommand(options, out, err);
+    if (options.verifyLevels) return RunVerifyLevelsCommand(options, out, err);
+    if (options.soak) return RunSoakCommand(options, out, err);
+    if (options.bot) return RunBotCommand(options, out, err);
+    if (!options.script.empty()) return RunScriptCommand(options, out, err);
+    return RunWindowCommand(options, out, err);
+}
+
+}  // namespace app

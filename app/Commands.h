@@ -1,0 +1,29 @@
+#pragma once
+// The modes of twinlane besides the window and the script driver. Each gets the parsed options
+// with `dataDir` and `assetsDir` already resolved to real folders, prints its results to `out`
+// and its complaints to `err`, and returns the process exit code.
+#include <iosfwd>
+
+#include "app/Options.h"
+
+namespace app {
+
+// --notifications: the pending reminders, one a line.
+int RunNotificationsCommand(const Options& options, std::ostream& out, std::ostream& err);
+
+// --bot: the autopilot, in the window or (with --headless) for --levels levels of --type.
+int RunBotCommand(const Options& options, std::ostream& out, std::ostream& err);
+
+// --verify-levels: every level of every type (or of --type) played by the autopilot.
+int RunVerifyLevelsCommand(const Options& options, std::ostream& out, std::ostream& err);
+
+// --soak N: N levels of autopilot mixed with random input, checking invariants every frame.
+int RunSoakCommand(const Options& options, std::ostream& out, std::ostream& err);
+
+// --headless --script FILE|-: the automation driver.
+int RunScriptCommand(const Options& options, std::ostream& out, std::ostream& err);
+
+// No mode option: the game in its window.
+int RunWindowCommand(const Options& options, std::ostream& out, std::ostream& err);
+
+}  // namespace app

@@ -1,0 +1,30 @@
+#pragma once
+// The automation driver: one command a line in, one reply line out, on top of Game.
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace app {
+
+class Game;
+
+class Driver {
+public:
+    explicit Driver(Game& game) : game_(game) {}
+
+    // Runs one line. Blank and comment lines give no reply (nullopt).
+    std::optional<std::string> Execute(std::string_view line);
+    // `quit` was read, or the game itself asked to quit.
+    bool finished() const { return finished_; }
+
+    // Reads lines until the end, `quit` or (strict) the first error. Each reply is written as a
+    // line, flushed at once when `flushEach`. Returns the exit code: 0, or 1 for a strict stop.
+    int Run(std::istream& in, std::ostream& out, bool strict, bool flushEach);
+
+private:
+    Game& game_;
+    bool finished_ = false;
+};
+
+}  // namespace app

@@ -1,0 +1,168 @@
+#include "app/Options.h"
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <charconv>
+
+namespace app {
+
+namespace {
+
+std::string OneLine(std::string text) {
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    return text;
+}
+
+std::string CheckCombination(const Options& o, bool strictGiven, bool typeGiven, bool levelsGiven,
+                             bool reactionGiven) {
+    int modes = int(!o.script.empty()) + int(o.bot) + int(o.verifyLevels) + int(o.soak.has_value()) +
+                int(o.notifications);
+    if (modes > 1) return "choose only one of --script, --bot, --verify-levels, --soak and --notifications";
+    if (o.headless && modes == 0)
+        return "--headless needs --script FILE (or --script - for standard input), --bot, --verify-levels "
+               "or --soak";
+    if (strictGiven && o.script.empty()) return "--strict only applies to --script";
+    if (typeGiven && !o.bot && !o.verifyLevels) return "--type needs --bot or --verify-levels";
+    if (levelsGiven && !o.bot) return "--levels needs --bot";
+    if (reactionGiven && !o.bot && !o.verifyLevels && !o.soak)
+        return "--reaction needs --bot, --verify-levels or --soak";
+    return {};
+}
+
+}  // namespace
+
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
+    ParsedCommandLine result;
+    Options& o = result.options;
+
+    CLI::App cli{"Twin Lane: steer two cars at once with one swipe.", "twinlane"};
+    cli.get_formatter()->column_width(30);
+
+    std::string script;
+    std::string dataDir;
+    std::string assetsDir;
+    std::string seedText;
+    int type = 0;
+    int levels = 0;
+    float reaction = 0;
+    int soak = 0;
+    bool version = false;
+
+    cli.add_flag("--headless", o.headless, "Run without a window (with --script, --bot, --verify-levels or --soak)");
+    cli.add_option("--script", script, "Run the driver commands in FILE, or from standard input with -")
+        ->type_name("FILE");
+    cli.add_flag("--strict", o.strict, "With --script: stop at the first error with exit code 1");
+    auto* dataOpt = cli.add_option("--data-dir", dataDir, "Folder of the save, the analytics log and the reminders")
+                        ->type_name("DIR");
+    auto* seedOpt = cli.add_option("--seed", seedText, "Seed of every random draw of the game")->type_name("N");
+    auto* assetsOpt = cli.add_option("--assets", assetsDir, "Folder of the text assets (level tables)")
+                          ->type_name("DIR");
+    cli.add_option("--width", o.width, "Window width in pixels (default 540)")
+        ->type_name("PX")
+        ->check(CLI::Range(100, 16384));
+    cli.add_option("--height", o.height, "Window height in pixels (default 960)")
+        ->type_name("PX")
+        ->check(CLI::Range(100, 16384));
+    cli.add_flag("--fullscreen", o.fullscreen, "Start in full screen (F11 toggles it)");
+    cli.add_flag("--notifications", o.notifications, "Print the pending reminder notifications and exit");
+    cli.add_flag("--bot", o.bot, "Let the autopilot play (in the window, or with --headless --type --levels)");
+    auto* typeOpt = cli.add_option("--type", type, "Level type 1 to 5 for --bot and --verify-levels")
+                        ->type_name("T")
+                        ->check(CLI::Range(1, 5));
+    auto* levelsOpt = cli.add_option("--levels", levels, "How many levels --bot plays")
+                          ->type_name("N")
+                          ->check(CLI::Range(1, 1000000));
+    cli.add_flag("--verify-levels", o.verifyLevels, "Play every level with the autopilot and print a table");
+    auto* reactionOpt = cli.add_option("--reaction", reaction, "Autopilot reaction time in seconds (default 0.25)")
+                            ->type_name("S")
+                            ->check(CLI::Range(0.0f, 10.0f));
+    auto* soakOpt = cli.add_option("--soak", soak, "Play N levels with the autopilot and random input, checking invariants")
+                        ->type_name("N")
+                        ->check(CLI::Range(1, 100000000));
+    cli.add_flag("--version", version, "Print the version and exit");
+
+    // Extras are reported by hand so the message names the first stray argument as typed.
+    cli.allow_extras(true);
+    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    try {
+        cli.parse(reversed);
+    } catch (const CLI::CallForHelp&) {
+        result.exit = true;
+        result.output = cli.help();
+        return result;
+    } catch (const CLI::ParseError& e) {
+        result.exit = true;
+        result.exitCode = kUsageExitCode;
+        result.error = "twinlane: " + OneLine(e.what()) + " (twinlane --help lists the options)";
+        return result;
+    }
+    if (std::vector<std::string> extras = cli.remaining(); !extras.empty()) {
+        const std::string& first = extras.front();
+        bool isOption = first.size() > 1 && first[0] == '-';
+        result.exit = true;
+        result.exitCode = kUsageExitCode;
+        result.error = std::string("twinlane: ") + (isOption ? "unknown option '" : "unexpected argument '") + first +
+                       "' (twinlane --help lists the options)";
+        return result;
+    }
+
+    if (version) {
+        result.exit = true;
+        result.output = std::string("twinlane ") + TWINLANE_VERSION + "\n";
+        return result;
+    }
+
+    o.script = script;
+    if (dataOpt->count() > 0) {
+        if (dataDir.empty()) {
+            result.exit = true;
+            result.exitCode = kUsageExitCode;
+            result.error = "twinlane: --data-dir needs a folder name";
+            return result;
+        }
+        o.dataDir = dataDir;
+    }
+    if (assetsOpt->count() > 0) {
+        if (assetsDir.empty()) {
+            result.exit = true;
+            result.exitCode = kUsageExitCode;
+            result.error = "twinlane: --assets needs a folder name";
+            return result;
+        }
+        o.assetsDir = assetsDir;
+    }
+    if (seedOpt->count() > 0) {
+        // from_chars rejects a sign, so "-1" cannot wrap around to a huge seed.
+        uint64_t seed = 0;
+        auto [end, ec] = std::from_chars(seedText.data(), seedText.data() + seedText.size(), seed);
+        if (seedText.empty() || ec != std::errc() || end != seedText.data() + seedText.size()) {
+            result.exit = true;
+            result.exitCode = kUsageExitCode;
+            result.error = "twinlane: --seed needs a whole number from 0 to 18446744073709551615, got '" +
+                           seedText + "'";
+            return result;
+        }
+        o.seed = seed;
+    }
+    if (typeOpt->count() > 0) o.type = type;
+    if (levelsOpt->count() > 0) o.levels = levels;
+    if (reactionOpt->count() > 0) o.reaction = reaction;
+    if (soakOpt->count() > 0) o.soak = soak;
+
+    std::string bad = CheckCombination(o, o.strict, typeOpt->count() > 0, levelsOpt->count() > 0,
+                                       reactionOpt->count() > 0);
+    if (!bad.empty()) {
+        result.exit = true;
+        result.exitCode = kUsageExitCode;
+        result.error = "twinlane: " + bad;
+    }
+    return result;
+}
+
+ParsedCommandLine ParseCommandLine(int argc, char** argv) {
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    return ParseCommandLine(args);
+}
+
+}  // namespace app

@@ -1,0 +1,46 @@
+#pragma once
+// The command line of twinlane, parsed once in main() and handed to whichever mode runs.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    std::string script;  // file of driver commands, "-" for standard input
+    bool strict = false;
+    std::string dataDir;    // empty: the user's data folder
+    std::string assetsDir;  // empty: the installed or source assets
+    std::optional<uint64_t> seed;
+    int width = 540;
+    int height = 960;
+    bool fullscreen = false;
+
+    bool notifications = false;
+    bool bot = false;
+    std::optional<int> type;    // level type 1..5 for --bot and --verify-levels
+    std::optional<int> levels;  // how many levels --bot plays
+    bool verifyLevels = false;
+    std::optional<float> reaction;  // autopilot reaction time in seconds
+    std::optional<int> soak;        // how many levels --soak plays
+};
+
+// What parsing decided: run with the options, or stop at once with an exit code after printing
+// `output` (help, version) to standard output or `error` (one line) to standard error.
+struct ParsedCommandLine {
+    Options options;
+    bool exit = false;
+    int exitCode = 0;
+    std::string output;
+    std::string error;
+};
+
+// Exit code for a command line that cannot be run: an unknown option or a bad value.
+inline constexpr int kUsageExitCode = 2;
+
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);
+ParsedCommandLine ParseCommandLine(int argc, char** argv);
+
+}  // namespace app

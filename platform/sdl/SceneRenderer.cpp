@@ -1,0 +1,210 @@
+#include "platform/sdl/SceneRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Render.h"
+
+namespace platform {
+
+namespace {
+
+Uint8 Channel(float v) { return Uint8(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+SDL_Texture* MakeTexture(SDL_Renderer* r, const engine::Bitmap& image) {
+    if (image.w <= 0 || image.h <= 0 || image.rgba.size() < size_t(image.w) * size_t(image.h)) return nullptr;
+    // 0xRRGGBBAA words are exactly SDL's packed RGBA8888 on any byte order.
+    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STATIC, image.w, image.h);
+    if (t == nullptr) return nullptr;
+    SDL_UpdateTexture(t, nullptr, image.rgba.data(), image.w * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    return t;
+}
+
+}  // namespace
+
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer) : renderer_(renderer), text_(renderer) {
+    engine::Bitmap white(1, 1, 0xFFFFFFFFu);
+    white_ = MakeTexture(renderer_, white);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+SceneRenderer::~SceneRenderer() {
+    for (SpriteTexture& s : sprites_)
+        if (s.texture) SDL_DestroyTexture(s.texture);
+    if (white_) SDL_DestroyTexture(white_);
+}
+
+void SceneRenderer::UpdateLetterbox() {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    box_ = Letterbox::Fit(w, h);
+    area_ = SDL_Rect{int(std::lround(box_.x)), int(std::lround(box_.y)),
+                     int(std::lround(kReferenceWidth * box_.scale)), int(std::lround(kReferenceHeight * box_.scale))};
+}
+
+SDL_Texture* SceneRenderer::TextureFor(uint32_t sprite) {
+    if (sprite == 0) return white_;
+    if (sprite >= sprites_.size()) sprites_.resize(size_t(sprite) + 1);
+    SpriteTexture& s = sprites_[sprite];
+    uint32_t version = engine::Sprites::Version(sprite);
+    if (!s.made || s.version != version) {
+        if (s.texture) SDL_DestroyTexture(s.texture);
+        s.texture = MakeTexture(renderer_, engine::Sprites::Get(sprite).image);
+        s.version = version;
+        s.made = true;
+    }
+    return s.texture ? s.texture : white_;
+}
+
+SDL_FRect SceneRenderer::ToOutput(engine::Vec2 center, engine::Vec2 size) const {
+    float w = size.x * box_.scale;
+    float h = size.y * box_.scale;
+    float cx = box_.x + center.x * box_.scale;
+    float cy = box_.y + (kReferenceHeight - center.y) * box_.scale;
+    return SDL_FRect{cx - w * 0.5f, cy - h * 0.5f, w, h};
+}
+
+void SceneRenderer::SetClip(bool clipped, const engine::Rect& clip) {
+    if (!clipped) {
+        if (clipSet_) {
+            SDL_RenderSetClipRect(renderer_, &area_);
+            clipSet_ = false;
+        }
+        return;
+    }
+    if (clipSet_ && clip.x == currentClip_.x && clip.y == currentClip_.y && clip.w == currentClip_.w &&
+        clip.h == currentClip_.h)
+        return;
+    // The clip is in reference pixels with y up; its top edge is y + h.
+    SDL_FRect f = ToOutput({clip.x + clip.w * 0.5f, clip.y + clip.h * 0.5f}, {clip.w, clip.h});
+    SDL_Rect r{int(std::floor(f.x)), int(std::floor(f.y)), int(std::ceil(f.w)), int(std::ceil(f.h))};
+    SDL_Rect inside{};
+    if (!SDL_IntersectRect(&r, &area_, &inside)) inside = SDL_Rect{0, 0, 0, 0};
+    SDL_RenderSetClipRect(renderer_, &inside);
+    clipSet_ = true;
+    currentClip_ = clip;
+}
+
+void SceneRenderer::DrawQuad(SDL_Texture* texture, const engine::DrawItem& item) {
+    if (texture == nullptr || item.color.a <= 0 || item.fillAmount <= 0) return;
+    SDL_FRect dst = ToOutput(item.center, item.size);
+    if (dst.w <= 0 || dst.h <= 0) return;
+    int tw = 0, th = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    SDL_Rect src{0, 0, tw, th};
+    // The fill shows the left part; turning still happens about the full rectangle's centre.
+    SDL_FPoint pivot{dst.w * 0.5f, dst.h * 0.5f};
+    float fill = std::min(item.fillAmount, 1.0f);
+    if (fill < 1.0f) {
+        src.w = std::max(1, int(std::lround(float(tw) * fill)));
+        if (item.flipX) src.x = tw - src.w;
+        dst.w *= fill;  // same left edge, so the pivot still sits at the full centre
+    }
+    SDL_SetTextureColorMod(texture, Channel(item.color.r), Channel(item.color.g), Channel(item.color.b));
+    SDL_SetTextureAlphaMod(texture, Channel(item.color.a));
+    int flip = (item.flipX ? SDL_FLIP_HORIZONTAL : 0) | (item.flipY ? SDL_FLIP_VERTICAL : 0);
+    // The engine turns counter-clockwise with y up; SDL turns clockwise with y down.
+    SDL_RenderCopyExF(renderer_, texture, &src, &dst, -double(item.rotation), &pivot, SDL_RendererFlip(flip));
+}
+
+void SceneRenderer::DrawText(const engine::DrawItem& item) {
+    if (item.text == nullptr || item.text->empty() || item.color.a <= 0) return;
+    int column = int(item.align) % 3;  // Upper/Middle/Lower x Left/Center/Right
+    int row = int(item.align) / 3;
+    float pixelSize = item.fontSize * box_.scale;
+    float boxW = item.size.x * box_.scale;
+    TextCache::Rendered t = text_.Get(*item.text, pixelSize, item.bold, boxW, column);
+    if (t.texture == nullptr) return;
+    SDL_FRect box = ToOutput(item.center, item.size);
+    float w = float(t.w) * t.scale;
+    float h = float(t.h) * t.scale;
+    SDL_FRect dst{0, 0, w, h};
+    dst.x = column == 0 ? box.x : column == 1 ? box.x + (box.w - w) * 0.5f : box.x + box.w - w;
+    dst.y = row == 0 ? box.y : row == 1 ? box.y + (box.h - h) * 0.5f : box.y + box.h - h;
+    SDL_FPoint pivot{box.x + box.w * 0.5f - dst.x, box.y + box.h * 0.5f - dst.y};
+    SDL_SetTextureColorMod(t.texture, Channel(item.color.r), Channel(item.color.g), Channel(item.color.b));
+    SDL_SetTextureAlphaMod(t.texture, Channel(item.color.a));
+    SDL_RenderCopyExF(renderer_, t.texture, nullptr, &dst, -double(item.rotation), &pivot, SDL_FLIP_NONE);
+}
+
+void SceneRenderer::Draw(const engine::DrawList& list) {
+    UpdateLetterbox();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    engine::Color bg = list.clearColor();
+    SDL_SetRenderDrawColor(renderer_, Channel(bg.r), Channel(bg.g), Channel(bg.b), 255);
+    SDL_RenderFillRect(renderer_, &area_);
+    // Nothing is drawn into the bars: world sprites past the screen edge stay hidden.
+    SDL_RenderSetClipRect(renderer_, &area_);
+    clipSet_ = false;
+    for (const engine::DrawItem& item : list.items()) {
+        SetClip(item.clipped, item.clip);
+        switch (item.kind) {
+            case engine::DrawItem::Kind::Sprite:
+                DrawQuad(TextureFor(item.sprite), item);
+                break;
+            case engine::DrawItem::Kind::Rect:
+                DrawQuad(white_, item);
+                break;
+            case engine::DrawItem::Kind::Text:
+                DrawText(item);
+                break;
+        }
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SceneRenderer::FillRoundedRect(float cx, float cy, float w, float h, float radius, SDL_Color c) {
+    // Horizontal spans of a rounded rectangle; only used for the pause card, so simple beats fast.
+    int top = int(std::lround(cy - h * 0.5f));
+    int rows = int(std::lround(h));
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    for (int i = 0; i < rows; ++i) {
+        float y = float(i) + 0.5f;
+        float inset = 0;
+        if (y < radius) inset = radius - std::sqrt(std::max(0.0f, radius * radius - (radius - y) * (radius - y)));
+        if (y > h - radius) {
+            float d = y - (h - radius);
+            inset = radius - std::sqrt(std::max(0.0f, radius * radius - d * d));
+        }
+        SDL_FRect span{cx - w * 0.5f + inset, float(top + i), w - inset * 2, 1};
+        SDL_RenderFillRectF(renderer_, &span);
+    }
+}
+
+void SceneRenderer::DrawPausedCard() {
+    UpdateLetterbox();
+    SDL_RenderSetClipRect(renderer_, &area_);
+    SDL_SetRenderDrawColor(renderer_, 8, 12, 28, 170);
+    SDL_RenderFillRect(renderer_, &area_);
+    float s = box_.scale;
+    float cx = box_.x + kReferenceWidth * 0.5f * s;
+    float cy = box_.y + kReferenceHeight * 0.5f * s;
+    FillRoundedRect(cx, cy, 760 * s, 420 * s, 48 * s, SDL_Color{255, 255, 255, 245});
+    FillRoundedRect(cx, cy - 210 * s + 12 * s, 760 * s, 24 * s, 0, SDL_Color{255, 196, 0, 255});
+    engine::DrawItem title;
+    title.kind = engine::DrawItem::Kind::Text;
+    static const std::string kPaused = "Paused";
+    static const std::string kHint = "Tap or press a key to play";
+    title.text = &kPaused;
+    title.center = {kReferenceWidth * 0.5f, kReferenceHeight * 0.5f + 50};
+    title.size = {700, 140};
+    title.fontSize = 110;
+    title.bold = true;
+    title.color = {0.12f, 0.14f, 0.22f, 1};
+    DrawText(title);
+    engine::DrawItem hint = title;
+    hint.text = &kHint;
+    hint.center = {kReferenceWidth * 0.5f, kReferenceHeight * 0.5f - 90};
+    hint.size = {700, 80};
+    hint.fontSize = 46;
+    hint.bold = false;
+    hint.color = {0.3f, 0.33f, 0.42f, 1};
+    DrawText(hint);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+}  // namespace platform

@@ -1,0 +1,59 @@
+#pragma once
+// Draws the engine's draw list with an SDL renderer: the 1080 x 1920 reference screen scaled
+// into the renderer's output and letterboxed, sprites from textures cached by sprite id, plain
+// rectangles, text labels through the text cache. Used by the window and, on a software renderer
+// over a surface, for screenshots.
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/DrawList.h"
+#include "platform/sdl/Letterbox.h"
+#include "platform/sdl/TextCache.h"
+
+namespace platform {
+
+class SceneRenderer {
+public:
+    explicit SceneRenderer(SDL_Renderer* renderer);
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    // Clears the output (bars black, the reference area in the list's clear colour) and draws
+    // every item. Does not present.
+    void Draw(const engine::DrawList& list);
+    // A dimmed screen with a centred "Paused" card, over whatever was drawn last.
+    void DrawPausedCard();
+    // Once per presented frame.
+    void EndFrame() { text_.EndFrame(); }
+
+    const Letterbox& letterbox() const { return box_; }
+    TextCache& text() { return text_; }
+
+private:
+    struct SpriteTexture {
+        SDL_Texture* texture = nullptr;
+        uint32_t version = 0;
+        bool made = false;
+    };
+    void UpdateLetterbox();
+    SDL_Texture* TextureFor(uint32_t sprite);
+    void SetClip(bool clipped, const engine::Rect& clip);
+    void DrawQuad(SDL_Texture* texture, const engine::DrawItem& item);
+    void DrawText(const engine::DrawItem& item);
+    SDL_FRect ToOutput(engine::Vec2 center, engine::Vec2 size) const;
+    void FillRoundedRect(float cx, float cy, float w, float h, float radius, SDL_Color color);
+
+    SDL_Renderer* renderer_;
+    SDL_Texture* white_ = nullptr;
+    std::vector<SpriteTexture> sprites_;  // indexed by sprite id
+    TextCache text_;
+    Letterbox box_;
+    SDL_Rect area_{};  // the reference area in output pixels
+    bool clipSet_ = false;
+    engine::Rect currentClip_{};
+};
+
+}  // namespace platform

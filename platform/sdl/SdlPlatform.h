@@ -1,0 +1,98 @@
+#pragma once
+// The window backend: an SDL2 window of the portrait game, letterboxed to the 1080 x 1920
+// reference, high-DPI aware, F11 for full screen; mouse as the pointer, fingers as touches,
+// arrow keys, Escape and the Android back key; audio through SDL2_mixer. The game pauses itself
+// (a "Paused" card, the engine frozen) when the window loses focus or goes to the background,
+// until the player taps or presses a key.
+#include <SDL.h>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/Platform.h"
+
+namespace platform {
+
+class SceneRenderer;
+class OffscreenScreenshot;
+class SdlAudioDevice;
+
+struct WindowOptions {
+    int width = 540;
+    int height = 960;
+    bool fullscreen = false;
+    std::string title = "Twin Lane";
+};
+
+class SdlPlatform : public engine::Platform {
+public:
+    // `fallbackAudio` plays (silently) when the machine has no audio device.
+    SdlPlatform(WindowOptions options, std::string dataDir, std::unique_ptr<engine::AudioDevice> fallbackAudio);
+    ~SdlPlatform() override;
+    SdlPlatform(const SdlPlatform&) = delete;
+    SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+    // False when no window could be made; error() says why in one line.
+    bool ok() const { return error_.empty(); }
+    const std::string& error() const { return error_; }
+
+    // Reads the window's events: input is kept for the next PollInput, window events act at once.
+    void PumpEvents();
+    bool closeRequested() const { return closeRequested_; }
+    bool paused() const { return paused_; }
+    void SetPaused(bool paused);
+    // Draws the last frame again with the pause card over it, and presents.
+    void RedrawPaused();
+    // Input from elsewhere (the script driver) played into the snapshot after the window's own.
+    void SetExtraInput(std::function<void(engine::InputState&)> fn) { extraInput_ = std::move(fn); }
+    // Sleeps off what is left of a frame of `frameSeconds` since the last call, for machines
+    // without vsync.
+    void PaceFrame(double frameSeconds);
+    void ToggleFullscreen();
+    // Sleeps until an event arrives or `ms` pass (the paused window costs no CPU).
+    void WaitForEvent(int ms) { SDL_WaitEventTimeout(nullptr, ms); }
+
+    void PollInput(engine::InputState& input) override;
+    void Render(engine::Scene& scene) override;
+    engine::AudioDevice& audio() override;
+    bool OpenURL(const std::string& url) override;
+    bool SaveScreenshot(engine::Scene& scene, const std::string& file) override;
+    std::string DefaultDataDir() override { return dataDir_; }
+    double NowSeconds() override;
+    std::string Name() const override;
+
+    SDL_Window* sdlWindow() const { return window_; }
+    const std::string& lastScreenshotError() const;
+
+private:
+    bool ApplyInputEvent(const SDL_Event& e, engine::InputState& input, unsigned& edgesThisFrame);
+    engine::Vec2 WindowToReference(float x, float y) const;  // window points -> reference, y up
+    int FingerSlot(SDL_FingerID id, bool create);
+    void SetIcon();
+
+    WindowOptions options_;
+    std::string dataDir_;
+    std::string error_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<SceneRenderer> scene_;
+    std::unique_ptr<OffscreenScreenshot> screenshots_;
+    std::unique_ptr<SdlAudioDevice> mixer_;
+    std::unique_ptr<engine::AudioDevice> fallbackAudio_;
+    std::function<void(engine::InputState&)> extraInput_;
+    std::vector<SDL_Event> pending_;  // input events not yet played into a frame
+    std::array<SDL_FingerID, 10> fingers_{};
+    std::array<bool, 10> fingerUsed_{};
+    Uint64 lastPace_ = 0;
+    bool closeRequested_ = false;
+    bool paused_ = false;
+    bool releaseAll_ = false;
+    bool sdlStarted_ = false;
+    bool drewOnce_ = false;
+};
+
+}  // namespace platform
