@@ -1,0 +1,496 @@
+#include "game/ui/ActionManager.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/Application.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Time.h"
+#include "engine/Tween.h"
+#include "game/audio/AudioManager.h"
+#include "game/core/GameplayManager.h"
+#include "game/levels/LevelManager.h"
+#include "game/player/CarManager.h"
+#include "game/scenery/PropManager.h"
+#include "game/scenery/RoadManager.h"
+#include "game/services/AdManager.h"
+#include "game/services/AnalyticsManager.h"
+#include "game/shop/ShopManager.h"
+#include "game/traffic/TrafficManager.h"
+#include "game/ui/UiHelpers.h"
+
+using engine::GameObject;
+using engine::Tweens;
+using engine::Vec3;
+
+namespace {
+
+using ui::IsActive;
+using ui::ObjectOf;
+using ui::SetActive;
+using ui::SetText;
+
+constexpr Vec3 kZero{0, 0, 0};
+constexpr Vec3 kOne{1, 1, 1};
+
+}  // namespace
+
+// --- Fades ------------------------------------------------------------------------------------
+
+engine::Routine ActionManager::FadeInWithCallback(float waitTime, engine::Ref<engine::Image> image, float start,
+                                                  float end, float time, float speed,
+                                                  std::function<void()> onComplete) {
+    SetActive(transitionPanel, true);
+    transitionCompleted = false;
+    fadingIn = true;
+    const int fade = ++fadeSerial;
+    const engine::Color colour = image ? image->color : engine::Color{};
+    co_await engine::WaitSeconds{waitTime};
+    float progress = 0;
+    const float rate = speed / time;
+    for (;;) {
+        // A newer fade owns the cover now; stepping aside keeps the two from fighting over it.
+        if (fade != fadeSerial) {
+            fadingIn = false;
+            co_return;
+        }
+        progress += engine::Time::deltaTime() * rate;
+        if (engine::Image* img = image.get()) {
+            img->color = {colour.r, colour.g, colour.b, start + (end - start) * std::min(progress, 1.0f)};
+        }
+        co_await engine::WaitFrame{};
+        if (progress >= 1) break;
+    }
+    if (fade != fadeSerial) {
+        fadingIn = false;
+        co_return;
+    }
+    fadingIn = false;
+    if (onComplete) onComplete();
+}
+
+engine::Routine ActionManager::FadeOutWithCallback(float waitTime, engine::Ref<engine::Image> image, float start,
+                                                   float end, float time, float speed,
+                                                   std::function<void()> onComplete) {
+    SetActive(transitionPanel, true);
+    fadingOut = true;
+    transitionCompleted = false;
+    const int fade = ++fadeSerial;
+    const engine::Color colour = image ? image->color : engine::Color{};
+    co_await engine::WaitSeconds{waitTime};
+    float progress = 0;
+    const float rate = speed / time;
+    for (;;) {
+        if (fade != fadeSerial) {
+            fadingOut = false;
+            co_return;
+        }
+        progress += engine::Time::deltaTime() * rate;
+        if (engine::Image* img = image.get()) {
+            img->color = {colour.r, colour.g, colour.b, start + (end - start) * std::min(progress, 1.0f)};
+        }
+        co_await engine::WaitFrame{};
+        if (progress >= 1) break;
+    }
+    fadingOut = false;
+    // A fade-in started meanwhile keeps the cover up: do not take it away under it.
+    if (fade != fadeSerial) co_return;
+    if (onComplete) onComplete();
+}
+
+void ActionManager::StartFadeIn() {
+    const float alpha = transitionImage ? transitionImage->color.a : 0.f;
+    StartRoutine(FadeInWithCallback(0.2f, transitionImage, alpha, 1, 1, transitionSpeed, [this] { EmptyFunction(); }));
+}
+
+void ActionManager::StartFadeOut(float waitTime) {
+    const float alpha = transitionImage ? transitionImage->color.a : 1.f;
+    StartRoutine(
+        FadeOutWithCallback(waitTime, transitionImage, alpha, 0, 1, transitionSpeed, [this] { TransitionComplete(); }));
+}
+
+void ActionManager::TransitionComplete() {
+    SetActive(transitionPanel, false);
+    transitionCompleted = true;
+}
+
+void ActionManager::EmptyFunction() {}
+
+// --- Scene start and Play ---------------------------------------------------------------------
+
+void ActionManager::Start() {
+    StartFadeOut(transitionWaitTime);
+    SetActive(GuideObj, GameplayManager::Instance()->newTypeUnlocked);
+    SetActive(MenuPanel, true);
+    SetActive(IngamePanel, false);
+    AudioManager* audio = AudioManager::Instance();
+    audio->PlayMusic(audio->MenuMusic);
+}
+
+void ActionManager::PlayButtonSound() {
+    AudioManager* audio = AudioManager::Instance();
+    audio->SFXOneShotSound(audio->buttonPress);
+}
+
+void ActionManager::PressPlay(bool /*play*/) {
+    if (buttonPressed) return;
+    buttonPressed = true;
+    PlayButtonSound();
+    StartRoutine(PlayPressed(0, true));
+}
+
+engine::Routine ActionManager::PlayPressed(float /*waitTime*/, bool play) {
+    fadingIn = true;
+    StartFadeIn();
+    co_await engine::WaitWhile{[this] { return fadingIn; }};
+    GameplayManager::Instance()->StartGame();
+    SetActive(MenuPanel, !play);
+    SetActive(IngamePanel, true);
+    AudioManager* audio = AudioManager::Instance();
+    audio->PlayMusic(audio->GameMusic);
+    StartFadeOut(0.5f);
+    buttonPressed = false;
+}
+
+// --- Level-end panel --------------------------------------------------------------------------
+
+void ActionManager::PopIn(bool active) {
+    GameObject* panel = SwitchLevelPanel.get();
+    if (panel == nullptr) return;
+    panel->transform().SetLocalScale(kZero);
+    panel->SetActive(active);
+    SetText(levelNumber, isLearning ? std::string("Learning")
+                                    : "Level " + std::to_string(LevelManager::Instance()->currentLevel));
+    SetSwitchPanelDescriptions();
+    HideSwitcUiButtons();
+    SetText(totalStarCountText, std::to_string(LevelManager::Instance()->TotalStarsCollected));
+
+    Tweens::Scale(*panel, kOne, 0.5f).SetEase(engine::Ease::OutBack).SetOnComplete([this] {
+        // Cut short by a level switch: the panel is on its way out, so no music, no star count.
+        if (cancellingTweens) return;
+        AudioManager* audio = AudioManager::Instance();
+        audio->PlayMusic(audio->MenuMusic);
+        if (GameObject* t = ObjectOf(switchPanelAwsmText)) t->SetActive(true);
+        if (GameObject* t = ObjectOf(switchPanelStreak2)) t->SetActive(true);
+        if (TrafficManager::Instance()->isLearning) {
+            ShowSwitchUIButtons();
+            return;
+        }
+        LevelManager* levels = LevelManager::Instance();
+        if (levels->levelType == 5 && CarManager::Instance()->defaulterMissed) {
+            SetActive(HomeButton, true);
+            SetActive(NextretryButton, true);
+            return;
+        }
+        StartRoutine(levels->AddStarsToAccount([this] { ShowSwitchUIButtons(); }));
+    });
+}
+
+void ActionManager::SetSwitchPanelDescriptions() {
+    GameplayManager* game = GameplayManager::Instance();
+    engine::Image* face = nextRetryImg.get();
+    engine::Button* adButton = rewardedAdButton.get();
+    auto showAdButton = [adButton](bool on) {
+        if (adButton != nullptr) adButton->gameObject().SetActive(on);
+    };
+
+    if (game->levelComplete) {
+        if (face != nullptr) face->sprite = imgs[0];
+        LevelManager* levels = LevelManager::Instance();
+        if (game->IsLearning()) {
+            SetText(switchPanelAwsmText, RandomPraiseText());
+            SetText(switchPanelStreak2, "Streak Complete");
+        } else if (levels->levelType == 5 && CarManager::Instance()->defaulterMissed) {
+            SetText(switchPanelAwsmText, "!Missed!");
+            if (AdManager::Instance()->IsRewardedAdReady()) {
+                SetText(switchPanelStreak2, " ");
+                showAdButton(true);
+                SetText(starsToCollect, std::to_string(levels->star));
+                // Bound once, so one press starts one ad however often the panel opens.
+                if (adButton != nullptr && !rewardedAdBound) {
+                    rewardedAdBound = true;
+                    adButton->AddListener([] { AdManager::Instance()->ShowRewardedVideo(); });
+                }
+            } else {
+                SetText(switchPanelStreak2, "Level Complete");
+                showAdButton(false);
+            }
+        } else {
+            SetText(switchPanelAwsmText, RandomPraiseText());
+            SetText(switchPanelStreak2, "Level Complete");
+        }
+    } else if (game->levelFailed) {
+        SetText(switchPanelAwsmText, RandomLoseText());
+        SetText(switchPanelStreak2, "Try Again");
+        if (face != nullptr) face->sprite = imgs[1];
+        showAdButton(false);
+    }
+}
+
+void ActionManager::HideSwitcUiButtons() {
+    SetActive(SecondaryHomeButton, false);
+    SetActive(HomeButton, false);
+    SetActive(NextretryButton, false);
+}
+
+void ActionManager::ShowSwitchUIButtons() {
+    LevelManager* levels = LevelManager::Instance();
+    levels->SaveStars();
+    if (GameplayManager::Instance()->newTypeUnlocked) {
+        if (GameObject* home = SecondaryHomeButton.get()) {
+            home->SetActive(true);
+            Tweens::ScaleX(*home, 1, 0.2f);
+        }
+    } else {
+        GameObject* home = HomeButton.get();
+        GameObject* next = NextretryButton.get();
+        if (home != nullptr && next != nullptr) {
+            home->SetActive(true);
+            next->SetActive(true);
+            Tweens::ScaleX(*next, 0, 0);
+            Tweens::ScaleX(*home, 0, 0).SetOnComplete([this] {
+                if (GameObject* h = HomeButton.get()) Tweens::ScaleX(*h, 1, 0.2f);
+                if (GameObject* n = NextretryButton.get()) Tweens::ScaleX(*n, 1, 0.2f);
+            });
+        }
+    }
+    if (engine::Button* adButton = rewardedAdButton.get()) {
+        const bool shown = !adWatched && levels->levelType == 5 && CarManager::Instance()->defaulterMissed;
+        adButton->gameObject().SetActive(shown);
+    }
+}
+
+void ActionManager::WatchingAd() {
+    AnalyticsManager::Instance()->AdForCoin();
+    if (GameObject* home = HomeButton.get()) Tweens::ScaleX(*home, 0, 0.2f);
+    if (GameObject* next = NextretryButton.get()) Tweens::ScaleX(*next, 0, 0.2f);
+}
+
+// --- Next, Retry and Home ---------------------------------------------------------------------
+
+void ActionManager::LevelChangedPressed() {
+    GameplayManager* game = GameplayManager::Instance();
+    if (game->levelComplete) {
+        OnPressNext();
+    } else if (game->levelFailed) {
+        OnPressRetry();
+    }
+}
+
+void ActionManager::OnPressNext() {
+    if (buttonPressed) return;
+    buttonPressed = true;
+    switchSequenceRunning = true;
+    PlayButtonSound();
+    StartRoutine(NextPressed());
+}
+
+void ActionManager::OnPressRetry() {
+    if (buttonPressed) return;
+    buttonPressed = true;
+    switchSequenceRunning = true;
+    AnalyticsManager::Instance()->RetryingLevel();
+    PlayButtonSound();
+    StartRoutine(RetryPressed());
+}
+
+void ActionManager::OnPressHome() {
+    if (buttonPressed) return;
+    buttonPressed = true;
+    switchSequenceRunning = true;
+    PlayButtonSound();
+    StartRoutine(HomePressed());
+}
+
+void ActionManager::ResetScene() {
+    GameplayManager::Instance()->LevelSwitch();
+    ShowAlertCanvas(false);
+    RoadManager::Instance()->ResetRoads();
+    PropManager::Instance()->ResetRoadProps();
+    ResetPooledStars();
+    AdManager::Instance()->InitializeAds();
+}
+
+engine::Routine ActionManager::NextPressed() {
+    StartFadeIn();
+    co_await engine::WaitWhile{[this] { return fadingIn; }};
+    SetActive(SwitchLevelPanel, false);
+    ResetScene();
+    co_await engine::WaitSeconds{0.2f};
+    GameplayManager::Instance()->reset = false;
+    buttonPressed = false;
+    switchSequenceRunning = false;
+    StartRoutine(PlayPressed(0, true));
+}
+
+engine::Routine ActionManager::RetryPressed() {
+    StartFadeIn();
+    co_await engine::WaitWhile{[this] { return fadingIn; }};
+    SetActive(SwitchLevelPanel, false);
+    co_await engine::WaitSeconds{0.2f};
+    ResetScene();
+    co_await engine::WaitSeconds{0.3f};
+    GameplayManager::Instance()->reset = false;
+    buttonPressed = false;
+    switchSequenceRunning = false;
+    StartRoutine(PlayPressed(0, true));
+}
+
+engine::Routine ActionManager::HomePressed() {
+    AudioManager::Instance()->StopAndChangeMusic();
+    StartFadeIn();
+    co_await engine::WaitWhile{[this] { return fadingIn; }};
+    GameplayManager* game = GameplayManager::Instance();
+    SetActive(MenuPanel, true);
+    ShowAlertCanvas(false);
+    SetActive(GuideObj, game->newTypeUnlocked);
+    SetActive(SwitchLevelPanel, false);
+    MoveTopPanel({0, 400}, 0.5f);
+    RoadManager::Instance()->ResetRoads();
+    PropManager::Instance()->ResetRoadProps();
+    ResetPooledStars();
+    AdManager::Instance()->InitializeAds();
+    game->LevelSwitch();
+    co_await engine::WaitSeconds{0.2f};
+    GameplayManager::Instance()->reset = false;
+    buttonPressed = false;
+    switchSequenceRunning = false;
+    StartFadeOut(0.5f);
+    AudioManager* audio = AudioManager::Instance();
+    audio->PlayMusic(audio->MenuMusic);
+}
+
+// --- Top bar ----------------------------------------------------------------------------------
+
+void ActionManager::MoveTopPanel(engine::Vec2 to, float time) {
+    engine::RectTransform* rect = inGameTopPanel.get();
+    if (rect == nullptr) return;
+    const engine::Vec2 from = rect->anchoredPosition;
+    engine::Ref<engine::RectTransform> handle(rect);
+    Tweens::Value(rect->gameObject(), 0.f, 1.f, time, [handle, from, to](float t) {
+        if (engine::RectTransform* r = handle.get()) r->anchoredPosition = engine::Vec2::Lerp(from, to, t);
+    });
+}
+
+void ActionManager::IngameTopIn() {
+    const bool learning = GameplayManager::Instance()->IsLearning();
+    SetActive(streakObj, learning);
+    SetActive(starCounterObj, !learning);
+    MoveTopPanel({0, 0}, 0.5f);
+}
+
+void ActionManager::IngameTopOut() {
+    if (TrafficManager::Instance()->isLearning) MoveTopPanel({0, 400}, 0.5f);
+}
+
+// --- Shop panel and low-star pop-up -----------------------------------------------------------
+
+void ActionManager::ReleaseLockFromTween() {
+    // A Next, Retry or Home sequence holds the lock through its cancel-all; it lets go itself.
+    if (cancellingTweens && switchSequenceRunning) return;
+    buttonPressed = false;
+}
+
+void ActionManager::OnPressStore() {
+    if (buttonPressed) return;
+    GameObject* shop = ShopPanel.get();
+    if (shop == nullptr) return;
+    buttonPressed = true;
+    PlayButtonSound();
+    shop->transform().SetLocalScale(kZero);
+    shop->SetActive(true);
+    ShopManager* pages = ShopManager::Instance();
+    if (GameObject* bank = pages->bank.get()) {
+        bank->SetActive(true);
+        bank->transform().SetLocalScale(kOne);
+    }
+    if (GameObject* track = pages->trackShop.get()) track->SetActive(false);
+    if (GameObject* cars = pages->carShop.get()) cars->SetActive(false);
+    SetText(storeCoinText, std::to_string(LevelManager::Instance()->GetStars()));
+    Tweens::Scale(*shop, kOne, 0.2f).SetOnComplete([this] { ReleaseLockFromTween(); });
+}
+
+void ActionManager::OnCloseStore() {
+    if (buttonPressed) return;
+    GameObject* shop = ShopPanel.get();
+    if (shop == nullptr) return;
+    buttonPressed = true;
+    PlayButtonSound();
+    SetStars();
+    Tweens::Scale(*shop, kZero, 0.2f).SetOnComplete([this] {
+        SetActive(ShopPanel, false);
+        ReleaseLockFromTween();
+    });
+}
+
+void ActionManager::ShowLowCoinPopUp() {
+    GameObject* popUp = lowCoinWarning.get();
+    if (popUp == nullptr) return;
+    popUp->transform().SetLocalScale(kZero);
+    popUp->SetActive(true);
+    Tweens::Scale(*popUp, kOne, 0.2f);
+}
+
+void ActionManager::CloseShowLowCoinPopUp() {
+    if (buttonPressed) return;
+    GameObject* popUp = lowCoinWarning.get();
+    if (popUp == nullptr) return;
+    buttonPressed = true;
+    Tweens::Scale(*popUp, kZero, 0.2f).SetOnComplete([this] {
+        ReleaseLockFromTween();
+        SetActive(lowCoinWarning, false);
+    });
+}
+
+void ActionManager::OnPressGetCoins() {
+    if (buttonPressed) return;
+    GameObject* popUp = lowCoinWarning.get();
+    if (popUp == nullptr) return;
+    buttonPressed = true;
+    Tweens::Scale(*popUp, kZero, 0.2f).SetOnComplete([this] {
+        ReleaseLockFromTween();
+        SetActive(lowCoinWarning, false);
+        if (!cancellingTweens) OnPressStore();
+    });
+}
+
+// --- Back key, quit panel, rate us ------------------------------------------------------------
+
+void ActionManager::QuitPanelStatus() {
+    if (!engine::Input::GetKeyDown(engine::KeyCode::Escape)) return;
+    if (GameplayManager::Instance()->isPlaying) return;
+    if (!IsActive(MenuPanel) && !IsActive(SwitchLevelPanel)) return;
+    if (IsActive(ShopPanel)) {
+        OnCloseStore();
+    } else if (IsActive(SwitchLevelPanel)) {
+        OnPressHome();
+    } else if (IsActive(QuitPanel)) {
+        // Already asking.
+    } else if (GameObject* quit = QuitPanel.get()) {
+        quit->SetActive(true);
+        quit->transform().SetLocalScale(kZero);
+        Tweens::Scale(*quit, kOne, 0.2f);
+    }
+}
+
+void ActionManager::OnQuitPressed() {
+    GameObject* quit = QuitPanel.get();
+    if (quit == nullptr) return;
+    Tweens::Scale(*quit, kZero, 0.2f).SetOnComplete([] { engine::Application::Quit(); });
+}
+
+void ActionManager::OnCancelQuiting() {
+    GameObject* quit = QuitPanel.get();
+    if (quit == nullptr) return;
+    Tweens::Scale(*quit, kZero, 0.2f).SetOnComplete([this] { SetActive(QuitPanel, false); });
+}
+
+void ActionManager::RateUs() {
+    PlayButtonSound();
+    if (rateUsUrl.empty()) {
+        engine::Log::Warning("Rate us: no store page is set (\"rateUsUrl\" in settings.json)");
+        return;
+    }
+    if (!engine::Application::OpenURL(rateUsUrl)) engine::Log::Warning("Rate us: could not open " + rateUsUrl);
+}

@@ -1,0 +1,117 @@
+// Objective card, tutorial hand, menu hand and the DEFAULTER guide of ActionManager.
+#include <string>
+
+#include "engine/Tween.h"
+#include "game/audio/AudioManager.h"
+#include "game/core/GameplayManager.h"
+#include "game/levels/LevelManager.h"
+#include "game/player/CarManager.h"
+#include "game/ui/ActionManager.h"
+#include "game/ui/UiHelpers.h"
+
+using engine::GameObject;
+using engine::Tweens;
+
+void ActionManager::ResetLearning() { isLearning = GameplayManager::Instance()->IsLearning(); }
+
+void ActionManager::SetObjectiveText() {
+    engine::Text* label = levelObjectiveTxt.get();
+    if (label == nullptr) return;
+    const int type = LevelManager::Instance()->levelType;
+    if (type >= 1 && type <= 4) {
+        label->text = GameplayManager::Instance()->IsLearning() ? "Complete Streak" : "Avoid traffic";
+    } else if (type == 5) {
+        label->text = "Kick out police vehicles";
+    }
+}
+
+engine::Routine ActionManager::ShowObjective() {
+    SetObjectiveText();
+    if (engine::Text* title = levelNumberText.get()) {
+        title->text = GameplayManager::Instance()->IsLearning()
+                          ? std::string("Learning")
+                          : "Level " + std::to_string(LevelManager::Instance()->currentLevel);
+    }
+    engine::Ref<GameObject> card = ObjectivePanel;
+    if (GameObject* panel = card.get()) {
+        panel->SetActive(true);
+        Tweens::ScaleY(*panel, 1, 0.2f);
+    }
+    co_await engine::WaitSeconds{2.5f};
+    if (GameObject* panel = card.get()) {
+        Tweens::ScaleY(*panel, 0, 0.2f).SetOnComplete([card] {
+            CarManager::Instance()->CarInPosition();
+            if (GameObject* p = card.get()) p->SetActive(false);
+        });
+    }
+}
+
+bool ActionManager::CanShowTutHand() {
+    GameplayManager* game = GameplayManager::Instance();
+    return game->ShowTutorial() && game->activateHelper;
+}
+
+void ActionManager::ShowTutHand() {
+    engine::Text* instruction = swipeInstructionText.get();
+    if (instruction == nullptr) return;
+    GameplayManager* game = GameplayManager::Instance();
+    GameObject& text = instruction->gameObject();
+    text.SetActive(game->activateHelper);
+    Tweens::Scale(text, {1, 1, 1}, 0.3f).SetOnComplete([this] { HandAnimation(); });
+    if (text.transform().childCount() > 0) text.transform().GetChild(0)->gameObject().SetActive(CanShowTutHand());
+    game->gamePaused = game->activateHelper && game->ShowTutorial();
+}
+
+void ActionManager::HandAnimation() {
+    engine::Animator* hand = handAnimation.get();
+    if (hand != nullptr && hand->gameObject().activeSelf()) hand->SetTrigger(animationName);
+}
+
+void ActionManager::ShowMenuhelp() {
+    if (!GameplayManager::Instance()->newTypeUnlocked) return;
+    if (engine::Animator* hand = menuHand.get()) hand->SetTrigger("Swipe_Left");
+}
+
+void ActionManager::ShowGameTypeInfo() {
+    if (GameObject* guide = GuideObj2.get()) {
+        guide->SetActive(true);
+        Tweens::ScaleX(*guide, 1, 0.1f);
+    }
+    if (engine::Text* page = typeInfoText.get()) Tweens::ScaleX(page->gameObject(), 1, 0.1f);
+    GuideTextForDefaulter(false);
+}
+
+void ActionManager::GuideTextForDefaulter(bool ShowHand) {
+    if (engine::Animator* hand = menuHand.get()) hand->gameObject().SetActive(ShowHand);
+    engine::Text* page = typeInfoText.get();
+    if (InfoNo == 0 || InfoNo == 1) {
+        if (page != nullptr) {
+            Tweens::ScaleX(page->gameObject(), 1, 0.1f);
+            const auto index = static_cast<std::size_t>(InfoNo);
+            if (index < defaulterDescription.size()) page->text = defaulterDescription[index];
+        }
+    } else if (InfoNo == 2) {
+        GameObject* guide = GuideObj2.get();
+        if (guide == nullptr) return;
+        // The guide's close starts a level, so it holds the lock as Play does; when another
+        // sequence already holds it, that sequence is the one starting a level.
+        const bool startLevel = !buttonPressed;
+        buttonPressed = true;
+        Tweens::ScaleX(*guide, 0, 0.2f).SetOnComplete([this, startLevel] {
+            ui::SetActive(GuideObj2, false);
+            if (!startLevel) return;
+            if (cancellingTweens) {
+                ReleaseLockFromTween();
+                return;
+            }
+            StartRoutine(PlayPressed(0, true));
+        });
+    }
+}
+
+void ActionManager::OnPressOk() {
+    ++InfoNo;
+    AudioManager* audio = AudioManager::Instance();
+    audio->SFXOneShotSound(audio->buttonPress);
+    GuideTextForDefaulter(false);
+}

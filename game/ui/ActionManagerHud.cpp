@@ -1,0 +1,173 @@
+// In-game feedback of ActionManager: the flying-star pool, the star counter, the menu's star
+// total, the crash alert, the license flash, the streak pulse and the level-end headlines.
+#include <string>
+
+#include "engine/Math.h"
+#include "engine/Scene.h"
+#include "engine/Ui.h"
+#include "engine/Tween.h"
+#include "game/core/AllLerp.h"
+#include "game/core/GameplayManager.h"
+#include "game/levels/LevelManager.h"
+#include "game/scenery/MoveMe.h"
+#include "game/ui/ActionManager.h"
+#include "game/ui/StarFlightStart.h"
+
+using engine::GameObject;
+using engine::Tweens;
+
+// --- Flying stars -----------------------------------------------------------------------------
+
+void ActionManager::CreateStarPool() {
+    GameplayManager* game = GameplayManager::Instance();
+    game->creatingPools = true;
+    uiStarPool = {};
+    GameObject* parent = starPosition.get();
+    if (starUI && parent != nullptr) {
+        uiStarPool.reserve(static_cast<std::size_t>(std::max(amountToPool, 0)));
+        for (int i = 0; i < amountToPool; ++i) {
+            GameObject& star = engine::Instantiate(starUI, parent->transform().position(), parent);
+            star.SetActive(false);
+            uiStarPool.emplace_back(&star);
+        }
+    }
+    game->creatingPools = false;
+}
+
+GameObject* ActionManager::GetPooledStar() {
+    const std::size_t count = std::min(uiStarPool.size(), static_cast<std::size_t>(std::max(amountToPool, 0)));
+    for (std::size_t i = 0; i < count; ++i) {
+        GameObject* star = uiStarPool[i].get();
+        if (star != nullptr && !star->activeInHierarchy()) return star;
+    }
+    return nullptr;
+}
+
+void ActionManager::ResetPooledStars() {
+    for (auto& star : uiStarPool) {
+        if (GameObject* s = star.get()) engine::Destroy(*s);
+    }
+    uiStarPool = {};
+}
+
+void ActionManager::PulseScale(GameObject& target) {
+    engine::Ref<GameObject> handle(&target);
+    Tweens::Scale(target, {1.15f, 1.15f, 1}, 0.1f).SetOnComplete([handle] {
+        if (GameObject* t = handle.get()) Tweens::Scale(*t, {1, 1, 1}, 0.1f);
+    });
+}
+
+void ActionManager::UpdateCoinStatus() {
+    if (engine::Text* label = starCountShow.get()) label->text = std::to_string(LevelManager::Instance()->star);
+    if (GameObject* counter = starCounterObj.get()) PulseScale(*counter);
+}
+
+engine::Routine ActionManager::DestroyWhenLanded(engine::Ref<GameObject> star) {
+    // The mover deactivates a star when it lands; nothing reuses purchase stars, so drop them.
+    co_await engine::WaitWhile{[star] {
+        GameObject* s = star.get();
+        return s != nullptr && s->activeSelf();
+    }};
+    if (GameObject* s = star.get()) engine::Destroy(*s);
+}
+
+namespace {
+
+// The centre of a UI object on the reference screen.
+engine::Vec2 ScreenCentre(GameObject& obj) {
+    auto* rect = obj.GetComponent<engine::RectTransform>();
+    if (rect == nullptr) return obj.transform().position().xy();
+    const engine::Rect r = rect->ScreenRect();
+    return {r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+}
+
+}  // namespace
+
+void ActionManager::CoinUiToUi(GameObject* fromPosition, GameObject* toPosition) {
+    engine::Image* icon = menuStarImg.get();
+    if (!starUI || icon == nullptr || fromPosition == nullptr || toPosition == nullptr) return;
+    GameObject& parent = icon->gameObject();
+    // UI pictures sit where their layout puts them, not at their transform position, so the
+    // star flies in offsets from the menu star: towards a marker under it placed over the target.
+    GameObject* marker = nullptr;
+    if (engine::Transform* found = parent.transform().Find("starTarget")) marker = &found->gameObject();
+    if (marker == nullptr) {
+        marker = &engine::CurrentScene().CreateObject("starTarget", &parent);
+        marker->AddComponent<engine::RectTransform>().sizeDelta = {0, 0};
+    }
+    const engine::Vec2 origin = ScreenCentre(parent);
+    marker->transform().SetLocalPosition(engine::Vec3(ScreenCentre(*toPosition) - origin));
+
+    GameObject& star = engine::Instantiate(starUI, parent.transform().position(), &parent);
+    if (auto* start = star.GetComponent<StarFlightStart>()) start->fromWorld = false;
+    if (MoveMe* mover = star.GetComponent<MoveMe>()) mover->targetPosition = marker;
+    star.transform().SetLocalPosition(engine::Vec3(ScreenCentre(*fromPosition) - origin));
+    star.SetActive(true);
+    StartRoutine(DestroyWhenLanded(&star));
+}
+
+void ActionManager::SetStars() {
+    totalGameStar = LevelManager::Instance()->GetStars();
+    if (engine::Text* label = totalStarText.get()) label->text = std::to_string(totalGameStar);
+}
+
+// --- Alerts -----------------------------------------------------------------------------------
+
+void ActionManager::SetAlertColour(engine::Color colour) {
+    if (engine::Image* left = l_Alert.get()) left->color = colour;
+    if (engine::Image* right = r_alert.get()) right->color = colour;
+}
+
+void ActionManager::ShowAlertCanvas(bool accident) {
+    if (GameObject* alert = alertObj.get()) alert->SetActive(accident);
+    if (accident) {
+        Tweens::Value(gameObject(), redLite, redDark, 0.5f, [this](engine::Color c) { SetAlertColour(c); })
+            .SetLoopPingPong();
+        return;
+    }
+    // Ends the endless red pulse and, with it, every other tween still running.
+    const bool outer = cancellingTweens;
+    cancellingTweens = true;
+    Tweens::CancelAll(true);
+    cancellingTweens = outer;
+}
+
+void ActionManager::LicenseCollectEffectCanvas(bool starCollected) {
+    if (GameObject* alert = alertObj.get()) alert->SetActive(starCollected);
+    if (!starCollected) return;
+    Tweens::Value(gameObject(), cyanLite, cyanDark, 0.2f, [this](engine::Color c) { SetAlertColour(c); })
+        .SetOnComplete([this] {
+            Tweens::Value(gameObject(), cyanDark, cyanLite, 0.2f, [this](engine::Color c) { SetAlertColour(c); })
+                .SetOnComplete([this] {
+                    if (GameObject* alert = alertObj.get()) alert->SetActive(false);
+                });
+        });
+}
+
+void ActionManager::ScaleStreakText(bool streakGot) {
+    if (!streakGot) return;
+    engine::Text* label = streakTxt.get();
+    if (label == nullptr) return;
+    engine::Transform* parent = label->transform().parent();
+    if (parent != nullptr) PulseScale(parent->gameObject());
+}
+
+void ActionManager::StreakMissed(engine::Ref<engine::Image> image) {
+    engine::Image* img = image.get();
+    if (img == nullptr) return;
+    AllLerp* lerp = AllLerp::Instance();
+    StartRoutine(lerp->ColorLerp(0, *img, 0, 1, 0.5f, 0.5f));
+    StartRoutine(lerp->ColorLerp(0.5f, *img, 1, 0, 1, 0.5f));
+}
+
+// --- Level-end headlines ----------------------------------------------------------------------
+
+std::string ActionManager::RandomPraiseText() {
+    if (praise.empty()) return {};
+    return praise[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(praise.size()) - 1))];
+}
+
+std::string ActionManager::RandomLoseText() {
+    if (loseMessage.empty()) return {};
+    return loseMessage[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(loseMessage.size()) - 1))];
+}

@@ -1,0 +1,21 @@
+#include "game/ui/PlayGate.h"
+
+#include "game/levels/LevelManager.h"
+
+bool PlayGate::Playable(int levelType) const {
+    if (levelType == 1) return true;
+    if (levelType < 1 || levelType > 5) return false;
+    return LevelManager::Instance()->GetUnlockedLevelType(levelType) == 1;
+}
+
+void PlayGate::Refresh() {
+    shownType = LevelManager::Instance()->levelType;
+    if (engine::Button* b = button.get()) b->interactable = Playable(shownType);
+}
+
+void PlayGate::OnEnable() { Refresh(); }
+
+void PlayGate::Update() {
+    // An unlock always starts a level, so the type changing is the only thing to watch for here.
+    if (LevelManager::Instance()->levelType != shownType) Refresh();
+}

@@ -1,0 +1,143 @@
+// The in-game screen: the sliding top bar with the streak and the star counter, the edge alerts,
+// the missed-streak flash, the swipe instruction with the tutorial hand and the objective card.
+#include <string>
+
+#include "engine/Render.h"
+#include "engine/Ui.h"
+#include "game/scenery/MoveMe.h"
+#include "game/ui/StarFlightStart.h"
+#include "game/ui/ActionManager.h"
+#include "scene/ui/Look.h"
+#include "scene/ui/UiScreens.h"
+#include "scene/ui/UiSprites.h"
+#include "scene/ui/Widgets.h"
+
+namespace scene::ui {
+
+namespace {
+
+constexpr float kTopBarHeight = 260;
+
+engine::Image& Icon(engine::Scene& scene, const std::string& name, engine::GameObject* parent, Anchor anchor,
+                    engine::Vec2 pos, engine::Vec2 size, const char* sprite, engine::Color tint = look::kWhite) {
+    engine::Image& icon = Picture(scene, name, parent, anchor, pos, size, tint, Sprite(sprite));
+    icon.raycastTarget = false;
+    return icon;
+}
+
+void BuildTopBar(engine::Scene& scene, engine::GameObject& ingame, ActionManager& screens) {
+    // Anchored to the top edge; (0, 400) puts it out of sight, (0, 0) slides it in.
+    engine::Image& bar = Icon(scene, "inGameTopPanel", &ingame, Anchor::Top, {0, 400},
+                              {engine::kReferenceWidth, kTopBarHeight}, sprites::kTopBar);
+    engine::GameObject& top = bar.gameObject();
+    screens.inGameTopPanel = top.GetComponent<engine::RectTransform>();
+    const engine::Vec2 pill = look::V(theme::ui::kPill);
+
+    // Streak of a learning level: "3 / 7".
+    engine::GameObject& streak = Node(scene, "streakObj", &top, Anchor::Bottom, {0, 30}, {pill.x + 80, pill.y});
+    Icon(scene, "pill", &streak, Anchor::Center, {0, 0}, {pill.x + 80, pill.y}, sprites::kPill);
+    Icon(scene, "licenseIcon", &streak, Anchor::Left, {16, 0}, {86, 86}, sprites::kIconLicense);
+    engine::GameObject& counter = Node(scene, "StreakCounter", &streak, Anchor::Center, {40, 0}, {300, pill.y});
+    screens.streakTxt = &Label(scene, "streakTxt", &counter, Anchor::Center, {-70, 0}, {130, pill.y}, "0",
+                               {theme::font::kLarge, look::kDarkText, true, engine::Text::MiddleRight});
+    Label(scene, "streakSlash", &counter, Anchor::Center, {0, 0}, {40, pill.y}, "/",
+          {theme::font::kLarge, look::kMutedText, true});
+    screens.streakForLevelTxt = &Label(scene, "streakForLevelTxt", &counter, Anchor::Center, {70, 0}, {130, pill.y},
+                                       "0", {theme::font::kLarge, look::kWin, true, engine::Text::MiddleLeft});
+    screens.streakObj = &streak;
+
+    // Stars of a normal level.
+    engine::GameObject& stars = Node(scene, "starCounterObj", &top, Anchor::Bottom, {0, 30}, pill);
+    Icon(scene, "pill", &stars, Anchor::Center, {0, 0}, pill, sprites::kPill);
+    engine::Image& icon = Icon(scene, "starPosition", &stars, Anchor::Left, {14, 0}, {86, 86}, sprites::kIconStar);
+    screens.starPosition = &icon.gameObject();
+    screens.starCountShow = &Label(scene, "starCountShow", &stars, Anchor::Right, {-30, 0}, {190, pill.y}, "0",
+                                   {theme::font::kLarge, look::kDarkText, true, engine::Text::MiddleRight});
+    screens.starCounterObj = &stars;
+    stars.SetActive(false);
+}
+
+void BuildAlerts(engine::Scene& scene, engine::GameObject& ingame, ActionManager& screens) {
+    engine::GameObject& alert = FillNode(scene, "alertObj", &ingame);
+    const engine::Vec2 edge = look::V(theme::ui::kEdgeAlert);
+    screens.l_Alert = &Icon(scene, "l_Alert", &alert, Anchor::Left, {0, 0}, edge, sprites::kEdgeAlert, screens.redLite);
+    engine::Image& right =
+        Icon(scene, "r_alert", &alert, Anchor::Right, {0, 0}, edge, sprites::kEdgeAlert, screens.redLite);
+    // The strip is painted for the left edge; mirror it about its centre for the right one.
+    auto* rect = right.gameObject().GetComponent<engine::RectTransform>();
+    rect->pivot = {0.5f, 0.5f};
+    rect->anchoredPosition = {-edge.x * 0.5f, 0};
+    right.transform().SetLocalScale({-1, 1, 1});
+    screens.r_alert = &right;
+    screens.alertObj = &alert;
+    alert.SetActive(false);
+
+    screens.streakMissed = &Icon(scene, "streakMissed", &ingame, Anchor::Center, {0, 320}, {220, 220},
+                                 sprites::kStreakMissed,
+                                 {look::kAlertRed.r, look::kAlertRed.g, look::kAlertRed.b, 0});
+}
+
+void BuildTutorial(engine::Scene& scene, engine::GameObject& ingame, ActionManager& screens) {
+    // Over the lower road, above the cars and clear of the player's thumb.
+    engine::Text& instruction = Label(scene, "swipeInstructionText", &ingame, Anchor::Center, {0, -120},
+                                      {960, 130}, "", {theme::font::kHeadline, look::kText, true});
+    engine::GameObject& text = instruction.gameObject();
+    engine::Image& hand = Icon(scene, "tutorialHand", &text, Anchor::Center, {0, -260}, look::V(theme::ui::kHand),
+                               sprites::kHandTutorial);
+    auto& animator = hand.gameObject().AddComponent<engine::Animator>();
+    AddSwipeStates(animator, 260, true);
+    screens.handAnimation = &animator;
+    screens.swipeInstructionText = &instruction;
+    text.transform().SetLocalScale({0, 0, 1});
+    text.SetActive(false);
+}
+
+void BuildObjective(engine::Scene& scene, engine::GameObject& ingame, ActionManager& screens) {
+    const engine::Vec2 size = look::V(theme::ui::kPanelObjective);
+    engine::Image& card = Icon(scene, "ObjectivePanel", &ingame, Anchor::Center, {0, 260}, size,
+                               sprites::kPanelObjective);
+    engine::GameObject& panel = card.gameObject();
+    screens.levelNumberText =
+        &Label(scene, "levelNumberText", &panel, Anchor::Top, {0, -50}, {size.x - 80, 120}, "", look::Title());
+    Label(scene, "objectiveCaption", &panel, Anchor::Center, {0, -10}, {size.x - 80, 60}, "OBJECTIVE",
+          look::Small(look::kMutedText));
+    screens.levelObjectiveTxt = &Label(scene, "levelObjectiveTxt", &panel, Anchor::Bottom, {0, 50},
+                                       {size.x - 80, 110}, "", look::Large());
+    screens.ObjectivePanel = &panel;
+    panel.transform().SetLocalScale({1, 0, 1});
+    panel.SetActive(false);
+}
+
+// The flying UI star: an inactive star picture with the mover that flies it to its target.
+engine::GameObject& BuildFlyingStar(engine::Scene& scene, engine::GameObject* parent) {
+    engine::GameObject& star = scene.CreateObject("starUI", parent);
+    // Inactive before the mover is attached: the mover acts on activation.
+    star.SetActive(false);
+    Place(star, Anchor::Center, {0, 0}, {86, 86});
+    engine::Image& image = star.AddComponent<engine::Image>();
+    image.color = look::kWhite;
+    image.sprite = Sprite(sprites::kIconStar);
+    image.raycastTarget = false;
+    // Before the mover, which takes the star's position as the start of its flight.
+    star.AddComponent<StarFlightStart>();
+    star.AddComponent<MoveMe>();
+    return star;
+}
+
+}  // namespace
+
+void BuildGameScreen(engine::Scene& scene, engine::GameObject& canvas, ActionManager& screens) {
+    engine::GameObject& ingame = FillNode(scene, "IngamePanel", &canvas);
+    screens.IngamePanel = &ingame;
+
+    BuildAlerts(scene, ingame, screens);
+    BuildTopBar(scene, ingame, screens);
+    BuildTutorial(scene, ingame, screens);
+    BuildObjective(scene, ingame, screens);
+    screens.starUI = [](engine::Scene& s, engine::GameObject* parent) -> engine::GameObject& {
+        return BuildFlyingStar(s, parent);
+    };
+    BuildLevelEndPanel(scene, ingame, screens);
+}
+
+}  // namespace scene::ui

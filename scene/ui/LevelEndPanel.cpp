@@ -1,0 +1,104 @@
+// The level-end panel: title, headline and subline, the star total, the rewarded-ad offer and
+// the Home and Next/Retry buttons (or the lone Home button when a new level type is affordable).
+#include <string>
+
+#include "engine/Render.h"
+#include "engine/Ui.h"
+#include "game/ui/ActionManager.h"
+#include "scene/ui/Look.h"
+#include "scene/ui/UiScreens.h"
+#include "scene/ui/UiSprites.h"
+#include "scene/ui/Widgets.h"
+
+namespace scene::ui {
+
+namespace {
+
+using sprites::ButtonColor;
+
+constexpr engine::Vec2 kRoundButton{200, 200};
+
+engine::Image& Icon(engine::Scene& scene, const std::string& name, engine::GameObject* parent, Anchor anchor,
+                    engine::Vec2 pos, engine::Vec2 size, const char* sprite) {
+    engine::Image& icon = Picture(scene, name, parent, anchor, pos, size, look::kWhite, Sprite(sprite));
+    icon.raycastTarget = false;
+    return icon;
+}
+
+}  // namespace
+
+void BuildLevelEndPanel(engine::Scene& scene, engine::GameObject& ingamePanel, ActionManager& screens) {
+    const engine::Vec2 size = look::V(theme::ui::kPanelEnd);
+    engine::Image& card = Picture(scene, "SwitchLevelPanel", &ingamePanel, Anchor::Center, {0, -40}, size,
+                                  look::kWhite, Sprite(sprites::kPanelEnd));
+    engine::GameObject& panel = card.gameObject();
+    screens.SwitchLevelPanel = &panel;
+    const float inner = size.x - 2 * theme::ui::kPadding;
+
+    screens.levelNumber = &Label(scene, "levelNumber", &panel, Anchor::Top, {0, -60}, {inner, 120}, "",
+                                 look::Title());
+    engine::Text& headline = Label(scene, "switchPanelAwsmText", &panel, Anchor::Top, {0, -220}, {inner, 140}, "",
+                                   {theme::font::kTitle, look::kWin, true});
+    engine::Text& subline =
+        Label(scene, "switchPanelStreak2", &panel, Anchor::Top, {0, -370}, {inner, 100}, "", look::Large());
+    headline.gameObject().SetActive(false);
+    subline.gameObject().SetActive(false);
+    screens.switchPanelAwsmText = &headline;
+    screens.switchPanelStreak2 = &subline;
+
+    // The star account.
+    const engine::Vec2 pill = look::V(theme::ui::kPill);
+    engine::Image& total = Icon(scene, "StarTotal", &panel, Anchor::Center, {0, 20}, {pill.x + 80, pill.y + 20},
+                                sprites::kPill);
+    Icon(scene, "starIcon", &total.gameObject(), Anchor::Left, {20, 0}, {96, 96}, sprites::kIconStar);
+    screens.totalStarCountText =
+        &Label(scene, "totalStarCountText", &total.gameObject(), Anchor::Right, {-30, 0}, {260, pill.y}, "0",
+               {theme::font::kLarge, look::kDarkText, true, engine::Text::MiddleRight});
+
+    // Keep the level's stars by watching an ad (after a DEFAULTER level with a police escape).
+    engine::Button& ad = MakeButton(scene, "rewardedAdButton", &panel, Anchor::Center, {0, -180}, {640, 150},
+                                    look::kWhite, Sprite(sprites::ButtonWide(ButtonColor::Purple)), "",
+                                    look::Body(), nullptr);
+    Icon(scene, "adIcon", &ad.gameObject(), Anchor::Left, {40, 0}, {96, 96}, sprites::kIconAd);
+    Label(scene, "adCaption", &ad.gameObject(), Anchor::Center, {-20, 0}, {300, 150}, "KEEP",
+          look::ButtonLabel());
+    Icon(scene, "adStar", &ad.gameObject(), Anchor::Right, {-160, 0}, {80, 80}, sprites::kIconStar);
+    screens.starsToCollect = &Label(scene, "starsToCollect", &ad.gameObject(), Anchor::Right, {-40, 0}, {120, 150},
+                                    "0", {theme::font::kButton, look::kStar, true, engine::Text::MiddleRight});
+    screens.rewardedAdButton = &ad;
+    ad.gameObject().SetActive(false);
+
+    engine::Button& home = MakeButton(scene, "HomeButton", &panel, Anchor::Bottom, {-170, 90}, kRoundButton,
+                                      look::kWhite, Sprite(sprites::ButtonRound(ButtonColor::Grey)), "", look::Body(),
+                                      [] { ActionManager::Instance()->OnPressHome(); });
+    Icon(scene, "icon", &home.gameObject(), Anchor::Center, {0, 0}, {110, 110}, sprites::kIconHome);
+
+    engine::Button& next = MakeButton(scene, "NextretryButton", &panel, Anchor::Bottom, {170, 90}, kRoundButton,
+                                      look::kWhite, Sprite(sprites::ButtonRound(ButtonColor::Green)), "",
+                                      look::Body(), [] { ActionManager::Instance()->LevelChangedPressed(); });
+    screens.nextRetryImg = &Icon(scene, "face", &next.gameObject(), Anchor::Center, {0, 0}, {110, 110},
+                                 sprites::kIconNext);
+    screens.imgs = {Sprite(sprites::kIconNext), Sprite(sprites::kIconRetry)};
+
+    engine::Button& secondary = MakeButton(
+        scene, "SecondaryHomeButton", &panel, Anchor::Bottom, {0, 90}, look::V(theme::ui::kButtonWide), look::kWhite,
+        Sprite(sprites::ButtonWide(ButtonColor::Orange)), "", look::Body(),
+        [] { ActionManager::Instance()->OnPressHome(); });
+    Icon(scene, "icon", &secondary.gameObject(), Anchor::Left, {40, 0}, {96, 96}, sprites::kIconHome);
+    Label(scene, "caption", &secondary.gameObject(), Anchor::Center, {50, 0}, {420, 160}, "NEW TYPE!",
+          look::ButtonLabel());
+    // It grows in from zero width when it is offered.
+    secondary.transform().SetLocalScale({0, 1, 1});
+
+    screens.HomeButton = &home.gameObject();
+    screens.NextretryButton = &next.gameObject();
+    screens.SecondaryHomeButton = &secondary.gameObject();
+    home.gameObject().SetActive(false);
+    next.gameObject().SetActive(false);
+    secondary.gameObject().SetActive(false);
+
+    panel.transform().SetLocalScale({0, 0, 1});
+    panel.SetActive(false);
+}
+
+}  // namespace scene::ui

@@ -1,0 +1,170 @@
+// The main menu: shop and star total at the top, the logo, the level-type carousel, Play, and
+// the music, sound and rate-us buttons along the bottom.
+#include <string>
+#include <utility>
+
+#include "engine/Render.h"
+#include "engine/Ui.h"
+#include "game/audio/AudioManager.h"
+#include "game/ui/ActionManager.h"
+#include "game/ui/PlayGate.h"
+#include "game/ui/ScrollRectSnap.h"
+#include "scene/ui/Look.h"
+#include "scene/ui/UiCopy.h"
+#include "scene/ui/UiScreens.h"
+#include "scene/ui/UiSprites.h"
+#include "scene/ui/Widgets.h"
+
+namespace scene::ui {
+
+namespace {
+
+using sprites::ButtonColor;
+
+constexpr int kCards = 5;
+constexpr float kPageWidth = engine::kReferenceWidth;
+constexpr float kCarouselHeight = 880;
+constexpr engine::Vec2 kCardSize{620, 846};  // the card art's proportions
+constexpr engine::Vec2 kCardButton{460, 132};
+
+engine::Image& Icon(engine::Scene& scene, const std::string& name, engine::GameObject* parent, Anchor anchor,
+                    engine::Vec2 pos, engine::Vec2 size, const char* sprite, engine::Color tint = look::kWhite) {
+    engine::Image& icon = Picture(scene, name, parent, anchor, pos, size, tint, Sprite(sprite));
+    icon.raycastTarget = false;
+    return icon;
+}
+
+// One card per level type, each a page of the carousel's content.
+void BuildCard(engine::Scene& scene, engine::GameObject& content, int index) {
+    const copy::LevelTypeCopy& words = copy::kLevelTypes[index];
+    const int type = index + 1;
+    const float left = kPageWidth * float(index) + (kPageWidth - kCardSize.x) * 0.5f;
+    engine::Image& card = Picture(scene, "LevelTypeCard" + std::to_string(type), &content, Anchor::Left, {left, 0},
+                                  kCardSize, look::kWhite, Sprite(sprites::LevelCard(type)));
+    engine::GameObject& root = card.gameObject();
+
+    Label(scene, "title", &root, Anchor::Top, {0, -40}, {580, 100}, words.title, look::Large(look::kText));
+    Label(scene, "description", &root, Anchor::Bottom, {0, 200}, {560, 120}, words.description,
+          look::Small(look::kText));
+
+    // The shop's level-type item arms these: the buy button with its price while the type is
+    // locked, the play button once it is unlocked. Level type 1 is free and always plays.
+    const bool free = type == 1;
+    engine::Button& buy = MakeButton(scene, "button", &root, Anchor::Bottom, {0, 50}, kCardButton, look::kWhite,
+                                     Sprite(sprites::ButtonWide(ButtonColor::Orange)), "", look::ButtonLabel(),
+                                     nullptr);
+    Icon(scene, "star", &buy.gameObject(), Anchor::Left, {40, 0}, {86, 86}, sprites::kIconStar);
+    buy.gameObject().SetActive(!free);
+    engine::Text& price =
+        Label(scene, "priceText", &root, Anchor::Bottom, {40, 50}, {300, kCardButton.y}, "", look::ButtonLabel());
+    price.gameObject().SetActive(!free);
+
+    engine::Button& play =
+        MakeButton(scene, "playButton", &root, Anchor::Bottom, {0, 50}, kCardButton, look::kWhite,
+                   Sprite(sprites::ButtonWide(ButtonColor::Green)), "PLAY", look::ButtonLabel(),
+                   [] { ActionManager::Instance()->PressPlay(true); });
+    play.gameObject().SetActive(free);
+}
+
+void BuildCarousel(engine::Scene& scene, engine::GameObject& menu) {
+    // The view is a clear picture so that a drag anywhere on it scrolls.
+    engine::Image& view = Picture(scene, "LevelTypeCarousel", &menu, Anchor::Center, {0, -55},
+                                  {kPageWidth, kCarouselHeight}, {1, 1, 1, 0});
+    engine::GameObject& viewObj = view.gameObject();
+    engine::GameObject& content =
+        Node(scene, "Content", &viewObj, Anchor::Left, {0, 0}, {kPageWidth * kCards, kCarouselHeight});
+    for (int i = 0; i < kCards; ++i) BuildCard(scene, content, i);
+
+    auto& scroll = viewObj.AddComponent<engine::ScrollRect>();
+    scroll.content = content.GetComponent<engine::RectTransform>();
+    scroll.horizontal = true;
+    scroll.elasticity = 0.1f;
+    auto& snap = viewObj.AddComponent<ScrollRectSnap>();
+    snap.screens = kCards;
+    snap.snapInH = true;
+    snap.snapInV = false;
+    engine::Ref<ScrollRectSnap> handle(&snap);
+    scroll.onDrag = [handle](engine::Vec2) {
+        if (ScrollRectSnap* s = handle.get()) s->OnDrag();
+    };
+    scroll.onEndDrag = [handle] {
+        if (ScrollRectSnap* s = handle.get()) s->DragEnd();
+    };
+}
+
+// A round switch button whose two icons are the on and off labels.
+void BuildSwitch(engine::Scene& scene, engine::GameObject& menu, const char* name, float x, const char* onName,
+                 const char* offName, const char* onIcon, const char* offIcon, std::function<void()> onClick) {
+    engine::Button& button = MakeButton(scene, name, &menu, Anchor::Bottom, {x, look::kSafeBottom},
+                                        look::V(theme::ui::kButtonRound), look::kWhite,
+                                        Sprite(sprites::ButtonRound(ButtonColor::Blue)), "", look::Body(),
+                                        std::move(onClick));
+    Icon(scene, onName, &button.gameObject(), Anchor::Center, {0, 0}, look::V(theme::ui::kIcon), onIcon);
+    Icon(scene, offName, &button.gameObject(), Anchor::Center, {0, 0}, look::V(theme::ui::kIcon), offIcon)
+        .gameObject()
+        .SetActive(false);
+}
+
+}  // namespace
+
+void BuildMenuScreen(engine::Scene& scene, engine::GameObject& canvas, ActionManager& screens) {
+    engine::GameObject& menu = FillNode(scene, "MenuPanel", &canvas);
+    screens.MenuPanel = &menu;
+    engine::Image& backdrop = menu.AddComponent<engine::Image>();
+    backdrop.color = look::kMenuBackdrop;
+    backdrop.raycastTarget = false;
+    Icon(scene, "vignette", &menu, Anchor::Center, {0, 0}, {engine::kReferenceWidth, engine::kReferenceHeight},
+         sprites::kVignette);
+
+    // Top row: the shop on the left, the star total on the right.
+    engine::Button& shop = MakeButton(scene, "OnPressStore", &menu, Anchor::TopLeft,
+                                      {look::kSafeSide, -look::kSafeTop}, look::V(theme::ui::kButtonRound),
+                                      look::kWhite, Sprite(sprites::ButtonRound(ButtonColor::Orange)), "",
+                                      look::Body(), [] { ActionManager::Instance()->OnPressStore(); });
+    Icon(scene, "icon", &shop.gameObject(), Anchor::Center, {0, 0}, look::V(theme::ui::kIcon), sprites::kIconShop);
+
+    engine::Image& pill = Picture(scene, "starPill", &menu, Anchor::TopRight, {-look::kSafeSide, -look::kSafeTop - 29},
+                                  look::V(theme::ui::kPill), look::kWhite, Sprite(sprites::kPill));
+    pill.raycastTarget = false;
+    screens.menuStarImg =
+        &Icon(scene, "menuStarImg", &pill.gameObject(), Anchor::Left, {14, 0}, {86, 86}, sprites::kIconStar);
+    screens.totalStarText = &Label(scene, "totalStarText", &pill.gameObject(), Anchor::Right, {-24, 0}, {200, 100},
+                                   "0", {theme::font::kLarge - 8, look::kStar, true, engine::Text::MiddleRight});
+
+    Icon(scene, "logo", &menu, Anchor::Top, {0, -300}, {570, 270}, sprites::kLogo);
+
+    BuildCarousel(scene, menu);
+
+    // New level type affordable: a banner and a hand that swipes towards the new card.
+    engine::GameObject& guide = Node(scene, "GuideObj", &menu, Anchor::Center, {0, 430}, {900, 100});
+    Picture(scene, "banner", &guide, Anchor::Center, {0, 0}, {900, 100}, look::kWhite, Sprite(sprites::kPanelGuide))
+        .raycastTarget = false;
+    Label(scene, "hint", &guide, Anchor::Center, {0, 0}, {860, 100}, "NEW LEVEL TYPE! SWIPE TO SEE IT",
+          look::Small());
+    engine::Image& hand =
+        Icon(scene, "menuHand", &guide, Anchor::Center, {200, -560}, look::V(theme::ui::kHand), sprites::kHandMenu);
+    auto& handAnimator = hand.gameObject().AddComponent<engine::Animator>();
+    AddSwipeStates(handAnimator, 300, false);
+    screens.menuHand = &handAnimator;
+    screens.GuideObj = &guide;
+    guide.SetActive(false);
+
+    engine::Button& play =
+        MakeButton(scene, "PressPlay", &menu, Anchor::Bottom, {0, look::kSafeBottom + 210},
+                   look::V(theme::ui::kButtonWide), look::kWhite, Sprite(sprites::ButtonWide(ButtonColor::Green)),
+                   "PLAY", {theme::font::kHeadline, look::kText, true},
+                   [] { ActionManager::Instance()->PressPlay(true); });
+    play.gameObject().AddComponent<PlayGate>().button = &play;
+
+    BuildSwitch(scene, menu, "ToggleMusic", -260, "musicOnText", "musicOffText", sprites::kIconMusicOn,
+                sprites::kIconMusicOff, [] { AudioManager::Instance()->ToggleMusic(); });
+    BuildSwitch(scene, menu, "ToggleSound", 0, "sfxOnText", "sfxOffText", sprites::kIconSoundOn,
+                sprites::kIconSoundOff, [] { AudioManager::Instance()->ToggleSound(); });
+    engine::Button& rate = MakeButton(scene, "RateUs", &menu, Anchor::Bottom, {260, look::kSafeBottom},
+                                      look::V(theme::ui::kButtonRound), look::kWhite,
+                                      Sprite(sprites::ButtonRound(ButtonColor::Purple)), "", look::Body(),
+                                      [] { ActionManager::Instance()->RateUs(); });
+    Icon(scene, "icon", &rate.gameObject(), Anchor::Center, {0, 0}, look::V(theme::ui::kIcon), sprites::kIconRate);
+}
+
+}  // namespace scene::ui

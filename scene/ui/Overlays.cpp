@@ -1,0 +1,143 @@
+// Panels over the menu: the shop (its pages are added by the shop builder), the DEFAULTER guide,
+// the low-star pop-up and the quit confirmation; and the full-screen cover used for fades.
+#include <string>
+
+#include "engine/Render.h"
+#include "engine/Ui.h"
+#include "game/ui/ActionManager.h"
+#include "scene/ui/Look.h"
+#include "scene/ui/UiCopy.h"
+#include "scene/ui/UiScreens.h"
+#include "scene/ui/UiSprites.h"
+#include "scene/ui/Widgets.h"
+
+namespace scene::ui {
+
+namespace {
+
+using sprites::ButtonColor;
+
+const engine::Vec2 kFull{engine::kReferenceWidth, engine::kReferenceHeight};
+
+engine::Image& Icon(engine::Scene& scene, const std::string& name, engine::GameObject* parent, Anchor anchor,
+                    engine::Vec2 pos, engine::Vec2 size, const char* sprite) {
+    engine::Image& icon = Picture(scene, name, parent, anchor, pos, size, look::kWhite, Sprite(sprite));
+    icon.raycastTarget = false;
+    return icon;
+}
+
+engine::Button& WideButton(engine::Scene& scene, const std::string& name, engine::GameObject* parent, Anchor anchor,
+                           engine::Vec2 pos, ButtonColor colour, const std::string& caption,
+                           std::function<void()> onClick) {
+    return MakeButton(scene, name, parent, anchor, pos, {340, 140}, look::kWhite, Sprite(sprites::ButtonWide(colour)),
+                      caption, look::ButtonLabel(), std::move(onClick));
+}
+
+void BuildShopPanel(engine::Scene& scene, engine::GameObject& canvas, ActionManager& screens) {
+    engine::GameObject& shop = FillNode(scene, "ShopPanel", &canvas);
+    // The dimmer takes the presses that miss the sheet, so nothing under the shop reacts.
+    Picture(scene, "dimmer", &shop, Anchor::Center, {0, 0}, kFull, look::kWhite, Sprite(sprites::kDimmer));
+    engine::Image& sheet = Icon(scene, "shopSheet", &shop, Anchor::Center, {0, -40},
+                                look::V(theme::ui::kPanelShop), sprites::kPanelShop);
+    screens.ShopPanel = &shop;
+
+    Label(scene, "shopTitle", &sheet.gameObject(), Anchor::Top, {0, -50}, {500, 120}, "SHOP", look::Title());
+    const engine::Vec2 pill = look::V(theme::ui::kPill);
+    engine::Image& stars =
+        Icon(scene, "storeStars", &sheet.gameObject(), Anchor::TopRight, {-40, -55}, pill, sprites::kPill);
+    Icon(scene, "star", &stars.gameObject(), Anchor::Left, {14, 0}, {86, 86}, sprites::kIconStar);
+    screens.storeCoinText = &Label(scene, "storeCoinText", &stars.gameObject(), Anchor::Right, {-24, 0}, {200, 100},
+                                   "0", {theme::font::kLarge - 8, look::kStar, true, engine::Text::MiddleRight});
+
+    // The bank hides this holder while it hands out stars.
+    engine::GameObject& close = Node(scene, "storeCloseButton", &sheet.gameObject(), Anchor::TopLeft, {40, -40},
+                                     look::V(theme::ui::kButtonRound) * 0.8f);
+    engine::Button& back = MakeButton(scene, "OnCloseStore", &close, Anchor::Center, {0, 0},
+                                      look::V(theme::ui::kButtonRound) * 0.8f, look::kWhite,
+                                      Sprite(sprites::ButtonRound(ButtonColor::Red)), "", look::Body(),
+                                      [] { ActionManager::Instance()->OnCloseStore(); });
+    Icon(scene, "icon", &back.gameObject(), Anchor::Center, {0, 0}, look::V(theme::ui::kIcon) * 0.8f,
+         sprites::kIconBack);
+    screens.storeCloseButton = &close;
+
+    shop.SetActive(false);
+}
+
+// A centred pop-up over a dimmer; the whole pop-up scales in and out.
+engine::GameObject& PopUp(engine::Scene& scene, engine::GameObject& canvas, const char* name,
+                          theme::ui::Size size, const char* sprite) {
+    engine::GameObject& root = Node(scene, name, &canvas, Anchor::Center, {0, 0}, kFull);
+    Picture(scene, "dimmer", &root, Anchor::Center, {0, 0}, kFull, look::kWhite, Sprite(sprites::kDimmer));
+    Icon(scene, "card", &root, Anchor::Center, {0, 0}, look::V(size), sprite);
+    root.transform().SetLocalScale({0, 0, 1});
+    root.SetActive(false);
+    return root;
+}
+
+engine::GameObject& CardOf(engine::GameObject& popUp) { return popUp.transform().Find("card")->gameObject(); }
+
+void BuildLowCoinPopUp(engine::Scene& scene, engine::GameObject& canvas, ActionManager& screens) {
+    engine::GameObject& popUp = PopUp(scene, canvas, "lowCoinWarning", theme::ui::kPanelPopup, sprites::kPanelPopup);
+    engine::GameObject& card = CardOf(popUp);
+    Label(scene, "title", &card, Anchor::Top, {0, -60}, {760, 120}, "NOT ENOUGH STARS", look::Title());
+    Label(scene, "body", &card, Anchor::Center, {0, 20}, {720, 180},
+          "Collect stars on the road, or get a star pack in the bank.", look::Body());
+    WideButton(scene, "CloseShowLowCoinPopUp", &card, Anchor::Bottom, {-190, 60}, ButtonColor::Grey, "LATER",
+               [] { ActionManager::Instance()->CloseShowLowCoinPopUp(); });
+    WideButton(scene, "OnPressGetCoins", &card, Anchor::Bottom, {190, 60}, ButtonColor::Green, "GET STARS",
+               [] { ActionManager::Instance()->OnPressGetCoins(); });
+    screens.lowCoinWarning = &popUp;
+}
+
+void BuildQuitPanel(engine::Scene& scene, engine::GameObject& canvas, ActionManager& screens) {
+    engine::GameObject& quit = PopUp(scene, canvas, "QuitPanel", theme::ui::kPanelPopup, sprites::kPanelPopup);
+    engine::GameObject& card = CardOf(quit);
+    Label(scene, "title", &card, Anchor::Top, {0, -90}, {760, 120}, "LEAVE THE ROAD?", look::Title());
+    Label(scene, "body", &card, Anchor::Center, {0, 20}, {720, 120}, "Your stars and progress are saved.",
+          look::Body());
+    WideButton(scene, "OnCancelQuiting", &card, Anchor::Bottom, {-190, 60}, ButtonColor::Blue, "STAY",
+               [] { ActionManager::Instance()->OnCancelQuiting(); });
+    WideButton(scene, "OnQuitPressed", &card, Anchor::Bottom, {190, 60}, ButtonColor::Red, "QUIT",
+               [] { ActionManager::Instance()->OnQuitPressed(); });
+    screens.QuitPanel = &quit;
+}
+
+void BuildDefaulterGuide(engine::Scene& scene, engine::GameObject& canvas, ActionManager& screens) {
+    const engine::Vec2 size = look::V(theme::ui::kPanelGuide);
+    engine::GameObject& guide = Node(scene, "GuideObj2", &canvas, Anchor::Center, {0, 0}, kFull);
+    Picture(scene, "dimmer", &guide, Anchor::Center, {0, 0}, kFull, look::kWhite, Sprite(sprites::kDimmer));
+    engine::GameObject& card =
+        Icon(scene, "card", &guide, Anchor::Center, {0, 0}, size, sprites::kPanelGuide).gameObject();
+    Icon(scene, "police", &card, Anchor::Top, {-250, -50}, look::V(theme::ui::kIcon), sprites::kIconPolice);
+    Label(scene, "title", &card, Anchor::Top, {40, -50}, {600, 110}, "DEFAULTER", look::Title());
+    engine::Text& page =
+        Label(scene, "typeInfoText", &card, Anchor::Center, {0, 20}, {size.x - 120, 360}, "", look::Body());
+    page.transform().SetLocalScale({0, 1, 1});
+    screens.typeInfoText = &page;
+    screens.defaulterDescription = copy::DefaulterGuide();
+    WideButton(scene, "OnPressOk", &card, Anchor::Bottom, {0, 60}, ButtonColor::Green, "OK",
+               [] { ActionManager::Instance()->OnPressOk(); });
+    screens.GuideObj2 = &guide;
+    guide.transform().SetLocalScale({0, 1, 1});
+    guide.SetActive(false);
+}
+
+}  // namespace
+
+void BuildOverlays(engine::Scene& scene, engine::GameObject& canvas, ActionManager& screens) {
+    BuildShopPanel(scene, canvas, screens);
+    BuildDefaulterGuide(scene, canvas, screens);
+    BuildLowCoinPopUp(scene, canvas, screens);
+    BuildQuitPanel(scene, canvas, screens);
+}
+
+void BuildTransition(engine::Scene& scene, engine::GameObject& canvas, ActionManager& screens) {
+    engine::GameObject& cover = FillNode(scene, "transitionPanel", &canvas);
+    // Opaque when the scene loads, so the first fade-out reveals the menu; while it is up it
+    // also takes every press.
+    engine::Image& image = Picture(scene, "transitionImage", &cover, Anchor::Center, {0, 0}, kFull, look::kCover);
+    screens.transitionPanel = &cover;
+    screens.transitionImage = &image;
+}
+
+}  // namespace scene::ui
