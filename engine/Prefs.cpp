@@ -38,6 +38,8 @@ void PrefsStore::Close() {
 }
 
 void PrefsStore::Fail(const std::string& message) {
+    // One line per problem, not one per write while the disk stays full.
+    if (message == lastError_) return;
     lastError_ = message;
     Log::Error(message);
 }
@@ -46,7 +48,24 @@ bool PrefsStore::Exec(const char* sql) {
     char* err = nullptr;
     int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &err);
     if (err) sqlite3_free(err);
+    if (rc != SQLITE_OK) failRc_ = sqlite3_extended_errcode(db_);
     return rc == SQLITE_OK;
+}
+
+// Words for the player and the log, for the failures a save folder really has.
+std::string PrefsStore::Reason(int rc) {
+    switch (rc & 0xFF) {
+        case SQLITE_FULL: return "the disk is full";
+        case SQLITE_READONLY: return "the file or its folder is read-only";
+        case SQLITE_PERM:
+        case SQLITE_CANTOPEN: return "permission denied";
+        case SQLITE_IOERR: return "a disk input/output error";
+        default: return sqlite3_errstr(rc);
+    }
+}
+
+void PrefsStore::FailWrite() {
+    Fail("Save file " + path_ + " could not be written (" + Reason(failRc_) + "); progress is kept in memory only");
 }
 
 bool PrefsStore::Open(const std::string& dataDir) {
@@ -185,6 +204,27 @@ int PrefsStore::GetInt(std::string_view key, int defaultValue) const {
 
 bool PrefsStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
 
+bool PrefsStore::WriteOne(std::string_view key, int value) {
+    sqlite3_reset(upsert_);
+    sqlite3_bind_text(upsert_, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int(upsert_, 2, value);
+    int rc = sqlite3_step(upsert_);
+    if (rc != SQLITE_DONE) failRc_ = sqlite3_extended_errcode(db_);
+    sqlite3_reset(upsert_);
+    return rc == SQLITE_DONE;
+}
+
+bool PrefsStore::WriteAll() {
+    if (!Exec("BEGIN IMMEDIATE")) return false;
+    bool ok = Exec("DELETE FROM prefs");
+    for (auto it = values_.begin(); ok && it != values_.end(); ++it) ok = WriteOne(it->first, it->second);
+    if (ok && Exec("COMMIT")) return true;
+    int why = failRc_;  // the rollback must not hide what went wrong
+    Exec("ROLLBACK");
+    failRc_ = why;
+    return false;
+}
+
 bool PrefsStore::SetInt(std::string_view key, int value) {
     auto it = values_.find(key);
     if (it != values_.end())
@@ -192,32 +232,45 @@ bool PrefsStore::SetInt(std::string_view key, int value) {
     else
         values_.emplace(std::string(key), value);
     if (!db_) return false;
-    sqlite3_reset(upsert_);
-    sqlite3_bind_text(upsert_, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_int(upsert_, 2, value);
-    int rc = sqlite3_step(upsert_);
-    sqlite3_reset(upsert_);
-    if (rc != SQLITE_DONE) {
-        Fail("Save file " + path_ + " could not be written (" + sqlite3_errstr(rc) +
-             "); progress is kept in memory only");
+    // After a failed write the file is behind memory; catch it up in one go.
+    bool ok = unsaved_ ? WriteAll() : WriteOne(key, value);
+    if (!ok) {
+        unsaved_ = true;
+        FailWrite();
         return false;
     }
-    if (!lastError_.empty()) lastError_.clear();  // writes work again
+    unsaved_ = false;
+    lastError_.clear();  // writes work again
     return true;
+}
+
+void PrefsStore::SetMaxPages(int pages) {
+    if (!db_) return;
+    std::string sql = "PRAGMA max_page_count=" + std::to_string(pages);
+    Exec(sql.c_str());
 }
 
 bool PrefsStore::DeleteKey(std::string_view key) {
     auto it = values_.find(key);
     if (it != values_.end()) values_.erase(it);
     if (!db_) return false;
-    sqlite3_reset(delete_);
-    sqlite3_bind_text(delete_, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
-    int rc = sqlite3_step(delete_);
-    sqlite3_reset(delete_);
-    if (rc != SQLITE_DONE) {
-        Fail("Save file " + path_ + " could not be written (" + sqlite3_errstr(rc) + ")");
+    bool ok;
+    if (unsaved_) {
+        ok = WriteAll();
+    } else {
+        sqlite3_reset(delete_);
+        sqlite3_bind_text(delete_, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
+        ok = sqlite3_step(delete_) == SQLITE_DONE;
+        if (!ok) failRc_ = sqlite3_extended_errcode(db_);
+        sqlite3_reset(delete_);
+    }
+    if (!ok) {
+        unsaved_ = true;
+        FailWrite();
         return false;
     }
+    unsaved_ = false;
+    lastError_.clear();
     return true;
 }
 
@@ -225,9 +278,12 @@ bool PrefsStore::DeleteAll() {
     values_.clear();
     if (!db_) return false;
     if (!Exec("DELETE FROM prefs")) {
-        Fail("Save file " + path_ + " could not be written (" + sqlite3_errmsg(db_) + ")");
+        unsaved_ = true;
+        FailWrite();
         return false;
     }
+    unsaved_ = false;
+    lastError_.clear();
     return true;
 }
 

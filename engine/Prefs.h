@@ -42,6 +42,8 @@ public:
     bool DeleteAll();
 
     bool persistent() const { return db_ != nullptr; }
+    // Caps the file at this many pages; the store then behaves as on a full disk (tests).
+    void SetMaxPages(int pages);
     const std::string& lastError() const { return lastError_; }
     const std::string& path() const { return path_; }
     const std::map<std::string, int, std::less<>>& values() const { return values_; }
@@ -52,6 +54,10 @@ private:
     void MoveAside(const std::string& why);
     void Fail(const std::string& message);
     bool Exec(const char* sql);
+    bool WriteOne(std::string_view key, int value);
+    bool WriteAll();  // rewrites every value in one transaction (after failed writes)
+    void FailWrite();
+    static std::string Reason(int rc);
 
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
@@ -60,6 +66,8 @@ private:
     std::string path_;
     std::string lastError_;
     std::string pendingWhy_;  // why the file is being set aside
+    bool unsaved_ = false;    // memory holds changes the file does not
+    int failRc_ = 0;          // SQLite's code for the last failed statement
 };
 
 // Static facade over the current engine's store (Unity's PlayerPrefs).

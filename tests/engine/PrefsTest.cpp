@@ -176,4 +176,31 @@ TEST(Prefs, AnUnusableFolderKeepsPlayingFromMemoryAndSaysWhy) {
     EXPECT_EQ(std::ifstream(notADir).rdbuf()->in_avail() > 0, true) << "nothing of the user's is touched";
 }
 
+TEST(Prefs, AFullDiskIsReportedOnceAndNothingIsLostWhenSpaceComesBack) {
+    TempDir dir;
+    {
+        EngineFixture f(dir.str());
+        PrefsStore& store = f.engine.prefs();
+        PlayerPrefs::SetInt("CollectedStars", 10);
+        store.SetMaxPages(2);  // no room to grow
+        int failed = 0;
+        for (int i = 0; i < 200; ++i) {
+            PlayerPrefs::SetInt("Car_" + std::to_string(i) + "_with_a_long_key_to_fill_pages", 1);
+            failed += !PlayerPrefs::lastError().empty();
+        }
+        ASSERT_GT(failed, 0);
+        EXPECT_NE(PlayerPrefs::lastError().find("disk is full"), std::string::npos) << PlayerPrefs::lastError();
+        EXPECT_EQ(Log::Count("could not be written"), 1) << "one line, not one per write";
+        PlayerPrefs::SetInt("CollectedStars", 11);
+        EXPECT_EQ(PlayerPrefs::GetInt("CollectedStars", 0), 11) << "play goes on from memory";
+        store.SetMaxPages(100000);  // space again
+        PlayerPrefs::SetInt("music", 0);
+        EXPECT_EQ(PlayerPrefs::lastError(), "");
+    }
+    EngineFixture f(dir.str());
+    EXPECT_EQ(PlayerPrefs::GetInt("CollectedStars", 0), 11) << "writes made while full were caught up";
+    EXPECT_EQ(PlayerPrefs::GetInt("Car_199_with_a_long_key_to_fill_pages", 0), 1);
+    EXPECT_EQ(PlayerPrefs::GetInt("music", 1), 0);
+}
+
 }  // namespace
