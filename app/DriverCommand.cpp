@@ -9,7 +9,9 @@ namespace app {
 
 namespace {
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 std::string_view Trim(std::string_view s) {
     while (!s.empty() && IsSpace(s.front())) s.remove_prefix(1);
@@ -58,6 +60,18 @@ std::vector<std::string_view> Words(std::string_view s) {
     return words;
 }
 
+// Input echoed in an error, kept short and on one line whatever the line held.
+std::string Quoted(std::string_view s) {
+    constexpr size_t kMaxShown = 60;
+    std::string out = "'";
+    for (size_t i = 0; i < s.size() && i < kMaxShown; ++i) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        out += (c < 0x20 || c == 0x7f) ? '?' : char(c);
+    }
+    if (s.size() > kMaxShown) out += "...";
+    return out + "'";
+}
+
 ParsedDriverLine Fail(std::string message) {
     ParsedDriverLine r;
     r.error = std::move(message);
@@ -72,8 +86,8 @@ ParsedDriverLine Ok(DriverCommand c) {
 
 ParsedDriverLine ParsePosition(DriverVerb verb, std::string_view verbName, std::string_view args) {
     std::vector<std::string_view> w = Words(args);
-    std::string usage = std::string(verbName) + " needs down, move or up and X Y, e.g. '" + std::string(verbName) +
-                        " down 540 960'";
+    std::string usage = std::string(verbName) + " needs down, move or up and X Y, e.g. '" +
+                        std::string(verbName) + " down 540 960'";
     if (w.size() != 3) return Fail(usage);
     DriverCommand c;
     c.verb = verb;
@@ -88,8 +102,8 @@ ParsedDriverLine ParsePosition(DriverVerb verb, std::string_view verbName, std::
     }
     double x = 0, y = 0;
     if (!ParseFloat(w[1], x) || !ParseFloat(w[2], y) || std::fabs(x) > 1e6 || std::fabs(y) > 1e6)
-        return Fail(std::string(verbName) + " position must be two numbers, got '" + std::string(w[1]) + " " +
-                    std::string(w[2]) + "'");
+        return Fail(std::string(verbName) + " position must be two numbers, got " + Quoted(w[1]) + " " +
+                    Quoted(w[2]));
     c.x = float(x);
     c.y = float(y);
     return Ok(c);
@@ -109,7 +123,7 @@ ParsedDriverLine ParseDriverLine(std::string_view line) {
         int n = 0;
         if (!ParseInt(args, n) || n < 0 || n > kMaxFramesPerCommand)
             return Fail("frames needs a whole number from 0 to " + std::to_string(kMaxFramesPerCommand) +
-                        ", got '" + std::string(args) + "'");
+                        ", got " + Quoted(args));
         c.verb = DriverVerb::Frames;
         c.frames = n;
         return Ok(c);
@@ -117,8 +131,8 @@ ParsedDriverLine ParseDriverLine(std::string_view line) {
     if (verb == "seconds") {
         double s = 0;
         if (!ParseFloat(args, s) || s < 0 || s * 60.0 > kMaxFramesPerCommand)
-            return Fail("seconds needs a number of seconds from 0 to " + std::to_string(kMaxFramesPerCommand / 60) +
-                        ", got '" + std::string(args) + "'");
+            return Fail("seconds needs a number of seconds from 0 to " +
+                        std::to_string(kMaxFramesPerCommand / 60) + ", got " + Quoted(args));
         c.verb = DriverVerb::Seconds;
         // The tolerance keeps decimal inputs such as 0.1 (6.0000000000000009 frames) at their intended count.
         c.frames = int(std::ceil(s * 60.0 - 1e-9));
@@ -129,8 +143,8 @@ ParsedDriverLine ParseDriverLine(std::string_view line) {
         bool known = args == "left" || args == "right" || args == "up" || args == "down" ||
                      (isKey && args == "escape");
         if (!known)
-            return Fail(isKey ? "key needs left, right, up, down or escape, got '" + std::string(args) + "'"
-                              : "swipe needs left, right, up or down, got '" + std::string(args) + "'");
+            return Fail(isKey ? "key needs left, right, up, down or escape, got " + Quoted(args)
+                              : "swipe needs left, right, up or down, got " + Quoted(args));
         c.verb = isKey ? DriverVerb::Key : DriverVerb::Swipe;
         c.name = std::string(args);
         return Ok(c);
@@ -148,7 +162,8 @@ ParsedDriverLine ParseDriverLine(std::string_view line) {
         std::string_view dx = LastWord(args, name);
         double d = 0;
         if (name.empty() || !ParseFloat(dx, d) || std::fabs(d) > 1e6)
-            return Fail("drag needs an object name and a distance in pixels, e.g. 'drag LevelTypeCarousel -300'");
+            return Fail(
+                "drag needs an object name and a distance in pixels, e.g. 'drag LevelTypeCarousel -300'");
         c.verb = DriverVerb::Drag;
         c.name = std::string(name);
         c.x = float(d);
@@ -157,7 +172,7 @@ ParsedDriverLine ParseDriverLine(std::string_view line) {
     if (verb == "get") {
         size_t dot = args.rfind('.');
         if (dot == std::string_view::npos || dot == 0 || dot + 1 == args.size())
-            return Fail("get needs Class.field or NAME.prop, got '" + std::string(args) + "'");
+            return Fail("get needs Class.field or NAME.prop, got " + Quoted(args));
         c.verb = DriverVerb::Get;
         c.name = std::string(args);
         return Ok(c);
@@ -176,7 +191,7 @@ ParsedDriverLine ParseDriverLine(std::string_view line) {
             int v = 0;
             if (w.size() != 2) return Fail("prefs set needs KEY VALUE");
             if (!ParseInt(w[1], v))
-                return Fail("prefs set needs a whole number that fits in 32 bits, got '" + std::string(w[1]) + "'");
+                return Fail("prefs set needs a whole number that fits in 32 bits, got " + Quoted(w[1]));
             c.verb = DriverVerb::PrefsSet;
             c.name = std::string(w[0]);
             c.value = v;
@@ -189,7 +204,7 @@ ParsedDriverLine ParseDriverLine(std::string_view line) {
         std::string_view sub = FirstWord(args, mode);
         if (sub != "mode") return Fail("ad needs mode MODE");
         if (mode != "ready" && mode != "skip" && mode != "fail" && mode != "none")
-            return Fail("ad mode needs ready, skip, fail or none, got '" + std::string(mode) + "'");
+            return Fail("ad mode needs ready, skip, fail or none, got " + Quoted(mode));
         c.verb = DriverVerb::AdMode;
         c.name = std::string(mode);
         return Ok(c);
@@ -205,8 +220,7 @@ ParsedDriverLine ParseDriverLine(std::string_view line) {
         c.verb = verb == "traffic" ? DriverVerb::Traffic : verb == "log" ? DriverVerb::Log : DriverVerb::Quit;
         return Ok(c);
     }
-    std::string shown(verb.substr(0, 40));
-    return Fail("unknown command '" + shown + "'");
+    return Fail("unknown command " + Quoted(verb));
 }
 
 }  // namespace app

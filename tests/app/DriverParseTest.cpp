@@ -22,8 +22,14 @@ struct SecondsCase {
 };
 
 TEST(DriverParse, SecondsRoundUpToWholeFramesWithoutDecimalNoise) {
-    for (SecondsCase c : {SecondsCase{"0", 0}, {"0.1", 6}, {"1.5", 90}, {"1", 60}, {"0.01", 1}, {"0.0167", 2},
-                          {"2.25", 135}, {"1e-3", 1}}) {
+    for (SecondsCase c : {SecondsCase{"0", 0},
+                          {"0.1", 6},
+                          {"1.5", 90},
+                          {"1", 60},
+                          {"0.01", 1},
+                          {"0.0167", 2},
+                          {"2.25", 135},
+                          {"1e-3", 1}}) {
         app::ParsedDriverLine p = ParseDriverLine(std::string("seconds ") + c.text);
         ASSERT_TRUE(p.error.empty()) << c.text << ": " << p.error;
         EXPECT_EQ(p.command.verb, DriverVerb::Seconds);
@@ -123,6 +129,14 @@ TEST(DriverParse, MalformedLinesAreRefusedWithTheReason) {
         app::ParsedDriverLine p = ParseDriverLine(c.line);
         EXPECT_NE(p.error.find(c.mentions), std::string::npos) << c.line << " -> " << p.error;
     }
+}
+
+TEST(DriverParse, EchoedInputIsShortAndPrintable) {
+    app::ParsedDriverLine bad = ParseDriverLine("swipe " + std::string(100000, 'z'));
+    EXPECT_LT(bad.error.size(), 200u) << "a huge line gives a short error";
+    EXPECT_NE(bad.error.find("zzz...'"), std::string::npos) << bad.error;
+    app::ParsedDriverLine control = ParseDriverLine("key le\001ft\rx");
+    EXPECT_EQ(control.error, "key needs left, right, up, down or escape, got 'le?ft?x'");
 }
 
 }  // namespace

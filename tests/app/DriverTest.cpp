@@ -19,8 +19,8 @@
 
 namespace {
 
-using engine::Vec2;
 using apptest::Probe;
+using engine::Vec2;
 
 class DriverTest : public testsupport::GameFixture {
 protected:
@@ -68,11 +68,13 @@ protected:
         engine::Inspector::Register("FakeManager", "isPlaying", [] { return engine::Value(true); });
         engine::Inspector::Register("FakeManager", "level", [] { return engine::Value(12); });
         engine::Inspector::Register("FakeManager", "speed", [] { return engine::Value(1.0f / 3.0f); });
-        engine::Inspector::Register("FakeManager", "lane", [] { return engine::Value(std::string("ExtremeLeft")); });
+        engine::Inspector::Register("FakeManager", "lane",
+                                    [] { return engine::Value(std::string("ExtremeLeft")); });
         engine::Inspector::Register("FakeManager", "lanes", [] {
             return engine::Value(std::vector<std::string>{"Left", "Right"});
         });
-        engine::Inspector::RegisterCommand("traffic", [](std::string_view) { return std::string("[5@12.5, 6@31]"); });
+        engine::Inspector::RegisterCommand("traffic",
+                                           [](std::string_view) { return std::string("[5@12.5, 6@31]"); });
         engine::Inspector::RegisterCommand("ad mode", [this](std::string_view mode) {
             adMode = std::string(mode);
             return std::string("ok");
@@ -147,6 +149,21 @@ TEST_F(DriverTest, ErrorsNameWhatIsWrong) {
     }
 }
 
+TEST_F(DriverTest, EveryReplyIsOneLineWhateverTheSceneOrTheLineHolds) {
+    // A two-line label and names with stray control bytes must not split a reply, or a program
+    // reading replies line by line would pair every later reply with the wrong command.
+    scene().FindPath("PressMe/label")->GetComponent<engine::Text>()->text = "Level\nfailed";
+    EXPECT_EQ(Run("get PressMe.text"), "Level failed");
+    for (std::string line :
+         {std::string("press No\rbody"), std::string("get A\x0b\x0c.x"), std::string("swipe up\rdown"),
+          std::string("count \x7f"), std::string("get Nobody.") + std::string(5000, 'x')}) {
+        std::string reply = Run(line);
+        for (char c : reply)
+            EXPECT_FALSE((static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7f) << reply;
+        EXPECT_FALSE(reply.empty());
+    }
+}
+
 TEST_F(DriverTest, EachCommandAdvancesExactlyItsFrames) {
     struct Case {
         const char* line;
@@ -179,7 +196,8 @@ TEST_F(DriverTest, SwipePressesAtTheCentreAndReleases120PixelsAway) {
         const char* dir;
         Vec2 end;  // y up
     };
-    for (Case c : {Case{"right", {660, 960}}, {"left", {420, 960}}, {"up", {540, 1080}}, {"down", {540, 840}}}) {
+    for (Case c :
+         {Case{"right", {660, 960}}, {"left", {420, 960}}, {"up", {540, 1080}}, {"down", {540, 840}}}) {
         SCOPED_TRACE(c.dir);
         int start = int(engine().frameCount());
         ASSERT_EQ(game().Swipe(c.dir), "ok");
@@ -263,10 +281,11 @@ TEST_F(DriverTest, RunAnswersEveryLineAndStrictStopsAtTheFirstError) {
         const char* output;
         int exitCode;
     };
-    for (Case c : {Case{false, "frames 1\n\n# note\nbogus\nframes 1\n", "ok\nerror: unknown command 'bogus'\nok\n", 0},
-                   {true, "frames 1\nbogus\nframes 1\n", "ok\nerror: unknown command 'bogus'\n", 1},
-                   {true, "frames 1\nquit\nbogus\n", "ok\nok\n", 0},
-                   {false, "count Star", "2\n", 0}}) {
+    for (Case c :
+         {Case{false, "frames 1\n\n# note\nbogus\nframes 1\n", "ok\nerror: unknown command 'bogus'\nok\n", 0},
+          {true, "frames 1\nbogus\nframes 1\n", "ok\nerror: unknown command 'bogus'\n", 1},
+          {true, "frames 1\nquit\nbogus\n", "ok\nok\n", 0},
+          {false, "count Star", "2\n", 0}}) {
         SCOPED_TRACE(c.script);
         app::Driver driver(game());
         std::istringstream in(c.script);

@@ -3,14 +3,22 @@
 // replay test that runs every kept input in the ordinary test suite.
 #include <unistd.h>
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <string>
 #include <string_view>
 
+#include "app/Driver.h"
+#include "app/DriverCommand.h"
+#include "app/Game.h"
 #include "engine/Prefs.h"
+#include "engine/Render.h"
+#include "engine/Scene.h"
+#include "engine/Ui.h"
 #include "game/levels/CSVReader.h"
 #include "game/levels/LevelTableValidator.h"
 
@@ -42,6 +50,105 @@ inline void Store(const uint8_t* data, size_t size) {
     store.SetInt("CollectedStars", 5);
     if (store.GetInt("CollectedStars", 0) != 5) __builtin_trap();
     store.Close();
+}
+
+namespace detail {
+
+inline bool OneShortLine(const std::string& s, size_t most) {
+    if (s.size() > most) return false;
+    for (char c : s) {
+        unsigned char u = static_cast<unsigned char>(c);
+        if ((u < 0x20 && c != '\t') || u == 0x7f) return false;
+    }
+    return true;
+}
+
+// What a parsed command promises the game: counts in range, positions finite, names present.
+inline void CheckParsed(const app::ParsedDriverLine& p) {
+    using app::DriverVerb;
+    if (!p.error.empty()) {
+        if (!OneShortLine(p.error, 300)) __builtin_trap();
+        return;
+    }
+    const app::DriverCommand& c = p.command;
+    switch (c.verb) {
+        case DriverVerb::Frames:
+        case DriverVerb::Seconds:
+            if (c.frames < 0 || c.frames > app::kMaxFramesPerCommand) __builtin_trap();
+            break;
+        case DriverVerb::Pointer:
+        case DriverVerb::Touch:
+        case DriverVerb::Drag:
+            if (!(std::fabs(c.x) <= 1e6f) || !(std::fabs(c.y) <= 1e6f)) __builtin_trap();
+            if (c.verb == DriverVerb::Drag && c.name.empty()) __builtin_trap();
+            break;
+        case DriverVerb::Swipe:
+        case DriverVerb::Key:
+        case DriverVerb::Press:
+        case DriverVerb::Count:
+        case DriverVerb::Get:
+        case DriverVerb::PrefsGet:
+        case DriverVerb::PrefsSet:
+        case DriverVerb::AdMode:
+        case DriverVerb::Screenshot:
+            if (c.name.empty()) __builtin_trap();
+            break;
+        default: break;
+    }
+}
+
+// A few objects of each kind the driver reaches: a button with a label, an inactive and a locked
+// button, a scroll view, a sprite.
+inline void BuildDriverScene(engine::Scene& s) {
+    engine::GameObject& canvas = s.CreateObject("Canvas");
+    canvas.AddComponent<engine::Canvas>();
+    engine::GameObject& button = s.CreateObject("PressMe", &canvas);
+    button.AddComponent<engine::RectTransform>();
+    button.AddComponent<engine::Image>();
+    button.AddComponent<engine::Button>();
+    engine::GameObject& label = s.CreateObject("label", &button);
+    label.AddComponent<engine::RectTransform>();
+    label.AddComponent<engine::Text>().text = "Two\nlines";
+    s.CreateObject("Hidden", &canvas).AddComponent<engine::Button>();
+    s.FindPath("Canvas/Hidden")->SetActive(false);
+    s.CreateObject("Locked", &canvas).AddComponent<engine::Button>().interactable = false;
+    s.CreateObject("Carousel", &canvas).AddComponent<engine::ScrollRect>();
+    s.CreateObject("Left Car").AddComponent<engine::SpriteRenderer>();
+}
+
+}  // namespace detail
+
+// The driver's command parser on any text, one line at a time, then every short command run
+// against a small scene: every line is parsed into a command the game can take or refused with
+// one short line, and every reply is one line.
+inline void Driver(const uint8_t* data, size_t size) {
+    std::string_view text(reinterpret_cast<const char*>(data), size);
+    app::GameOptions options;
+    options.buildScene = detail::BuildDriverScene;
+    app::Game game(options);
+    app::Driver driver(game);
+    int framesLeft = 60;  // keeps one input fast whatever counts it asks for
+    while (!text.empty() && !driver.finished()) {
+        size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+        app::ParsedDriverLine parsed = app::ParseDriverLine(line);
+        detail::CheckParsed(parsed);
+        const app::DriverCommand& c = parsed.command;
+        using app::DriverVerb;
+        int frames = c.verb == DriverVerb::Frames || c.verb == DriverVerb::Seconds ? c.frames
+                     : c.verb == DriverVerb::Swipe                                 ? 5
+                     : c.verb == DriverVerb::Drag                                  ? 6
+                     : c.verb == DriverVerb::Key                                   ? 2
+                                                                                   : 1;
+        // Screenshots would write files wherever the input says.
+        if (c.verb == DriverVerb::Screenshot || frames > framesLeft) continue;
+        framesLeft -= frames;
+        std::optional<std::string> reply = driver.Execute(line);
+        if (reply.has_value() != (parsed.error.empty() ? c.verb != DriverVerb::None : true)) __builtin_trap();
+        if (reply && (reply->empty() && c.verb != DriverVerb::Log)) __builtin_trap();
+        if (reply && !detail::OneShortLine(*reply, line.size() + 400)) __builtin_trap();
+    }
 }
 
 }  // namespace fuzz

@@ -34,3 +34,4 @@ void ReplayAll(const char* name, Target target) {
 
 TEST(FuzzReplay, CsvReaderTakesEveryKeptInput) { ReplayAll("fuzz_csv", fuzz::Csv); }
 TEST(FuzzReplay, StoreOpensOrSetsAsideEveryKeptFile) { ReplayAll("fuzz_store", fuzz::Store); }
+TEST(FuzzReplay, DriverTakesEveryKeptScript) { ReplayAll("fuzz_driver", fuzz::Driver); }
