@@ -26,6 +26,7 @@ bool ReadText(const nlohmann::json& section, const char* key, std::string& out, 
 std::filesystem::path DataFolder() {
     engine::Engine& e = engine::Engine::Require();
     if (!e.config().dataDir.empty()) return e.config().dataDir;
+    if (e.config().memoryStore) return {};
     return e.platform().DefaultDataDir();
 }
 

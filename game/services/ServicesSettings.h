@@ -5,7 +5,8 @@
 #include <filesystem>
 #include <string>
 
-// The folder of the save, the analytics log and the reminders for the running engine.
+// The folder of the save, the analytics log and the reminders for the running engine; empty
+// when the engine keeps everything in memory (tools and tests without a data folder).
 std::filesystem::path DataFolder();
 
 struct ServicesSettings {

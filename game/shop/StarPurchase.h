@@ -25,5 +25,6 @@ public:
 
 private:
     void BindBuy();
+    void ShowPrice(bool visible);
     bool buyBound = false;
 };
