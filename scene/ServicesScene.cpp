@@ -13,7 +13,10 @@
 #include "game/services/HouseAdService.h"
 #include "game/services/NotificationManager.h"
 #include "game/services/ServicesSettings.h"
+#include "engine/Render.h"
 #include "scene/SceneBuilders.h"
+#include "scene/art/SpriteNames.h"
+#include "scene/art/Theme.h"
 #include "scene/shop/UiKit.h"
 
 namespace scene {
@@ -28,18 +31,24 @@ constexpr const char* kDefaultRewardedPlacement = "rewardedVideo";
 
 // The full-screen card the house-ad service shows: it covers (and so blocks) everything under it.
 void BuildAdCard(engine::Scene& scene, HouseAdService& service) {
+    namespace sp = scene::sprites;
+    const Color white = theme::kWhite.As<Color>();
     engine::GameObject& card = scene.CreateObject("adCard");
     card.AddComponent<engine::Canvas>().sortingOrder = 1000;
     shopui::Fill(card);
-    card.AddComponent<engine::Image>().color = Color{0.05f, 0.06f, 0.10f, 0.96f};
+    card.AddComponent<engine::Image>().color = theme::kCover.As<Color>();
 
-    shopui::Label(scene, "adTitle", &card, {0, 420}, {960, 160}, "TWIN LANE", 120, Color{1, 0.82f, 0.2f, 1}, true);
-    shopui::Label(scene, "adBody", &card, {0, 220}, {960, 200}, "Two cars. One swipe.\nNew roads in the garage.",
-                  56, Color{1, 1, 1, 1});
-    engine::Text& countdown =
-        shopui::Label(scene, "countdownText", &card, {0, -120}, {800, 120}, "", 64, Color{0.8f, 0.9f, 1, 1}, true);
-    engine::Button& skip = shopui::MakeButton(scene, "skipButton", &card, {0, -420}, {420, 140},
-                                              Color{0.85f, 0.25f, 0.25f, 1}, "Skip", 60, Color{1, 1, 1, 1});
+    shopui::Picture(scene, "adLogo", &card, {0, 520}, {760, 360}, white, engine::Sprites::Find(sp::kLogo))
+        .raycastTarget = false;
+    shopui::Label(scene, "adTitle", &card, {0, 250}, {960, 130}, "TWIN LANE GARAGE", theme::font::kHeadline,
+                  theme::kStarGold.As<Color>(), true);
+    shopui::Label(scene, "adBody", &card, {0, 90}, {960, 180}, "Ten cars. Four roads.\nOne swipe to drive them all.",
+                  theme::font::kBody, white);
+    engine::Text& countdown = shopui::Label(scene, "countdownText", &card, {0, -150}, {800, 120}, "",
+                                            theme::font::kLarge, theme::kLicenseCyan.As<Color>(), true);
+    engine::Button& skip =
+        shopui::MakeButton(scene, "skipButton", &card, {0, -420}, {560, 160}, white, "SKIP", theme::font::kButton,
+                           white, engine::Sprites::Find(sp::ButtonWide(sp::ButtonColor::Red)));
 
     service.adCard = &card;
     service.countdownText = &countdown;
