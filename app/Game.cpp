@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/Inspect.h"
 #include "engine/Log.h"
@@ -137,27 +138,35 @@ void Game::Step() {
     engine_->Frame(kFrameTime);
 }
 
-int Game::RunWindow() {
-    if (!window_) return 1;
-    using Clock = std::chrono::steady_clock;
+bool Game::WindowTick(const std::function<void()>& beforeFrame) {
+    if (!window_) return false;
+    window_->PumpEvents();
+    if (quitRequested()) return false;
+    auto now = std::chrono::steady_clock::now();
+    if (window_->paused()) {
+        // Frozen: no frame, no game time; the clock restarts when play goes on.
+        window_->RedrawPaused();
+        lastTick_ = {};
+        return false;
+    }
     // One long frame (a stall, a drag of the window) must not move traffic through a car.
     constexpr double kMaxFrameTime = 1.0 / 20.0;
-    auto last = Clock::now();
+    double dt = lastTick_ == std::chrono::steady_clock::time_point{}
+                    ? double(kFrameTime)
+                    : std::chrono::duration<double>(now - lastTick_).count();
+    lastTick_ = now;
+    dt = std::min(std::max(dt, 1.0 / 1000.0), kMaxFrameTime);
+    if (beforeFrame) beforeFrame();
+    engine_->Frame(float(dt));
+    int fps = engine::Application::targetFrameRate > 0 ? engine::Application::targetFrameRate : 60;
+    window_->PaceFrame(1.0 / double(fps));
+    return true;
+}
+
+int Game::RunWindow(const std::function<void()>& beforeFrame) {
+    if (!window_) return 1;
     while (!quitRequested()) {
-        window_->PumpEvents();
-        if (window_->closeRequested()) break;
-        if (window_->paused()) {
-            window_->RedrawPaused();
-            window_->WaitForEvent(100);
-            last = Clock::now();
-            continue;
-        }
-        auto now = Clock::now();
-        double dt = std::chrono::duration<double>(now - last).count();
-        last = now;
-        dt = std::min(std::max(dt, 1.0 / 1000.0), kMaxFrameTime);
-        engine_->Frame(float(dt));
-        window_->PaceFrame(1.0 / 60.0);
+        if (!WindowTick(beforeFrame) && window_->paused()) window_->WaitForEvent(100);
     }
     engine_->Shutdown();
     return 0;

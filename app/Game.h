@@ -4,6 +4,7 @@
 //
 // Every command method returns the exact reply line of the driver: "ok", a value, or
 // "error: <reason>". Methods that advance frames advance exactly the frames the driver promises.
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -79,7 +80,11 @@ public:
     // One frame of exactly 1/60 s (in a window: also drawn and presented).
     void Step();
     // The window's own loop in real time, until the player quits. Window backend only.
-    int RunWindow();
+    // `beforeFrame` runs before each frame (an autopilot queues its input there).
+    int RunWindow(const std::function<void()>& beforeFrame = {});
+    // One turn of that loop: the window's events, then a frame of real (clamped) time unless the
+    // game is paused. Returns whether a frame ran.
+    bool WindowTick(const std::function<void()>& beforeFrame = {});
 
     engine::Engine& engine() { return *engine_; }
     engine::Scene& scene();
@@ -102,6 +107,7 @@ private:
     std::unique_ptr<platform::HeadlessPlatform> headless_;
     std::unique_ptr<platform::SdlPlatform> window_;
     std::unique_ptr<engine::Engine> engine_;
+    std::chrono::steady_clock::time_point lastTick_{};
     std::string pendingLog_;  // lines since the last Log()
     bool logOverflow_ = false;
 };

@@ -20,8 +20,8 @@ Vec2 Foreshorten(const Transform& tr) {
     float fx = 1, fy = 1;
     for (const Transform* t = &tr; t; t = t->parent()) {
         Vec3 e = t->localEulerAngles();
-        fx *= std::cos(e.y * Mathf::Deg2Rad);
-        fy *= std::cos(e.x * Mathf::Deg2Rad);
+        if (e.y != 0) fx *= std::cos(e.y * Mathf::Deg2Rad);
+        if (e.x != 0) fy *= std::cos(e.x * Mathf::Deg2Rad);
     }
     return {fx, fy};
 }

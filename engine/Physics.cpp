@@ -90,8 +90,8 @@ void PhysicsWorld::Sync(BoxCollider2D* c) {
         c->builtDynamic_ = dynamic;
         c->builtSize_ = {-1, -1};
     }
-    if (size != c->builtSize_ || offset != c->builtOffset_ || !c->fixture_) {
-        if (c->fixture_) c->body_->DestroyFixture(c->fixture_);
+    bool reshaped = false;
+    if (!c->fixture_) {
         b2PolygonShape box;
         box.SetAsBox(std::max(size.x * 0.5f, 0.001f), std::max(size.y * 0.5f, 0.001f), b2Vec2(offset.x, offset.y), 0);
         b2FixtureDef fd;
@@ -102,11 +102,19 @@ void PhysicsWorld::Sync(BoxCollider2D* c) {
         c->fixture_ = c->body_->CreateFixture(&fd);
         c->builtSize_ = size;
         c->builtOffset_ = offset;
+    } else if (size != c->builtSize_ || offset != c->builtOffset_) {
+        // Reshape in place: a new fixture would end the contacts it has and begin them again,
+        // so a pulsing pickup would trigger every frame.
+        auto* box = static_cast<b2PolygonShape*>(c->fixture_->GetShape());
+        box->SetAsBox(std::max(size.x * 0.5f, 0.001f), std::max(size.y * 0.5f, 0.001f), b2Vec2(offset.x, offset.y), 0);
+        c->builtSize_ = size;
+        c->builtOffset_ = offset;
+        reshaped = true;  // the broad-phase box is refreshed by SetTransform below
     }
     if (!c->body_->IsEnabled()) c->body_->SetEnabled(true);
     Vec3 pos = tr.position();
     float angle = tr.rotationZ() * Mathf::Deg2Rad;
-    if (pos != c->lastPos_ || angle != c->lastAngle_ || !c->body_->IsAwake()) {
+    if (reshaped || pos != c->lastPos_ || angle != c->lastAngle_ || !c->body_->IsAwake()) {
         c->body_->SetTransform(b2Vec2(pos.x, pos.y), angle);
         c->lastPos_ = pos;
         c->lastAngle_ = angle;
@@ -118,7 +126,11 @@ void PhysicsWorld::Sync(BoxCollider2D* c) {
 void PhysicsWorld::Step(float dt) {
     for (size_t i = 0; i < colliders_.size(); ++i) Sync(colliders_[i]);
     contacts_.clear();
-    world_->Step(dt > 0 ? dt : 1.f / 60.f, 1, 1);
+    // A zero step finds and updates contacts without solving: bodies only ever sit where their
+    // transforms put them, and skipping the solver (which would treat every kinematic body as
+    // an island and re-sync its fixtures) keeps the step cheap.
+    (void)dt;
+    world_->Step(0, 1, 1);
     // Deliver after the step: handlers may create, move or destroy objects freely.
     delivering_.swap(contacts_);
     contacts_.clear();

@@ -14,8 +14,6 @@ namespace platform {
 
 namespace {
 
-constexpr unsigned kFingerEdgeShift = 3;  // edge bits: mouse buttons 0..2, then finger slots
-
 bool KeyFor(SDL_Keycode key, engine::KeyCode& out) {
     using engine::KeyCode;
     switch (key) {
@@ -87,6 +85,8 @@ SdlPlatform::SdlPlatform(WindowOptions options, std::string dataDir,
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error_ = std::string("twinlane: cannot open a window (") + SDL_GetError() +
                  "); without a display run it headless: twinlane --headless --script -";
@@ -206,20 +206,29 @@ int SdlPlatform::FingerSlot(SDL_FingerID id, bool create) {
     return -1;
 }
 
-// Plays one event into the snapshot. A second press or release of the same button or finger in
-// one frame waits for the next frame, so a quick flick keeps its start and end positions.
+// Plays one event into the snapshot, or says it must wait for the next frame. Events that pile up
+// within one frame (a slow frame, a synthetic flick) are spread out so that a press, the moves
+// and the release each get a frame of their own: otherwise the game would see the press already
+// at the end position and no swipe at all.
 bool SdlPlatform::ApplyInputEvent(const SDL_Event& e, engine::InputState& input, unsigned& edges) {
+    // Bits: 0 mouse moved, 1 mouse button edge, then per finger slot: moved, edge.
+    constexpr unsigned kMouseMoved = 1u, kMouseEdge = 2u;
+    auto fingerMoved = [](int slot) { return 1u << (2 + 2 * unsigned(slot)); };
+    auto fingerEdge = [](int slot) { return 1u << (3 + 2 * unsigned(slot)); };
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
     switch (e.type) {
-        case SDL_MOUSEMOTION: input.SetMousePosition(WindowToReference(float(e.motion.x), float(e.motion.y))); return true;
+        case SDL_MOUSEMOTION:
+            if (edges & kMouseEdge) return false;
+            edges |= kMouseMoved;
+            input.SetMousePosition(WindowToReference(float(e.motion.x), float(e.motion.y)));
+            return true;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             int b = MouseButton(e.button.button);
             if (b < 0) return true;
-            unsigned bit = 1u << unsigned(b);
-            if (edges & bit) return false;
-            edges |= bit;
+            if (edges & (kMouseEdge | kMouseMoved)) return false;
+            edges |= kMouseEdge;
             input.SetMousePosition(WindowToReference(float(e.button.x), float(e.button.y)));
             input.SetMouseButton(b, e.type == SDL_MOUSEBUTTONDOWN);
             return true;
@@ -228,21 +237,26 @@ bool SdlPlatform::ApplyInputEvent(const SDL_Event& e, engine::InputState& input,
         case SDL_FINGERUP:
         case SDL_FINGERMOTION: {
             engine::Vec2 p = WindowToReference(e.tfinger.x * float(w), e.tfinger.y * float(h));
-            int slot = FingerSlot(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
-            if (slot < 0) return true;  // more fingers than the game tracks, or one we never saw go down
+            int slot = FingerSlot(e.tfinger.fingerId, false);
+            if (slot < 0 && e.type != SDL_FINGERDOWN) return true;  // a finger we never saw go down
             if (e.type == SDL_FINGERMOTION) {
+                if (edges & fingerEdge(slot)) return false;
+                edges |= fingerMoved(slot);
                 input.TouchMoved(slot, p);
                 return true;
             }
-            unsigned bit = 1u << (kFingerEdgeShift + unsigned(slot));
-            if (edges & bit) return false;
-            edges |= bit;
             if (e.type == SDL_FINGERDOWN) {
+                if (slot < 0) slot = FingerSlot(e.tfinger.fingerId, true);
+                if (slot < 0) return true;  // more fingers than the game tracks
+                if (edges & (fingerEdge(slot) | fingerMoved(slot))) return false;
+                edges |= fingerEdge(slot);
                 input.TouchBegan(slot, p);
-            } else {
-                input.TouchEnded(slot, p);
-                fingerUsed_[size_t(slot)] = false;
+                return true;
             }
+            if (edges & (fingerEdge(slot) | fingerMoved(slot))) return false;
+            edges |= fingerEdge(slot);
+            input.TouchEnded(slot, p);
+            fingerUsed_[size_t(slot)] = false;
             return true;
         }
         case SDL_KEYDOWN:

@@ -14,43 +14,13 @@
 #include "engine/Render.h"
 #include "engine/Time.h"
 #include "engine/Ui.h"
+#include "tests/app/InputProbe.h"
 #include "tests/support/GameFixture.h"
 
 namespace {
 
 using engine::Vec2;
-
-// Records the input each frame shows, as the game's own behaviours would read it.
-class Probe : public engine::Component {
-public:
-    Vec2 mouseDownAt{-1, -1}, mouseUpAt{-1, -1}, touchBeganAt{-1, -1};
-    int mouseDownFrame = -1, mouseUpFrame = -1, moves = 0;
-    int keyDownFrame = -1, keyUpFrame = -1;
-    int pressesSeenInFrame = -1;
-    int* presses = nullptr;
-    Vec2 lastMouse{};
-
-    void Update() override {
-        int frame = int(engine::Time::frameCount());
-        Vec2 m = engine::Input::mousePosition();
-        if (engine::Input::GetMouseButtonDown(0)) {
-            mouseDownAt = m;
-            mouseDownFrame = frame;
-        } else if (engine::Input::GetMouseButton(0) && !(m == lastMouse)) {
-            ++moves;
-        }
-        if (engine::Input::GetMouseButtonUp(0)) {
-            mouseUpAt = m;
-            mouseUpFrame = frame;
-        }
-        lastMouse = m;
-        if (engine::Input::touchCount() > 0 && engine::Input::GetTouch(0).phase == engine::TouchPhase::Began)
-            touchBeganAt = engine::Input::GetTouch(0).position;
-        if (engine::Input::GetKeyDown(engine::KeyCode::LeftArrow)) keyDownFrame = frame;
-        if (engine::Input::GetKeyUp(engine::KeyCode::LeftArrow)) keyUpFrame = frame;
-        if (presses && *presses > 0 && pressesSeenInFrame < 0) pressesSeenInFrame = frame;
-    }
-};
+using apptest::Probe;
 
 class DriverTest : public testsupport::GameFixture {
 protected:

@@ -75,6 +75,21 @@ TEST_F(TriggerFixture, RotatedBoxesUseTheirTrueShape) {
     EXPECT_EQ(on.GetComponent<Hits>()->others.size(), 1u);
 }
 
+TEST_F(TriggerFixture, AColliderThatChangesSizeKeepsItsOverlap) {
+    GameObject& star = Make("Star", "Star", {0, 0}, {1, 1}, false);
+    Tweens::Scale(star, {1.5f, 1.5f, 1}, 0.2f).SetLoopPingPong();  // a pulsing pickup
+    f.Frames(30);
+    EXPECT_EQ(carHits.others, (std::vector<std::string>{"Star"})) << "one overlap, however it pulses";
+    star.GetComponent<BoxCollider2D>()->size = {0.2f, 0.2f};
+    star.transform().SetPosition({0, 3});  // just outside the car's top edge (2.8) once shrunk
+    Tweens::Cancel(star);
+    star.transform().SetLocalScale({1, 1, 1});
+    f.Frames(2);
+    star.GetComponent<BoxCollider2D>()->size = {1, 1};  // grows back into the car
+    f.Frames(1);
+    EXPECT_EQ(carHits.others.size(), 2u);
+}
+
 TEST_F(TriggerFixture, KinematicPairsAndInactiveObjectsHaveNoContacts) {
     GameObject& a = Make("A", "Traffic", {20, 0}, {2, 2}, false);
     GameObject& b = Make("B", "Traffic", {20, 0}, {2, 2}, false);

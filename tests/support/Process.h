@@ -110,3 +110,98 @@ inline std::vector<std::string> Lines(const std::string& text) {
 }
 
 }  // namespace testsupport
+
+namespace testsupport {
+
+// A child process spoken to line by line over its standard input and output (the driver with
+// --script -). Standard error goes to the test's own. Killed at destruction if still running.
+class ChildProcess {
+public:
+    ChildProcess() = default;
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+    ~ChildProcess() {
+        if (in_ >= 0) close(in_);
+        if (out_ >= 0) close(out_);
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+
+    bool Start(const std::string& program, const std::vector<std::string>& args,
+               const std::vector<std::string>& env = {}) {
+        int inPipe[2], outPipe[2];
+        if (pipe(inPipe) != 0 || pipe(outPipe) != 0) return false;
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(inPipe[0], 0);
+            dup2(outPipe[1], 1);
+            for (int fd : {inPipe[0], inPipe[1], outPipe[0], outPipe[1]}) close(fd);
+            for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
+            std::vector<char*> argv;
+            argv.push_back(const_cast<char*>(program.c_str()));
+            for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            execv(program.c_str(), argv.data());
+            _exit(127);
+        }
+        close(inPipe[0]);
+        close(outPipe[1]);
+        in_ = inPipe[1];
+        out_ = outPipe[0];
+        signal(SIGPIPE, SIG_IGN);
+        return pid_ > 0;
+    }
+
+    // Sends one line and waits up to `timeoutMs` for one reply line; "<timeout>" or "<closed>" if none.
+    std::string Ask(const std::string& line, int timeoutMs = 20000) {
+        std::string l = line + "\n";
+        if (write(in_, l.data(), l.size()) != ssize_t(l.size())) return "<closed>";
+        return ReadLine(timeoutMs);
+    }
+
+    std::string ReadLine(int timeoutMs) {
+        while (true) {
+            size_t nl = buffer_.find('\n');
+            if (nl != std::string::npos) {
+                std::string line = buffer_.substr(0, nl);
+                buffer_.erase(0, nl + 1);
+                return line;
+            }
+            pollfd p{out_, POLLIN, 0};
+            int r = poll(&p, 1, timeoutMs);
+            if (r == 0) return "<timeout>";
+            if (r < 0) {
+                if (errno == EINTR) continue;
+                return "<closed>";
+            }
+            char chunk[1024];
+            ssize_t got = read(out_, chunk, sizeof chunk);
+            if (got <= 0) return "<closed>";
+            buffer_.append(chunk, size_t(got));
+        }
+    }
+
+    // Closes its input and waits for it to end; the exit code, or -1.
+    int Finish() {
+        if (in_ >= 0) {
+            close(in_);
+            in_ = -1;
+        }
+        int status = 0;
+        if (pid_ <= 0 || waitpid(pid_, &status, 0) != pid_) return -1;
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    pid_t pid() const { return pid_; }
+
+private:
+    pid_t pid_ = -1;
+    int in_ = -1;
+    int out_ = -1;
+    std::string buffer_;
+};
+
+}  // namespace testsupport

@@ -1,0 +1,227 @@
+#include "app/bot/BotPlayer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Inspect.h"
+#include "engine/Object.h"
+#include "engine/Scene.h"
+#include "engine/Time.h"
+#include "engine/Ui.h"
+#include "platform/headless/ScriptedInput.h"
+
+namespace app::bot {
+
+namespace {
+
+engine::GameObject* ActiveObject(engine::Scene& scene, std::string_view name) {
+    if (name.find('/') == std::string_view::npos) return scene.Find(name);
+    engine::GameObject* o = scene.FindPath(name);
+    return o && o->activeInHierarchy() && !o->IsDestroyed() ? o : nullptr;
+}
+
+bool Active(engine::Scene& scene, std::string_view name) { return ActiveObject(scene, name) != nullptr; }
+
+template <class T>
+T Field(const char* cls, const char* field, T fallback) {
+    if (auto v = engine::Inspector::Get(cls, field))
+        if (auto* p = std::get_if<T>(&*v)) return *p;
+    return fallback;
+}
+
+engine::KeyCode KeyFor(Pair p) {
+    switch (SwipeFor(p)) {
+        case Swipe::Right: return engine::KeyCode::RightArrow;
+        case Swipe::Left: return engine::KeyCode::LeftArrow;
+        case Swipe::Up: return engine::KeyCode::UpArrow;
+        case Swipe::Down: return engine::KeyCode::DownArrow;
+    }
+    return engine::KeyCode::DownArrow;
+}
+
+constexpr uint64_t kMenuPauseFrames = 20;
+constexpr uint64_t kCommandTrustFrames = 30;  // how long the bot trusts its own last move
+
+}  // namespace
+
+BotPlayer::BotPlayer(platform::ScriptedInput& hands, BotConfig cfg, std::array<float, kLanes> laneX)
+    : hands_(hands), cfg_(cfg), eyes_(laneX) {
+    delayFrames_ = std::clamp(int(std::lround(cfg_.reactionSeconds * 60.0f)), 0, int(kDelayCapacity) - 1);
+}
+
+void BotPlayer::Press(engine::KeyCode key) {
+    hands_.Key(key, true);
+    keyHeld_ = key;
+}
+
+void BotPlayer::Update() {
+    ++frame_;
+    // A key goes down for one frame, then up, as a quick tap.
+    if (keyHeld_) {
+        hands_.Key(*keyHeld_, false);
+        keyHeld_.reset();
+    }
+    engine::Scene& scene = gameObject().scene();
+    Observation obs;
+    obs.levelType = cfg_.levelType;
+    obs.hitters = cfg_.levelType == 5;
+    bool onRoad = eyes_.Look(scene, engine::Time::deltaTime(), obs);
+    WatchLevel();
+    if (onRoad) Drive(obs);
+    else {
+        commanded_.reset();
+        delayFill_ = 0;
+    }
+    if (cfg_.navigateMenus) Navigate();
+}
+
+void BotPlayer::Drive(const Observation& seen) {
+    Observation obs = seen;
+    engine::GameObject* left = gameObject().scene().Find("Left Car");
+    uint64_t serial = left ? (uint64_t(left->id().index) << 32 | left->id().generation) : 0;
+    if (serial != leftCarSerial_) {
+        // New cars: forget the moves made for the last ones.
+        leftCarSerial_ = serial;
+        commanded_.reset();
+        delayFill_ = 0;
+    }
+    if (commanded_ && frame_ - commandFrame_ < kCommandTrustFrames) obs.current = *commanded_;
+
+    // What the bot decides now, it does `delayFrames_` frames later.
+    Pair want = pilot_.Decide(obs);
+    delay_[(delayHead_ + delayFill_) % kDelayCapacity] = want;
+    if (delayFill_ <= size_t(delayFrames_)) {
+        ++delayFill_;
+        if (delayFill_ <= size_t(delayFrames_)) return;
+    }
+    Pair act = delay_[delayHead_];
+    delayHead_ = (delayHead_ + 1) % kDelayCapacity;
+    --delayFill_;
+    if (act == obs.current || keyHeld_) return;
+    if (!Autopilot::Allowed(cfg_.levelType, act)) return;
+    Press(KeyFor(act));
+    commanded_ = act;
+    commandFrame_ = frame_;
+}
+
+bool BotPlayer::Click(std::string_view name) {
+    engine::GameObject* o = ActiveObject(gameObject().scene(), name);
+    if (!o) return false;
+    auto* button = o->GetComponent<engine::Button>();
+    auto* rect = o->GetComponent<engine::RectTransform>();
+    if (!button || !rect || !button->interactable) return false;
+    engine::Rect r = rect->ScreenRect();
+    if (r.w <= 1 || r.h <= 1) return false;  // still folded away by a tween
+    engine::Vec2 c = r.center();
+    pointerX_ = c.x;
+    pointerY_ = engine::kReferenceHeight - c.y;  // the hands speak screen pixels, y down
+    dragDx_ = 0;
+    pointerStep_ = 1;
+    return true;
+}
+
+void BotPlayer::WatchLevel() {
+    engine::Scene& scene = gameObject().scene();
+    bool playing = Field<bool>("GameplayManager", "isPlaying", false);
+    bool failed = Field<bool>("GameplayManager", "levelFailed", false);
+    if (playing && !inLevel_) {
+        inLevel_ = true;
+        panelShown_ = false;
+        resultSent_ = false;
+        playStartFrame_ = frame_;
+        crashFrame_ = 0;
+        maxStars_ = 0;
+    }
+    if (!inLevel_) return;
+    maxStars_ = std::max(maxStars_, Field<int>("LevelManager", "star", 0));
+    if (failed && crashFrame_ == 0) crashFrame_ = frame_ - playStartFrame_;
+    bool panel = Active(scene, "SwitchLevelPanel");
+    if (panel && !resultSent_) {
+        resultSent_ = true;
+        LevelResult r;
+        r.levelType = Field<int>("LevelManager", "levelType", cfg_.levelType);
+        r.learning = Field<bool>("ActionManager", "isLearning", false);
+        r.level = r.learning ? 0 : Field<int>("LevelManager", "currentLevel", 0);
+        r.won = Field<bool>("GameplayManager", "levelComplete", false);
+        r.stars = maxStars_;
+        r.frames = frame_ - playStartFrame_;
+        r.crashFrame = r.won ? 0 : crashFrame_;
+        if (onLevelEnd) onLevelEnd(r);
+    }
+    if (!panel && resultSent_ && !playing) inLevel_ = false;
+}
+
+void BotPlayer::Navigate() {
+    engine::Scene& scene = gameObject().scene();
+    // A click or a drag in progress: down, (moves), up over a few frames.
+    if (pointerStep_ > 0) {
+        using platform::ScriptedPhase;
+        constexpr int kDragMoves = 6;
+        if (pointerStep_ == 1) hands_.Pointer(ScriptedPhase::Down, {pointerX_, pointerY_});
+        else if (dragDx_ != 0 && pointerStep_ <= 1 + kDragMoves)
+            hands_.Pointer(ScriptedPhase::Move, {pointerX_ + dragDx_ * float(pointerStep_ - 1) / kDragMoves, pointerY_});
+        else {
+            hands_.Pointer(ScriptedPhase::Up, {pointerX_ + dragDx_, pointerY_});
+            pointerStep_ = 0;
+            menuWaitUntil_ = frame_ + kMenuPauseFrames;
+            return;
+        }
+        ++pointerStep_;
+        return;
+    }
+    if (frame_ < menuWaitUntil_) return;
+    if (Active(scene, "transitionPanel")) return;  // wait for the fades
+
+    if (Active(scene, "QuitPanel")) {
+        Click("OnCancelQuiting");
+        return;
+    }
+    if (Active(scene, "SwitchLevelPanel")) {
+        if (!resultSent_) return;
+        if (Active(scene, "SecondaryHomeButton")) {
+            Click("SecondaryHomeButton");
+            return;
+        }
+        if (Active(scene, "NextretryButton")) {
+            if (beforeNextLevel) beforeNextLevel();
+            Click("NextretryButton");
+        }
+        return;
+    }
+    if (Active(scene, "GuideObj2")) {
+        Click("OnPressOk");
+        return;
+    }
+    if (Active(scene, "lowCoinWarning")) {
+        Click("CloseShowLowCoinPopUp");
+        return;
+    }
+    if (Active(scene, "ShopPanel")) {
+        Click("OnCloseStore");
+        return;
+    }
+    if (!Active(scene, "MenuPanel")) return;
+
+    // On the menu: bring the level type's card to the middle, then Play.
+    int shown = Field<int>("LevelManager", "levelType", cfg_.levelType);
+    if (shown != cfg_.levelType) {
+        engine::GameObject* view = ActiveObject(scene, "LevelTypeCarousel");
+        auto* rect = view ? view->GetComponent<engine::RectTransform>() : nullptr;
+        if (!rect) return;
+        engine::Vec2 c = rect->ScreenRect().center();
+        pointerX_ = c.x;
+        pointerY_ = engine::kReferenceHeight - c.y;
+        // Dragging the content to the left brings the next card.
+        dragDx_ = shown < cfg_.levelType ? -300.0f : 300.0f;
+        pointerStep_ = 1;
+        return;
+    }
+    std::string card = "LevelTypeCard" + std::to_string(cfg_.levelType);
+    if (Active(scene, card + "/button") && !Active(scene, card + "/playButton")) {
+        problem_ = "level type " + std::to_string(cfg_.levelType) + " is locked in this save";
+        return;
+    }
+    if (!Click("PressPlay")) Click(card + "/playButton");
+}
+
+}  // namespace app::bot

@@ -1,0 +1,137 @@
+// Engine overhead per frame with a play-like load: 200 active objects (sprites, a few dozen
+// trigger boxes and one dynamic body), 50 running tweens and 20 routines. Prints microseconds
+// per frame and heap allocations per frame once warm (counted by a replaced operator new).
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+
+#include "engine/Engine.h"
+
+namespace {
+std::atomic<long> gAllocations{0};
+}
+
+void* operator new(std::size_t n) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+using namespace engine;
+
+namespace {
+
+class NullAudio : public AudioDevice {
+public:
+    void Play(uint32_t, ClipId, bool, float) override {}
+    void Stop(uint32_t) override {}
+    void SetVolume(uint32_t, float) override {}
+    bool IsPlaying(uint32_t) override { return false; }
+    void PlayOneShot(uint32_t, ClipId, float) override {}
+};
+
+class BenchPlatform : public Platform {
+public:
+    NullAudio device;
+    void PollInput(InputState&) override {}
+    void Render(Scene&) override {}
+    AudioDevice& audio() override { return device; }
+    bool OpenURL(const std::string&) override { return false; }
+    bool SaveScreenshot(Scene&, const std::string&) override { return false; }
+    std::string DefaultDataDir() override { return {}; }
+    double NowSeconds() override { return 0; }
+};
+
+// Scrolls down and wraps, like road tiles and traffic.
+struct Mover : Component {
+    float speed = 10;
+    void Update() override {
+        Vec3 p = transform().position();
+        p.y -= speed * Time::deltaTime();
+        if (p.y < -30) p.y += 60;
+        transform().SetPosition(p);
+    }
+};
+
+struct Counter : Component {
+    int hits = 0;
+    void OnTriggerEnter2D(Collider2D&) override { ++hits; }
+};
+
+Routine Blink(GameObject* target, float period) {
+    for (;;) {
+        co_await WaitSeconds{period};
+        target->transform().SetLocalScale({1.1f, 1.1f, 1});
+        co_await WaitFrame{};
+        target->transform().SetLocalScale({1, 1, 1});
+    }
+}
+
+}  // namespace
+
+int main() {
+    BenchPlatform platform;
+    EngineConfig cfg;
+    cfg.memoryStore = true;
+    cfg.echoLog = false;
+    Engine engine(platform, cfg);
+    Scene& scene = engine.scene();
+    GameObject& cam = scene.CreateObject("Main Camera");
+    cam.AddComponent<Camera>().orthographicSize = 24;
+    SpriteId sprite = Sprites::Register("box", Bitmap(8, 8, 0xFFFFFFFF), 8);
+
+    GameObject& player = scene.CreateObject("Player");
+    player.transform().SetPosition({2.5f, -14, 0});
+    player.AddComponent<BoxCollider2D>().size = {3, 5.6f};
+    player.AddComponent<Rigidbody2D>();
+    player.AddComponent<Counter>();
+
+    std::vector<GameObject*> objects;
+    for (int i = 0; i < 200; ++i) {
+        GameObject& go = scene.CreateObject("Obj");
+        // Lanes of one road; along a lane, 5 units apart like traffic sets and road tiles.
+        go.transform().SetPosition({-7.5f + float(i % 4) * 5, -30 + float(i / 4) * 1.2f, 0});
+        go.AddComponent<SpriteRenderer>().sprite = sprite;
+        go.AddComponent<Mover>().speed = 5 + float(i % 7);
+        if (i % 4 == 2) go.AddComponent<BoxCollider2D>().size = {3, 5.6f};
+        objects.push_back(&go);
+    }
+    for (int i = 0; i < 50; ++i) {
+        GameObject& go = *objects[size_t(i)];
+        if (i % 2)
+            Tweens::Value(go, Color{1, 1, 1, 1}, Color{1, 1, 1, 0.2f}, 0.5f + float(i) * 0.01f,
+                          [&go](Color c) { go.GetComponent<SpriteRenderer>()->color = c; })
+                .SetLoopPingPong();
+        else
+            Tweens::ScaleX(go, 1.2f, 0.3f).SetLoopPingPong().SetEase(Ease::OutBack);
+    }
+    for (int i = 0; i < 20; ++i) StartRoutine(*objects[size_t(100 + i)], Blink(objects[size_t(100 + i)], 0.1f * float(i % 5 + 1)));
+
+    const float dt = 1.f / 60.f;
+    for (int i = 0; i < 240; ++i) engine.Frame(dt);  // warm: pools and buffers reach their size
+
+    const int frames = 3000;
+    long before = gAllocations.load();
+    auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < frames; ++i) engine.Frame(dt);
+    auto t1 = std::chrono::steady_clock::now();
+    long allocs = gAllocations.load() - before;
+    double us = std::chrono::duration<double, std::micro>(t1 - t0).count() / frames;
+    std::printf("engine overhead: 200 objects, 50 tweens, 20 routines\n");
+    std::printf("  %.2f us per frame\n", us);
+    std::printf("  %.3f heap allocations per frame (%ld in %d frames)\n", double(allocs) / frames, allocs, frames);
+    std::printf("  trigger contacts seen by the player: %d, tweens %d, routines %d\n",
+                player.GetComponent<Counter>()->hits, engine.tweens().activeCount(), engine.routines().runningCount());
+    return allocs == 0 ? 0 : 1;
+}

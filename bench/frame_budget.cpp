@@ -1,0 +1,153 @@
+// The frame budget of the whole game: engine, every manager and a level of each type in play
+// with the autopilot driving, headless, for a fixed number of frames in play per level type.
+// Prints the logic time per frame, heap allocations per frame in steady play, simulated frames
+// per second and peak memory; the last six lines are the tracked figures.
+// The replaced operators below pair malloc with free, which GCC cannot see through.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "app/Game.h"
+#include "app/bot/BotRun.h"
+#include "engine/Engine.h"
+#include "engine/Inspect.h"
+#include "engine/Prefs.h"
+
+namespace {
+
+std::atomic<bool> g_counting{false};
+std::atomic<uint64_t> g_allocations{0};
+
+bool Flag(const char* cls, const char* field) {
+    if (auto v = engine::Inspector::Get(cls, field))
+        if (auto* b = std::get_if<bool>(&*v)) return *b;
+    return false;
+}
+
+double Percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    size_t i = size_t(std::min<double>(double(v.size() - 1), p * double(v.size() - 1) + 0.5));
+    return v[i];
+}
+
+}  // namespace
+
+void* operator new(std::size_t n) {
+    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) { return operator new(n); }
+void* operator new(std::size_t n, std::align_val_t a) {
+    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::aligned_alloc(size_t(a), (n + size_t(a) - 1) / size_t(a) * size_t(a))) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t n, std::align_val_t a) { return operator new(n, a); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+
+int main(int argc, char** argv) {
+    int framesPerType = argc > 1 ? std::atoi(argv[1]) : 3000;
+    int startLevel = argc > 2 ? std::atoi(argv[2]) : 20;
+    constexpr int kWarmFrames = 120;  // the first frames of each level fill caches and pools
+
+    std::vector<double> frameUs;
+    std::vector<double> levelMs;
+    uint64_t steadyFrames = 0, steadyAllocs = 0;
+    double totalSeconds = 0;
+    uint64_t totalFrames = 0;
+
+    for (int type = 1; type <= 5; ++type) {
+        auto dir = std::filesystem::temp_directory_path() / ("twinlane-bench-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        {
+            app::GameOptions g;
+            g.dataDir = dir.string();
+            g.seed = 1;
+            app::Game game(g);
+            engine::PrefsStore& prefs = game.engine().prefs();
+            for (int t = 1; t <= 5; ++t) prefs.SetInt("levelType" + std::to_string(t), 1);
+            prefs.SetInt("LevelPurchaseTut", 1);
+            prefs.SetInt("LastType", type);
+            if (type <= 4) prefs.SetInt("Learning" + std::to_string(type), 1);
+            prefs.SetInt(app::bot::ProgressKey(type), startLevel);
+
+            app::bot::BotConfig cfg;
+            cfg.levelType = type;
+            engine::GameObject& holder = game.scene().CreateObject("Autopilot");
+            auto& bot = holder.AddComponent<app::bot::BotPlayer>(game.input(), cfg, app::bot::LaneCentres());
+            int levelsEnded = 0;
+            bot.onLevelEnd = [&](const app::bot::LevelResult&) { ++levelsEnded; };
+
+            int inPlay = 0, warm = 0;
+            bool wasPlaying = false;
+            std::chrono::steady_clock::time_point levelStart;
+            uint64_t guard = 0;
+            while (inPlay < framesPerType && guard++ < uint64_t(framesPerType) * 20) {
+                bool playing = Flag("GameplayManager", "isPlaying") && !Flag("GameplayManager", "levelComplete") &&
+                               !Flag("GameplayManager", "levelFailed");
+                if (playing && !wasPlaying) {
+                    warm = 0;
+                    levelStart = std::chrono::steady_clock::now();
+                }
+                if (!playing && wasPlaying)
+                    levelMs.push_back(
+                        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - levelStart).count());
+                wasPlaying = playing;
+                bool steady = playing && warm >= kWarmFrames;
+                uint64_t before = g_allocations.load();
+                g_counting.store(steady);
+                auto t0 = std::chrono::steady_clock::now();
+                game.Step();
+                auto t1 = std::chrono::steady_clock::now();
+                g_counting.store(false);
+                double us = std::chrono::duration<double, std::micro>(t1 - t0).count();
+                totalSeconds += us / 1e6;
+                ++totalFrames;
+                if (playing) {
+                    ++warm;
+                    if (steady) {
+                        frameUs.push_back(us);
+                        steadyAllocs += g_allocations.load() - before;
+                        ++steadyFrames;
+                        ++inPlay;
+                    }
+                }
+            }
+            std::printf("type %d: %d frames in play measured, %d levels ended\n", type, inPlay, levelsEnded);
+        }
+        std::filesystem::remove_all(dir);
+    }
+
+    rusage u{};
+    ::getrusage(RUSAGE_SELF, &u);
+    double level = Percentile(levelMs, 0.5);
+    std::printf("whole levels simulated: %zu, median %.1f ms of wall time each (play start to level end)\n",
+                levelMs.size(), level);
+    std::printf("logic_us_median: %.2f\n", Percentile(frameUs, 0.5));
+    std::printf("logic_us_p99: %.2f\n", Percentile(frameUs, 0.99));
+    std::printf("logic_us_max: %.2f\n", frameUs.empty() ? 0.0 : *std::max_element(frameUs.begin(), frameUs.end()));
+    std::printf("allocs_per_frame: %.3f\n", steadyFrames ? double(steadyAllocs) / double(steadyFrames) : 0.0);
+    std::printf("frames_per_second: %.0f\n", totalSeconds > 0 ? double(totalFrames) / totalSeconds : 0.0);
+    std::printf("peak_rss_mb: %.1f\n", double(u.ru_maxrss) / 1024.0);
+    return 0;
+}

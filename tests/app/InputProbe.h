@@ -1,0 +1,52 @@
+#pragma once
+// A component that records the input each frame shows, as the game's own behaviours read it.
+#include "engine/Component.h"
+#include "engine/Input.h"
+#include "engine/Math.h"
+#include "engine/Time.h"
+
+namespace apptest {
+
+using engine::Vec2;
+
+class Probe : public engine::Component {
+public:
+    Vec2 mouseDownAt{-1, -1}, mouseUpAt{-1, -1}, touchBeganAt{-1, -1};
+    int mouseDownFrame = -1, mouseUpFrame = -1, moves = 0;
+    int keyDownFrame = -1, keyUpFrame = -1;
+    int pressesSeenInFrame = -1;
+    int* presses = nullptr;
+    Vec2 lastMouse{};
+    int escapeDowns = 0, leftDowns = 0, touchBegins = 0, mouseDowns = 0;
+    int mouseHeldFrames = 0;
+
+    void Update() override {
+        int frame = int(engine::Time::frameCount());
+        Vec2 m = engine::Input::mousePosition();
+        if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) ++escapeDowns;
+        if (engine::Input::GetKeyDown(engine::KeyCode::LeftArrow)) ++leftDowns;
+        if (engine::Input::GetMouseButton(0)) ++mouseHeldFrames;
+        if (engine::Input::GetMouseButtonDown(0)) {
+            ++mouseDowns;
+            mouseDownAt = m;
+            mouseDownFrame = frame;
+        } else if (engine::Input::GetMouseButton(0) && !(m == lastMouse)) {
+            ++moves;
+        }
+        if (engine::Input::GetMouseButtonUp(0)) {
+            mouseUpAt = m;
+            mouseUpFrame = frame;
+        }
+        lastMouse = m;
+        if (engine::Input::touchCount() > 0 && engine::Input::GetTouch(0).phase == engine::TouchPhase::Began)
+        {
+            touchBeganAt = engine::Input::GetTouch(0).position;
+            ++touchBegins;
+        }
+        if (engine::Input::GetKeyDown(engine::KeyCode::LeftArrow)) keyDownFrame = frame;
+        if (engine::Input::GetKeyUp(engine::KeyCode::LeftArrow)) keyUpFrame = frame;
+        if (presses && *presses > 0 && pressesSeenInFrame < 0) pressesSeenInFrame = frame;
+    }
+};
+
+}  // namespace apptest

@@ -1,0 +1,104 @@
+// twinlane as a program: exit codes, what goes to which stream, state across processes.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "tests/support/Process.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using testsupport::Lines;
+using testsupport::ProcessResult;
+using testsupport::RunProcess;
+
+const std::vector<std::string> kEnv = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"};
+
+ProcessResult Twinlane(const std::vector<std::string>& args, const std::string& input = {}) {
+    return RunProcess(TWINLANE_BINARY, args, input, kEnv);
+}
+
+TEST(Twinlane, PrefsWrittenByOneRunAreReadByTheNext) {
+    testsupport::TempDir data;
+    ProcessResult first = Twinlane({"--headless", "--script", "-", "--data-dir", data.str()}, "frames 1\nprefs set a 5\n");
+    EXPECT_EQ(first.exitCode, 0) << first.err;
+    EXPECT_EQ(first.out, "ok\nok\n");
+    ProcessResult second = Twinlane({"--headless", "--script", "-", "--data-dir", data.str()}, "prefs get a\n");
+    EXPECT_EQ(second.out, "5\n");
+}
+
+TEST(Twinlane, RepliesComeOneByOneOverAPipe) {
+    testsupport::TempDir data;
+    testsupport::ChildProcess child;
+    ASSERT_TRUE(child.Start(TWINLANE_BINARY, {"--headless", "--script", "-", "--data-dir", data.str()}, kEnv));
+    // Each reply must arrive while the input is still open, or a controlling program would hang.
+    EXPECT_EQ(child.Ask("frames 2"), "ok");
+    EXPECT_EQ(child.Ask("prefs set k 3"), "ok");
+    EXPECT_EQ(child.Ask("prefs get k"), "3");
+    EXPECT_EQ(child.Ask("quit"), "ok");
+    EXPECT_EQ(child.Finish(), 0);
+}
+
+TEST(Twinlane, AScriptFileRunsToItsEndAndStrictStopsAtTheFirstError) {
+    testsupport::TempDir data;
+    std::string script = (data / "run.txt").string();
+    std::ofstream(script) << "# setup\nframes 1\n\nnonsense here\nprefs get x\n";
+
+    ProcessResult loose = Twinlane({"--headless", "--script", script, "--data-dir", data.str()});
+    EXPECT_EQ(loose.exitCode, 0);
+    EXPECT_EQ(loose.out, "ok\nerror: unknown command 'nonsense'\n0\n");
+
+    ProcessResult strict = Twinlane({"--headless", "--script", script, "--strict", "--data-dir", data.str()});
+    EXPECT_EQ(strict.exitCode, 1);
+    EXPECT_EQ(strict.out, "ok\nerror: unknown command 'nonsense'\n");
+}
+
+TEST(Twinlane, BadCommandLinesGiveOneLineAndExitCode2) {
+    testsupport::TempDir data;
+    struct Case {
+        std::vector<std::string> args;
+        const char* mentions;
+    };
+    for (const Case& c : {Case{{"--no-such-option"}, "--no-such-option"},
+                          Case{{"--headless", "--script", (data / "missing.txt").string()}, "missing.txt"},
+                          Case{{"--headless", "--script", "-", "--assets", (data / "nowhere").string()}, "nowhere"},
+                          Case{{"--seed", "ten"}, "--seed"}}) {
+        SCOPED_TRACE(c.mentions);
+        ProcessResult r = Twinlane(c.args);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_EQ(r.out, "");
+        std::vector<std::string> lines = Lines(r.err);
+        ASSERT_EQ(lines.size(), 1u) << r.err;
+        EXPECT_NE(lines[0].find(c.mentions), std::string::npos) << lines[0];
+    }
+}
+
+TEST(Twinlane, HelpAndVersionExitZero) {
+    ProcessResult help = Twinlane({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.out.find("--script FILE"), std::string::npos);
+    ProcessResult version = Twinlane({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, std::string("twinlane ") + TWINLANE_VERSION + "\n");
+}
+
+TEST(Twinlane, AnUnwritableDataFolderIsReportedOnceAndPlayGoesOn) {
+    testsupport::TempDir data;
+    // A folder below a plain file can never be created, whoever runs the test (root included).
+    std::string blocker = (data / "file").string();
+    std::ofstream(blocker) << "x";
+    std::string folder = blocker + "/saves";
+    ProcessResult r = Twinlane({"--headless", "--script", "-", "--data-dir", folder}, "frames 3\nprefs get a\n");
+    EXPECT_EQ(r.exitCode, 0);
+    std::vector<std::string> out = Lines(r.out);
+    ASSERT_EQ(out.size(), 2u) << r.out;
+    EXPECT_EQ(out[0], "ok");
+    EXPECT_EQ(out[1], "0");
+    std::vector<std::string> err = Lines(r.err);
+    ASSERT_GE(err.size(), 1u);
+    EXPECT_NE(err[0].find(folder), std::string::npos) << err[0];
+    EXPECT_NE(err[0].find("from memory"), std::string::npos) << err[0];
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
+}
+
+}  // namespace

@@ -1,0 +1,172 @@
+// The window backend's input and pause, fed with SDL events as the operating system would send
+// them (SDL's offscreen video driver, so no display is needed).
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/Game.h"
+#include "engine/Engine.h"
+#include "platform/sdl/SdlPlatform.h"
+#include "tests/app/InputProbe.h"
+
+namespace {
+
+using apptest::Probe;
+using engine::Vec2;
+
+class WindowInput : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app::GameOptions o;
+        o.backend = app::Backend::Window;
+        o.width = 540;  // half the reference: window pixel (270, 480) is the screen centre
+        o.height = 960;
+        o.buildScene = [this](engine::Scene& s) { probe = &s.CreateObject("Probe").AddComponent<Probe>(); };
+        game = std::make_unique<app::Game>(o);
+        if (game->window() == nullptr) GTEST_SKIP() << "no SDL window: " << game->error();
+        windowId = SDL_GetWindowID(game->window()->sdlWindow());
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
+
+    void Mouse(Uint32 type, int x, int y, Uint32 which = 0) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.windowID = windowId;
+            e.motion.which = which;
+            e.motion.x = x;
+            e.motion.y = y;
+            e.motion.state = SDL_BUTTON_LMASK;
+        } else {
+            e.button.windowID = windowId;
+            e.button.which = which;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        SDL_PushEvent(&e);
+    }
+    void Finger(Uint32 type, float x, float y, SDL_FingerID id = 7) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        SDL_PushEvent(&e);
+    }
+    void KeyEvent(Uint32 type, SDL_Keycode key, bool repeat = false) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.windowID = windowId;
+        e.key.keysym.sym = key;
+        e.key.repeat = repeat ? 1 : 0;
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        SDL_PushEvent(&e);
+    }
+    void Window(Uint8 event) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.windowID = windowId;
+        e.window.event = event;
+        SDL_PushEvent(&e);
+    }
+    int Frame() { return int(game->engine().frameCount()); }
+
+    std::unique_ptr<app::Game> game;
+    Probe* probe = nullptr;
+    Uint32 windowId = 0;
+};
+
+TEST_F(WindowInput, MouseLandsOnTheReferenceScreenWithYUp) {
+    Mouse(SDL_MOUSEBUTTONDOWN, 100, 200);
+    game->Step();
+    EXPECT_EQ(probe->mouseDownAt, (Vec2{200, 1520}));
+    Mouse(SDL_MOUSEBUTTONUP, 270, 480);
+    game->Step();
+    EXPECT_EQ(probe->mouseUpAt, (Vec2{540, 960}));
+}
+
+TEST_F(WindowInput, AFlickWithinOneFrameStillShowsItsPressMovesAndRelease) {
+    Mouse(SDL_MOUSEMOTION, 270, 480);
+    Mouse(SDL_MOUSEBUTTONDOWN, 270, 480);
+    Mouse(SDL_MOUSEMOTION, 300, 480);
+    Mouse(SDL_MOUSEMOTION, 330, 480);
+    Mouse(SDL_MOUSEBUTTONUP, 330, 480);
+    for (int i = 0; i < 6; ++i) game->Step();
+    EXPECT_EQ(probe->mouseDownAt, (Vec2{540, 960})) << "the press keeps its own position";
+    EXPECT_EQ(probe->mouseUpAt, (Vec2{660, 960}));
+    EXPECT_LT(probe->mouseDownFrame, probe->mouseUpFrame);
+    EXPECT_GE(probe->moves, 1) << "a frame shows the button held at the moved position";
+}
+
+TEST_F(WindowInput, FingersAreTouchesAndTheirMouseCopiesAreIgnored) {
+    Finger(SDL_FINGERDOWN, 0.5f, 0.25f);
+    Mouse(SDL_MOUSEBUTTONDOWN, 270, 240, SDL_TOUCH_MOUSEID);  // SDL's copy of the same touch
+    game->Step();
+    EXPECT_EQ(probe->touchBegins, 1);
+    EXPECT_EQ(probe->touchBeganAt, (Vec2{540, 1440}));
+    EXPECT_EQ(probe->mouseDowns, 0);
+    Finger(SDL_FINGERUP, 0.5f, 0.25f);
+    Mouse(SDL_MOUSEBUTTONUP, 270, 240, SDL_TOUCH_MOUSEID);
+    game->Step();
+    Finger(SDL_FINGERDOWN, 0.1f, 0.1f, 8);  // a new finger after the first one left
+    game->Step();
+    EXPECT_EQ(probe->touchBegins, 2);
+    EXPECT_EQ(probe->mouseDowns, 0);
+}
+
+TEST_F(WindowInput, BackKeyIsEscapeAndKeyRepeatsAreNotNewPresses) {
+    KeyEvent(SDL_KEYDOWN, SDLK_AC_BACK);
+    game->Step();
+    KeyEvent(SDL_KEYUP, SDLK_AC_BACK);
+    KeyEvent(SDL_KEYDOWN, SDLK_ESCAPE);
+    game->Step();
+    EXPECT_EQ(probe->escapeDowns, 2);
+    KeyEvent(SDL_KEYDOWN, SDLK_LEFT);
+    game->Step();
+    KeyEvent(SDL_KEYDOWN, SDLK_LEFT, true);
+    KeyEvent(SDL_KEYDOWN, SDLK_LEFT, true);
+    game->Step();
+    EXPECT_EQ(probe->leftDowns, 1);
+}
+
+TEST_F(WindowInput, LosingFocusFreezesTheGameUntilATapThatTheGameNeverSees) {
+    ASSERT_TRUE(game->WindowTick());
+    Mouse(SDL_MOUSEBUTTONDOWN, 270, 480);  // held when the focus goes
+    ASSERT_TRUE(game->WindowTick());
+    Window(SDL_WINDOWEVENT_FOCUS_LOST);
+    int frozenAt = Frame();
+    EXPECT_FALSE(game->WindowTick());
+    EXPECT_FALSE(game->WindowTick());
+    EXPECT_TRUE(game->window()->paused());
+    EXPECT_EQ(Frame(), frozenAt) << "no frame runs while paused";
+
+    Mouse(SDL_MOUSEBUTTONUP, 270, 480);
+    Mouse(SDL_MOUSEBUTTONDOWN, 270, 480);  // the tap that ends the pause
+    EXPECT_TRUE(game->WindowTick());
+    EXPECT_FALSE(game->window()->paused());
+    EXPECT_EQ(probe->mouseDowns, 1) << "only the press before the pause reached the game";
+    int heldBefore = probe->mouseHeldFrames;
+    game->WindowTick();
+    EXPECT_EQ(probe->mouseHeldFrames, heldBefore) << "what was held when focus went is let go";
+}
+
+TEST_F(WindowInput, GoingToTheBackgroundPausesAndAKeyResumes) {
+    for (Uint32 type : {Uint32(SDL_APP_WILLENTERBACKGROUND), Uint32(SDL_APP_DIDENTERBACKGROUND)}) {
+        SDL_Event e{};
+        e.type = type;
+        SDL_PushEvent(&e);
+        EXPECT_FALSE(game->WindowTick());
+        EXPECT_TRUE(game->window()->paused());
+        KeyEvent(SDL_KEYDOWN, SDLK_LEFT);
+        EXPECT_TRUE(game->WindowTick());
+        EXPECT_EQ(probe->leftDowns, 0);
+        KeyEvent(SDL_KEYUP, SDLK_LEFT);
+    }
+    Window(SDL_WINDOWEVENT_MINIMIZED);
+    EXPECT_FALSE(game->WindowTick());
+}
+
+}  // namespace
