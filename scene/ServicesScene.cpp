@@ -1,7 +1,103 @@
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/Engine.h"
+#include "engine/Inspect.h"
+#include "engine/Log.h"
+#include "engine/Object.h"
+#include "engine/Scene.h"
+#include "engine/Ui.h"
+#include "game/services/AdManager.h"
+#include "game/services/AnalyticsManager.h"
+#include "game/services/HouseAdService.h"
+#include "game/services/NotificationManager.h"
+#include "game/services/ServicesSettings.h"
+#include "engine/Render.h"
 #include "scene/SceneBuilders.h"
+#include "scene/art/SpriteNames.h"
+#include "scene/art/Theme.h"
+#include "scene/shop/UiKit.h"
 
 namespace scene {
 
-void BuildServicesScene(engine::Scene& /*scene*/) {}
+namespace {
+
+using engine::Color;
+using engine::Vec2;
+
+// Placement name of the house service's rewarded ad; settings.json may name another.
+constexpr const char* kDefaultRewardedPlacement = "rewardedVideo";
+
+// The full-screen card the house-ad service shows: it covers (and so blocks) everything under it.
+void BuildAdCard(engine::Scene& scene, HouseAdService& service) {
+    namespace sp = scene::sprites;
+    const Color white = theme::kWhite.As<Color>();
+    engine::GameObject& card = scene.CreateObject("adCard");
+    card.AddComponent<engine::Canvas>().sortingOrder = 1000;
+    shopui::Fill(card);
+    card.AddComponent<engine::Image>().color = theme::kCover.As<Color>();
+
+    shopui::Picture(scene, "adLogo", &card, {0, 520}, {760, 360}, white, engine::Sprites::Find(sp::kLogo))
+        .raycastTarget = false;
+    shopui::Label(scene, "adTitle", &card, {0, 250}, {960, 130}, "TWIN LANE GARAGE", theme::font::kHeadline,
+                  theme::kStarGold.As<Color>(), true);
+    shopui::Label(scene, "adBody", &card, {0, 90}, {960, 180}, "Ten cars. Four roads.\nOne swipe to drive them all.",
+                  theme::font::kBody, white);
+    engine::Text& countdown = shopui::Label(scene, "countdownText", &card, {0, -150}, {800, 120}, "",
+                                            theme::font::kLarge, theme::kLicenseCyan.As<Color>(), true);
+    engine::Button& skip =
+        shopui::MakeButton(scene, "skipButton", &card, {0, -420}, {560, 160}, white, "SKIP", theme::font::kButton,
+                           white, engine::Sprites::Find(sp::ButtonWide(sp::ButtonColor::Red)));
+
+    service.adCard = &card;
+    service.countdownText = &countdown;
+    service.skipButton = &skip;
+    card.SetActive(false);
+}
+
+}  // namespace
+
+void BuildServicesScene(engine::Scene& scene) {
+    const std::filesystem::path dataDir = DataFolder();
+
+    ServicesSettings settings;
+    settings.rewardedPlacement = kDefaultRewardedPlacement;
+    if (std::string problem = dataDir.empty() ? "" : settings.Load(dataDir / "settings.json"); !problem.empty()) {
+        engine::Log::Warning(problem);
+    }
+
+    auto house = std::make_unique<HouseAdService>();
+    BuildAdCard(scene, *house);
+
+    AdManager& ads = scene.CreateObject("AdManager").AddComponent<AdManager>();
+    ads.GoogleAd_ID = settings.androidGameId;
+    ads.IOSAd_ID = settings.iosGameId;
+    ads.rewardedAdVideoID = settings.rewardedPlacement;
+    ads.adService = std::move(house);
+
+    scene.CreateObject("AnalyticsManager").AddComponent<AnalyticsManager>();
+    scene.CreateObject("NotificationManager").AddComponent<NotificationManager>();
+
+    engine::Inspector::Register("AdManager", "shopRewarded", [] { return AdManager::Instance()->shopRewarded; });
+    engine::Inspector::Register("AdManager", "IsRewardedAdReady",
+                                [] { return AdManager::Instance()->IsRewardedAdReady(); });
+    engine::Inspector::Register("AdManager", "rewardedAdVideoID",
+                                [] { return AdManager::Instance()->rewardedAdVideoID; });
+
+    engine::Inspector::RegisterCommand("ad mode", [](std::string_view args) -> std::string {
+        while (!args.empty() && args.front() == ' ') args.remove_prefix(1);
+        while (!args.empty() && args.back() == ' ') args.remove_suffix(1);
+        HouseAdService::Mode mode;
+        if (!HouseAdService::ParseMode(args, mode)) {
+            return "error: unknown ad mode '" + std::string(args) + "' (expected ready, skip, fail or none)";
+        }
+        AdManager* manager = AdManager::Instance();
+        auto* house = manager ? dynamic_cast<HouseAdService*>(manager->adService.get()) : nullptr;
+        if (!house) return "error: the ad service in use is not the house-ad service";
+        house->SetMode(mode);
+        return "ok";
+    });
+}
 
 }  // namespace scene

@@ -1,7 +1,284 @@
+#include <string>
+
+#include "engine/Inspect.h"
+#include "engine/Log.h"
+#include "engine/Object.h"
+#include "engine/Render.h"
+#include "engine/Scene.h"
+#include "engine/Tween.h"
+#include "engine/Ui.h"
+#include "game/shop/BankPurchase.h"
+#include "game/shop/CarPurchase.h"
+#include "game/shop/RoadPurchase.h"
+#include "game/shop/ShopManager.h"
+#include "game/shop/StarPurchase.h"
+#include "game/ui/ActionManager.h"
 #include "scene/SceneBuilders.h"
+#include "scene/art/SpriteNames.h"
+#include "scene/art/Theme.h"
+#include "scene/shop/ShopArt.h"
+#include "scene/shop/UiKit.h"
 
 namespace scene {
 
-void BuildShopScene(engine::Scene& /*scene*/) {}
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+
+constexpr int kCarItems = 10;
+constexpr int kRoadItems = 4;
+constexpr int kLevelTypeCards = 5;
+
+GameObject* ChildOf(GameObject& parent, std::string_view path) {
+    engine::Transform* t = parent.transform().Find(path);
+    return t ? &t->gameObject() : nullptr;
+}
+
+// A page fills the shop panel. Built inactive so its items first run their
+// activation step when the page is shown.
+GameObject& Page(engine::Scene& scene, const std::string& name, GameObject& panel) {
+    GameObject& page = scene.CreateObject(name, &panel);
+    page.SetActive(false);
+    shopui::Fill(page);
+    return page;
+}
+
+constexpr float kTabY = 560;        // page tabs, from the panel's centre
+constexpr float kItemsTopY = 330;   // first row of items
+constexpr Vec2 kCarItem{240, 283};  // the item pictures' proportions, a little smaller
+constexpr Vec2 kRoadItem{280, 330};
+
+void Tabs(engine::Scene& scene, GameObject& panel, ShopManager& shop, const shopart::Art& art) {
+    struct Tab {
+        const char* name;
+        const char* caption;
+        float x;
+        void (ShopManager::*open)();
+    };
+    const Tab tabs[] = {{"OpenCarShop", "Cars", -320, &ShopManager::OpenCarShop},
+                        {"OpenTrackShop", "Roads", 0, &ShopManager::OpenTrackShop},
+                        {"OpenBank", "Bank", 320, &ShopManager::OpenBank}};
+    for (const Tab& tab : tabs) {
+        if (ChildOf(panel, tab.name)) continue;  // the panel may bring its own tabs
+        engine::Button& b = shopui::MakeButton(scene, tab.name, &panel, {tab.x, kTabY}, {300, 120}, art.tabTint,
+                                               tab.caption, theme::font::kButton, art.text, art.tab);
+        engine::Ref<ShopManager> ref(&shop);
+        auto open = tab.open;
+        b.AddListener([ref, open] {
+            if (ShopManager* s = ref.get()) (s->*open)();
+        });
+    }
+}
+
+// The parts every shop item shares: the picture that shows its state (and takes the click that
+// makes it current), the buy/select button with its label, and the cover over every item but
+// the current one, drawn last.
+template <class Item>
+Item& ShopItem(engine::Scene& scene, const std::string& name, GameObject& parent, Vec2 pos, Vec2 size,
+               const shopart::Art& art) {
+    engine::Image& picture = shopui::Picture(scene, name, &parent, pos, size, Color{1, 1, 1, 1}, art.notBought);
+    picture.gameObject().AddComponent<engine::Button>();
+    Item& item = picture.gameObject().template AddComponent<Item>();
+    item.buttonImage = &picture;
+    item.notBought = art.notBought;
+    item.bought = art.bought;
+    item.selected = art.selected;
+    return item;
+}
+
+template <class Item>
+void FinishItem(engine::Scene& scene, Item& item, Vec2 size, const shopart::Art& art) {
+    GameObject& card = item.gameObject();
+    engine::Button& buy = shopui::MakeButton(scene, "button", &card, {0, -size.y * 0.5f + 52}, {size.x - 40, 80},
+                                             Color{1, 1, 1, 1}, "", theme::font::kSmall, art.text, art.buyFace,
+                                             "buttonCost");
+    item.button = &buy;
+    item.buttonCost = ChildOf(buy.gameObject(), "buttonCost")->template GetComponent<engine::Text>();
+    // Lets clicks through: the picture under it makes the item current.
+    engine::Image& cover = shopui::Picture(scene, "spriteButtonCover", &card, {0, 0}, size, Color{1, 1, 1, 1}, art.cover);
+    cover.raycastTarget = false;
+    item.spriteButtonCover = &cover.gameObject();
+    engine::Ref<Item> ref(&item);
+    card.template GetComponent<engine::Button>()->AddListener([ref] {
+        if (Item* i = ref.get()) i->OnClick();
+    });
+}
+
+void CarShop(engine::Scene& scene, GameObject& page, ShopManager& shop, const shopart::Art& art) {
+    GameObject& parent = scene.CreateObject("carButtonParent", &page);
+    shopui::Fill(parent);
+    shop.carButtonParent = &parent;
+    for (int n = 1; n <= kCarItems; ++n) {
+        const int row = (n - 1) / 3;
+        const int col = (n - 1) % 3;
+        // The tenth car sits alone in the middle of the last row.
+        const float x = n == kCarItems ? 0.0f : (col - 1) * (kCarItem.x + 40);
+        const Vec2 pos{x, kItemsTopY - row * (kCarItem.y + 24)};
+        CarPurchase& item = ShopItem<CarPurchase>(scene, "CarItem" + std::to_string(n), parent, pos, kCarItem, art);
+        item.carNumber = n;
+        GameObject& card = item.gameObject();
+        shopui::Label(scene, "carName", &card, {0, 108}, {kCarItem.x - 20, 50}, scene::sprites::kPlayerCarTitles[n - 1],
+                      theme::font::kTiny, art.darkText, true);
+        shopui::Picture(scene, "carPicture", &card, {0, 10}, {64, 120}, Color{1, 1, 1, 1}, art.CarSprite(n))
+            .raycastTarget = false;
+        FinishItem(scene, item, kCarItem, art);
+    }
+}
+
+void TrackShop(engine::Scene& scene, GameObject& page, ShopManager& shop, const shopart::Art& art) {
+    GameObject& parent = scene.CreateObject("roadButtonParent", &page);
+    shopui::Fill(parent);
+    shop.roadButtonParent = &parent;
+    for (int n = 1; n <= kRoadItems; ++n) {
+        const int row = (n - 1) / 2;
+        const int col = (n - 1) % 2;
+        const Vec2 pos{col == 0 ? -170.0f : 170.0f, kItemsTopY - 40 - row * (kRoadItem.y + 60)};
+        RoadPurchase& item =
+            ShopItem<RoadPurchase>(scene, "RoadItem" + std::to_string(n), parent, pos, kRoadItem, art);
+        item.roadNumber = n;
+        GameObject& card = item.gameObject();
+        shopui::Label(scene, "roadName", &card, {0, 130}, {kRoadItem.x - 20, 50}, scene::sprites::kRoadTitles[n - 1],
+                      theme::font::kTiny, art.darkText, true);
+        shopui::Picture(scene, "roadPicture", &card, {0, 15}, {200, 160}, Color{1, 1, 1, 1}, art.RoadSprite(n))
+            .raycastTarget = false;
+        FinishItem(scene, item, kRoadItem, art);
+    }
+}
+
+// The bunch that flies to the shop's star total; its amount label is the second child.
+engine::Scene::Template StarBunch(const shopart::Art& art) {
+    const engine::SpriteId picture = art.starBunch;
+    const Color gold = art.gold;
+    return [picture, gold](engine::Scene& s, GameObject* parent) -> GameObject& {
+        GameObject& root = shopui::Node(s, "starBunch", parent, {0, 0}, {240, 200});
+        shopui::Picture(s, "bunchStars", &root, {0, 20}, {240, 200}, Color{1, 1, 1, 1}, picture).raycastTarget = false;
+        shopui::Label(s, "bunchAmount", &root, {0, -90}, {240, 80}, "", theme::font::kLarge, gold, true);
+        return root;
+    };
+}
+
+// A burst where the bunch lands: grows, fades and removes itself.
+engine::Scene::Template StarReach(const shopart::Art& art) {
+    const engine::SpriteId picture = art.starReach;
+    return [picture](engine::Scene& s, GameObject* parent) -> GameObject& {
+        engine::Image& img = shopui::Picture(s, "starReach", parent, {0, 0}, {160, 160}, Color{1, 1, 1, 1}, picture);
+        img.raycastTarget = false;
+        GameObject& root = img.gameObject();
+        engine::Ref<engine::Image> ref(&img);
+        engine::Ref<GameObject> self(&root);
+        engine::Tweens::Scale(root, {1.8f, 1.8f, 1}, 0.35f);
+        engine::Tweens::Value(root, 1.0f, 0.0f, 0.35f, [ref](float a) {
+            if (auto* i = ref.get()) i->color.a = a;
+        }).SetOnComplete([self] {
+            if (auto* o = self.get()) engine::Destroy(*o);
+        });
+        return root;
+    };
+}
+
+void Bank(engine::Scene& scene, GameObject& page, GameObject& panel, ShopManager& shop, const shopart::Art& art) {
+    GameObject& packObj = shopui::Node(scene, "OneAdPack", &page, {0, 180}, {820, 300});
+    BankPurchase& pack = packObj.AddComponent<BankPurchase>();
+    pack.bankPack = ShopManager::BankPack::OneAd;
+
+    // Hidden while no ad is ready; the pack around it keeps running its activation step.
+    engine::Image& card = shopui::Picture(scene, "shopAdObj", &packObj, {0, 0}, {820, 300}, Color{1, 1, 1, 1}, art.bankPack);
+    GameObject& c = card.gameObject();
+    shopui::Picture(scene, "packStars", &c, {-280, 20}, {180, 150}, Color{1, 1, 1, 1}, art.starBunch).raycastTarget = false;
+    shopui::Label(scene, "packAmount", &c, {-280, -95}, {220, 80}, "65", theme::font::kLarge, art.gold, true);
+    shopui::Label(scene, "packInfo", &c, {110, 70}, {520, 100}, "Watch a video\nfor free stars", theme::font::kBody,
+                  art.darkText, true);
+    engine::Button& watch = shopui::MakeButton(scene, "buyButton", &c, {110, -70}, {400, 110}, Color{1, 1, 1, 1},
+                                               "Watch", theme::font::kButton, art.text,
+                                               engine::Sprites::Find(scene::sprites::ButtonWide(scene::sprites::ButtonColor::Blue)));
+    pack.buyButton = &watch;
+
+    GameObject& spawn = shopui::Node(scene, "spawnPoint", &page, {-280, 180}, {10, 10});
+    pack.spawnPoint = &spawn;
+    GameObject* storeCoin = scene.FindAny("storeCoinText");
+    pack.reachPoint = storeCoin ? storeCoin : &spawn;
+    pack.bunchOfCoinSpawn = StarBunch(art);
+
+    GameObject& bunchParent = shopui::Node(scene, "coinBunchParent", &panel, {0, -200}, {10, 10});
+    shop.coinBunchParent = &bunchParent;
+    shop.coinReachEffect = StarReach(art);
+    shop.shopAdObj = &c;
+}
+
+// The buy side of the carousel cards. Card 1 sells nothing: its level type is the one every
+// player starts with.
+void LevelTypeItems(engine::Scene& scene) {
+    ActionManager* screens = ActionManager::Instance();
+    for (int n = 1; n <= kLevelTypeCards; ++n) {
+        GameObject* card = scene.FindAny("LevelTypeCard" + std::to_string(n));
+        if (!card) {
+            engine::Log::Error("shop: LevelTypeCard" + std::to_string(n) + " is missing from the carousel");
+            continue;
+        }
+        GameObject* buy = ChildOf(*card, "button");
+        GameObject* play = ChildOf(*card, "playButton");
+        GameObject* price = ChildOf(*card, "priceText");
+        if (n == 1) {
+            if (buy) buy->SetActive(false);
+            if (play) play->SetActive(true);
+            continue;
+        }
+        if (!buy || !play || !price) {
+            engine::Log::Error("shop: LevelTypeCard" + std::to_string(n) + " lacks button, playButton or priceText");
+            continue;
+        }
+        // Fields first, then the activation step: the card is re-activated once they are set.
+        const bool wasActive = card->activeSelf();
+        card->SetActive(false);
+        StarPurchase& item = card->AddComponent<StarPurchase>();
+        item.button = buy->GetComponent<engine::Button>();
+        item.playButton = play->GetComponent<engine::Button>();
+        item.priceText = price->GetComponent<engine::Text>();
+        item.coinToPosition = buy;
+        item.buttonFunctionNumber = static_cast<ShopManager::ButtonFunc>(n);
+        if (n == 5 && screens) screens->defaulter = &item;
+        card->SetActive(wasActive);
+    }
+}
+
+void RegisterFields() {
+    engine::Inspector::Register("ShopManager", "currentClicked", [] { return ShopManager::Instance()->currentClicked; });
+    engine::Inspector::Register("ShopManager", "currentRoadClicked",
+                                [] { return ShopManager::Instance()->currentRoadClicked; });
+    engine::Inspector::Register("ShopManager", "adSeen", [] { return ShopManager::Instance()->adSeen; });
+    engine::Inspector::Register("ShopManager", "CarSaveString", [] { return ShopManager::Instance()->CarSaveString; });
+    engine::Inspector::Register("ShopManager", "RoadSaveString", [] { return ShopManager::Instance()->RoadSaveString; });
+    engine::Inspector::Register("ShopManager", "shopCarButtons",
+                                [] { return static_cast<int>(ShopManager::Instance()->shopCarButtons.size()); });
+    engine::Inspector::Register("ShopManager", "shopRoadButtons",
+                                [] { return static_cast<int>(ShopManager::Instance()->shopRoadButtons.size()); });
+}
+
+}  // namespace
+
+void BuildShopScene(engine::Scene& scene) {
+    ShopManager& shop = scene.CreateObject("ShopManager").AddComponent<ShopManager>();
+    RegisterFields();
+
+    GameObject* panel = scene.FindAny("ShopPanel");
+    if (!panel) {
+        engine::Log::Error("shop: the scene has no ShopPanel; the shop pages are not built");
+    } else {
+        const shopart::Art art = shopart::Load();
+        Tabs(scene, *panel, shop, art);
+        GameObject& cars = Page(scene, "carShop", *panel);
+        GameObject& roads = Page(scene, "trackShop", *panel);
+        GameObject& bank = Page(scene, "bank", *panel);
+        CarShop(scene, cars, shop, art);
+        TrackShop(scene, roads, shop, art);
+        Bank(scene, bank, *panel, shop, art);
+        shop.carShop = &cars;
+        shop.trackShop = &roads;
+        shop.bank = &bank;
+    }
+    LevelTypeItems(scene);
+}
 
 }  // namespace scene

@@ -1,0 +1,68 @@
+// The level-type purchase of the menu's carousel: count the menu's stars down while stars fly
+// to the card, store the new total and the unlock at once, then start a level.
+#include <string>
+
+#include "engine/Math.h"
+#include "engine/Time.h"
+#include "game/audio/AudioManager.h"
+#include "game/levels/LevelManager.h"
+#include "game/shop/StarPurchase.h"
+#include "game/ui/ActionManager.h"
+
+void ActionManager::OnBuyLevel(int amount, engine::Image* /*buttonCoverImage*/, engine::GameObject* fromPosition,
+                               engine::GameObject* toPosition, int lvlType) {
+    // A second press during the count would charge from the menu total the first has not
+    // refreshed yet and start a second level.
+    if (buttonPressed) return;
+    LevelManager* levels = LevelManager::Instance();
+    if (levels->TotalStarsCollected < amount) {
+        ShowLowCoinPopUp();
+        return;
+    }
+    AudioManager* audio = AudioManager::Instance();
+    audio->SFXOneShotSound(audio->buttonPress);
+    const int v = totalGameStar;
+    buttonPressed = true;
+    StartRoutine(StarValueLerp(0, totalStarText, static_cast<float>(v), static_cast<float>(v),
+                               static_cast<float>(v - amount), 1, 2, engine::Ref<engine::GameObject>(fromPosition),
+                               engine::Ref<engine::GameObject>(toPosition), [this] { onCompleteStarTransfer(); }));
+    levels->SetTotalStar(v - amount);
+    levels->SaveUnlockedLevelType(lvlType, 1);
+}
+
+engine::Routine ActionManager::StarValueLerp(float waitTime, engine::Ref<engine::Text> textToChange,
+                                             float changeThisValue, float start, float end, float time, float speed,
+                                             engine::Ref<engine::GameObject> fromPosition,
+                                             engine::Ref<engine::GameObject> toPosition,
+                                             std::function<void()> onComplete) {
+    co_await engine::WaitSeconds{waitTime};
+    float i = 0;
+    const float rate = speed / time;
+    for (;;) {
+        i += engine::Time::deltaTime() * rate;
+        changeThisValue = engine::Mathf::Lerp(start, end, engine::Mathf::Clamp01(i));
+        if (auto* t = textToChange.get()) t->text = std::to_string(static_cast<int>(changeThisValue));
+        if (fromPosition && toPosition) CoinUiToUi(fromPosition.get(), toPosition.get());
+        co_await engine::WaitFrame{};
+        if (i >= 1) break;
+    }
+    if (onComplete) onComplete();
+}
+
+void ActionManager::onCompleteStarTransfer() {
+    LevelManager* levels = LevelManager::Instance();
+    levels->SaveLevelTypePurchaseTut(1);
+    // The purchase's lock ends here; the DEFAULTER re-arming and the guide see the screens free.
+    buttonPressed = false;
+    if (levels->levelType == 5) {
+        if (levels->GetUnlockedLevelType(5) == 1) {
+            if (StarPurchase* item = defaulter.get()) StartRoutine(item->SetForDefaulter());
+        } else {
+            ShowGameTypeInfo();
+            return;
+        }
+    }
+    // Held again until the level has started, as Play holds it.
+    buttonPressed = true;
+    StartRoutine(PlayPressed(0, true));
+}

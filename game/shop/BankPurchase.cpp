@@ -1,0 +1,177 @@
+#include "game/shop/BankPurchase.h"
+
+#include <string>
+
+#include "engine/Math.h"
+#include "engine/Scene.h"
+#include "engine/Time.h"
+#include "engine/Tween.h"
+#include "game/levels/LevelManager.h"
+#include "game/services/AdManager.h"
+#include "game/ui/ActionManager.h"
+
+namespace {
+constexpr float kCloseButtonTweenSeconds = 0.1f;
+constexpr float kFlightDelaySeconds = 0.5f;
+constexpr float kFlightSeconds = 1.0f;
+constexpr float kFoldSeconds = 0.2f;
+}  // namespace
+
+void BankPurchase::OnEnable() {
+    if (!buttonBound) {
+        if (auto* b = buyButton.get()) {
+            b->AddListener([this] { SetButton(); });
+            buttonBound = true;
+        }
+    }
+    if (bankPack == ShopManager::BankPack::OneAd) {
+        ShopManager* shop = ShopManager::Instance();
+        shop->AdViewStatus(AdManager::Instance()->IsRewardedAdReady() && !shop->adSeen);
+    }
+}
+
+void BankPurchase::OnDisable() {
+    // The shop can be closed (back key) or the page switched while the bunch is still flying.
+    // The stars are already stored; what must not be lost is the shop's close button.
+    if (auto* coin = spawnedCoin.get()) {
+        engine::Tweens::Cancel(*coin, false);
+        engine::Destroy(*coin);
+        spawnedCoin = {};
+        RestoreCloseButton(false);
+    }
+}
+
+void BankPurchase::SetButton() {
+    ShopManager* shop = ShopManager::Instance();
+    shop->bp = engine::Ref<BankPurchase>(this);
+    if (bankPack == ShopManager::BankPack::OneAd) AdManager::Instance()->ShowShopRewardedAd();
+}
+
+void BankPurchase::GiveCoin(int starsEarned) {
+    ActionManager* screens = ActionManager::Instance();
+    if (auto* close = screens->storeCloseButton.get()) {
+        engine::Ref<engine::GameObject> ref(close);
+        engine::Tweens::ScaleY(*close, 0, kCloseButtonTweenSeconds).SetOnComplete([ref] {
+            if (auto* o = ref.get()) o->SetActive(false);
+        });
+    }
+    LevelManager* levels = LevelManager::Instance();
+    currentCoinValue = levels->GetStars();
+    // Stored before any animation, so an interrupted delivery loses nothing.
+    levels->SetTotalStar(starsEarned + levels->GetStars());
+
+    ShopManager* shop = ShopManager::Instance();
+    engine::GameObject* parent = shop->coinBunchParent.get();
+    if (!bunchOfCoinSpawn || !parent) {
+        // Nothing to fly: count at once.
+        RestoreCloseButton(true);
+        UpdateStarStatus(0, levels->GetStars(), currentCoinValue);
+        return;
+    }
+    // Made under the bunch parent and resting on it: a UI object is placed by its parent.
+    engine::GameObject& bunch = engine::Instantiate(bunchOfCoinSpawn, {}, parent);
+    spawnedCoin = engine::Ref<engine::GameObject>(&bunch);
+    bunch.transform().SetLocalScale({2, 2, 2});
+    bunch.transform().SetLocalPosition({0, 0, 0});
+    if (bunch.transform().childCount() > 1) {
+        if (auto* label = bunch.transform().GetChild(1)->gameObject().GetComponent<engine::Text>()) {
+            label->text = std::to_string(starsEarned);
+        }
+    }
+    MoveMe(&bunch);
+}
+
+void BankPurchase::MoveMe(engine::GameObject* coin) {
+    if (!coin) return;
+    engine::Ref<engine::GameObject> bunch(coin);
+    engine::Tweens::DelayedCall(*coin, kFlightDelaySeconds, [this, bunch] {
+        engine::GameObject* b = bunch.get();
+        if (!b) return;
+        engine::Tweens::Scale(*b, {1, 1, 1}, kFlightSeconds);
+        engine::Tweens::MoveLocal(*b, FlightTarget(*b), kFlightSeconds).SetOnComplete([this, bunch] {
+            engine::GameObject* arrived = bunch.get();
+            if (!arrived) return;
+            UpdateStarStatus(0, LevelManager::Instance()->GetStars(), currentCoinValue);
+            ShopManager* shop = ShopManager::Instance();
+            if (shop->coinReachEffect) {
+                engine::Transform* at = arrived->transform().parent();
+                engine::GameObject& effect =
+                    engine::Instantiate(shop->coinReachEffect, {}, at ? &at->gameObject() : nullptr);
+                effect.transform().SetLocalPosition(arrived->transform().localPosition());
+            }
+            spawnedCoin = {};
+            engine::Destroy(*arrived);
+            RestoreCloseButton(true);
+        });
+    });
+}
+
+engine::Vec3 BankPurchase::FlightTarget(engine::GameObject& bunch) {
+    engine::GameObject* reach = reachPoint.get();
+    if (!reach) return bunch.transform().localPosition();
+    auto* from = bunch.GetComponent<engine::RectTransform>();
+    auto* to = reach->GetComponent<engine::RectTransform>();
+    if (!from || !to) return reach->transform().position();
+    // The bunch still rests on its parent: the flight is the gap between the two rectangles'
+    // centres, in the parent's scale (UI offsets are scaled with their parent).
+    const engine::Rect a = from->ScreenRect();
+    const engine::Rect b = to->ScreenRect();
+    engine::Vec2 scale{1, 1};
+    if (engine::Transform* p = bunch.transform().parent()) {
+        if (auto* prt = p->gameObject().GetComponent<engine::RectTransform>()) {
+            const engine::Rect pr = prt->ScreenRect();
+            const engine::Vec2 s = prt->size();
+            if (s.x > 0 && pr.w > 0) scale.x = pr.w / s.x;
+            if (s.y > 0 && pr.h > 0) scale.y = pr.h / s.y;
+        }
+    }
+    const engine::Vec3 rest = bunch.transform().localPosition();
+    return {rest.x + (b.x + b.w * 0.5f - (a.x + a.w * 0.5f)) / scale.x,
+            rest.y + (b.y + b.h * 0.5f - (a.y + a.h * 0.5f)) / scale.y, 0};
+}
+
+void BankPurchase::RestoreCloseButton(bool animate) {
+    ActionManager* screens = ActionManager::Instance();
+    engine::GameObject* close = screens ? screens->storeCloseButton.get() : nullptr;
+    if (!close) return;
+    engine::Tweens::Cancel(*close, false);
+    close->SetActive(true);
+    if (animate) {
+        engine::Tweens::ScaleY(*close, 1, kCloseButtonTweenSeconds);
+    } else {
+        engine::Vec3 s = close->transform().localScale();
+        s.y = 1;
+        close->transform().SetLocalScale(s);
+    }
+}
+
+void BankPurchase::UpdateStarStatus(int numberToChange, int to, int from) {
+    StartRoutine(StarValueLerp(ActionManager::Instance()->storeCoinText, static_cast<float>(numberToChange),
+                               static_cast<float>(from), static_cast<float>(to), 0.3f, 1.3f));
+}
+
+engine::Routine BankPurchase::StarValueLerp(engine::Ref<engine::Text> textToChange, float changeThisValue,
+                                            float start, float end, float time, float speed) {
+    float i = 0;
+    const float rate = speed / time;
+    for (;;) {
+        i += engine::Time::deltaTime() * rate;
+        changeThisValue = engine::Mathf::Lerp(start, end, engine::Mathf::Clamp01(i));
+        if (auto* t = textToChange.get()) t->text = std::to_string(static_cast<int>(changeThisValue));
+        co_await engine::WaitFrame{};
+        if (i >= 1) break;
+    }
+    const int stars = LevelManager::Instance()->GetStars();
+    if (auto* t = textToChange.get()) t->text = std::to_string(stars);
+    if (auto* t = ActionManager::Instance()->totalStarCountText.get()) t->text = std::to_string(stars);
+    if (bankPack == ShopManager::BankPack::OneAd) {
+        engine::Ref<engine::GameObject> self(&gameObject());
+        engine::Tweens::ScaleY(gameObject(), 0, kFoldSeconds).SetOnComplete([self] {
+            if (auto* o = self.get()) o->SetActive(false);
+        });
+    }
+}
+
+void BankPurchase::AdButtonDisable(bool enable) {
+    if (auto* b = buyButton.get()) b->interactable = enable;
+}

@@ -1,0 +1,114 @@
+// Buying level types with stars on the menu's carousel.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/shop/StarPurchase.h"
+#include "tests/services/AnalyticsLog.h"
+#include "tests/support/GameFixture.h"
+
+namespace {
+
+class LevelTypePurchaseTest : public testsupport::GameFixture {
+protected:
+    void StartWith(const std::vector<std::pair<std::string, int>>& prefs) {
+        for (const auto& [key, value] : prefs) ASSERT_EQ(Run("prefs set " + key + " " + std::to_string(value)), "ok");
+        RestartGame();
+        Run("seconds 1.5");
+    }
+    int Stars() { return std::stoi(Run("prefs get CollectedStars")); }
+    int LevelStarts() {
+        const auto events = servicestest::ReadEvents(dataDir().path());
+        return servicestest::CountEvents(events, "StreakStarted") + servicestest::CountEvents(events, "LevelStarted");
+    }
+};
+
+TEST_F(LevelTypePurchaseTest, LevelTypeTwoCosts300StarsAndStartsItsFirstLearningLevel) {
+    struct Case {
+        int stars;
+        bool buys;
+    };
+    for (const Case c : {Case{300, true}, Case{299, false}}) {
+        SCOPED_TRACE(c.stars);
+        StartWith({{"CollectedStars", c.stars}});
+        ASSERT_EQ(Run("drag LevelTypeCarousel -300"), "ok");
+        Run("seconds 1");
+        ASSERT_EQ(Get("LevelManager.levelType"), "2");
+        EXPECT_EQ(Get("LevelTypeCard2/priceText.text"), "300");
+        EXPECT_EQ(Get("LevelTypeCard2/playButton.active"), "false");
+        ASSERT_EQ(Run("press LevelTypeCard2/button"), "ok");
+        if (c.buys) {
+            // Stored before the count has run.
+            EXPECT_EQ(Run("prefs get levelType2"), "1");
+            EXPECT_EQ(Stars(), 0);
+            Run("seconds 0.6");
+            EXPECT_EQ(Get("totalStarText.text"), "0");
+            EXPECT_EQ(Run("prefs get LevelPurchaseTut"), "1");
+            Run("seconds 3");
+            EXPECT_EQ(Get("MenuPanel.active"), "false");
+            const auto events = servicestest::ReadEvents(dataDir().path());
+            const auto* started = servicestest::LastEvent(events, "StreakStarted");
+            ASSERT_NE(started, nullptr);
+            EXPECT_EQ(started->params.at("LevelType"), "2");
+            EXPECT_EQ(started->params.at("Level"), "1");
+        } else {
+            Run("seconds 0.6");
+            EXPECT_EQ(Get("lowCoinWarning.active"), "true");
+            EXPECT_EQ(Run("prefs get levelType2"), "0");
+            EXPECT_EQ(Stars(), 299);
+            Run("seconds 3");
+            EXPECT_EQ(Get("MenuPanel.active"), "true");
+            EXPECT_EQ(LevelStarts(), 0);
+        }
+    }
+}
+
+TEST_F(LevelTypePurchaseTest, ASecondBuyPressDuringTheCountChargesNothingAndStartsNoSecondLevel) {
+    StartWith({{"CollectedStars", 1000}});
+    ASSERT_EQ(Run("drag LevelTypeCarousel -300"), "ok");
+    Run("seconds 1");
+    ASSERT_EQ(Run("press LevelTypeCard2/button"), "ok");
+    Run("frames 10");
+    ASSERT_EQ(Run("press LevelTypeCard2/button"), "ok");
+    ASSERT_EQ(Run("press PressPlay"), "ok");  // Play is held off too until the level is running
+    Run("seconds 4");
+    EXPECT_EQ(Stars(), 700);
+    EXPECT_EQ(LevelStarts(), 1);
+}
+
+TEST_F(LevelTypePurchaseTest, BuyingThePoliceTypeStartsALevelAndReArmsItsItemAt60) {
+    StartWith({{"CollectedStars", 1800}, {"LastType", 5}});
+    ASSERT_EQ(Get("LevelManager.levelType"), "5");
+    EXPECT_EQ(Get("LevelTypeCard5/priceText.text"), "1800");
+    ASSERT_EQ(Run("press LevelTypeCard5/button"), "ok");
+    Run("seconds 0.6");
+    EXPECT_EQ(Stars(), 0);
+    EXPECT_EQ(Run("prefs get levelType5"), "1");
+    Run("seconds 1");
+    EXPECT_EQ(Get("LevelTypeCard5/priceText.text"), "60");
+    EXPECT_EQ(Get("LevelTypeCard5/playButton.active"), "false");
+    auto* item = scene().FindAny("LevelTypeCard5")->GetComponent<StarPurchase>();
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->itemPrice, 60);
+    Run("seconds 3");
+    EXPECT_EQ(Get("MenuPanel.active"), "false");
+    EXPECT_EQ(LevelStarts(), 1);
+}
+
+TEST_F(LevelTypePurchaseTest, AnUnlockedTypeShowsOnlyItsPlayButtonAndTheFirstTypeIsFree) {
+    StartWith({{"levelType3", 1}});
+    EXPECT_EQ(Get("LevelTypeCard3/button.active"), "false");
+    EXPECT_EQ(Get("LevelTypeCard3/priceText.active"), "false");
+    EXPECT_EQ(Get("LevelTypeCard3/playButton.active"), "true");
+    EXPECT_EQ(Get("LevelTypeCard1/playButton.active"), "true");
+    EXPECT_EQ(Get("LevelTypeCard1/button.active"), "false");
+    const std::pair<int, const char*> locked[] = {{2, "300"}, {4, "1200"}, {5, "1800"}};
+    for (const auto& [type, price] : locked) {
+        const std::string card = "LevelTypeCard" + std::to_string(type);
+        EXPECT_EQ(Get(card + "/priceText.text"), price) << card;
+        EXPECT_EQ(Get(card + "/playButton.active"), "false") << card;
+    }
+}
+
+}  // namespace

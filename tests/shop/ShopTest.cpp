@@ -1,0 +1,255 @@
+// The car shop, the track shop and the bank, played through the driver.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/Render.h"
+#include "engine/Ui.h"
+#include "game/shop/ShopManager.h"
+#include "scene/art/SpriteNames.h"
+#include "tests/services/AnalyticsLog.h"
+#include "tests/support/GameFixture.h"
+
+namespace {
+
+class ShopTest : public testsupport::GameFixture {
+protected:
+    // A save holding these keys, then a fresh start of the game on it, up to the shown menu.
+    void StartWith(const std::vector<std::pair<std::string, int>>& prefs) {
+        for (const auto& [key, value] : prefs) ASSERT_EQ(Run("prefs set " + key + " " + std::to_string(value)), "ok");
+        RestartGame();
+        Run("seconds 1.5");
+    }
+    void OpenShop() {
+        ASSERT_EQ(Run("press OnPressStore"), "ok");
+        Run("seconds 0.3");
+    }
+    void OpenPage(const std::string& pageButton) {
+        OpenShop();
+        ASSERT_EQ(Run("press " + pageButton), "ok");
+        Run("seconds 0.3");
+    }
+    engine::SpriteId PictureOf(const std::string& item) {
+        engine::GameObject* o = game().FindActive(item);
+        return o ? o->GetComponent<engine::Image>()->sprite : 0;
+    }
+    static engine::SpriteId Sprite(const char* name) { return engine::Sprites::Find(name); }
+    int Stars() { return std::stoi(Run("prefs get CollectedStars")); }
+};
+
+TEST_F(ShopTest, FirstStartOfTheCarShopOwnsAndSelectsCarOneOnly) {
+    Run("seconds 1.5");
+    OpenPage("OpenCarShop");
+    const char* prices[] = {"Selected", "500", "500", "1000", "1000", "1800", "1800", "2500", "2500", "4000", "4000"};
+    for (int n = 1; n <= 10; ++n) {
+        SCOPED_TRACE("car " + std::to_string(n));
+        const std::string item = "CarItem" + std::to_string(n);
+        EXPECT_EQ(Get(item + "/button/buttonCost.text"), prices[n - 1]);
+        EXPECT_EQ(Get(item + "/spriteButtonCover.active"), n == 1 ? "false" : "true");
+        EXPECT_EQ(PictureOf(item), Sprite(n == 1 ? scene::sprites::kShopItemSelected : scene::sprites::kShopItemNotBought));
+    }
+    EXPECT_EQ(Run("prefs get Car_1"), "1");
+    EXPECT_EQ(Get("ShopManager.currentClicked"), "1");
+    EXPECT_EQ(Get("ShopManager.shopCarButtons"), "10");
+}
+
+TEST_F(ShopTest, FirstStartOfTheTrackShopSelectsRoadOneUnownedAtNoCostAndBuysItForNothing) {
+    StartWith({{"CollectedStars", 40}});
+    OpenPage("OpenTrackShop");
+    EXPECT_EQ(Get("RoadItem1/button/buttonCost.text"), "0");
+    EXPECT_EQ(PictureOf("RoadItem1"), Sprite(scene::sprites::kShopItemNotBought));
+    EXPECT_EQ(Get("RoadItem1/spriteButtonCover.active"), "false");
+    EXPECT_EQ(Get("RoadItem2/button/buttonCost.text"), "500");
+    EXPECT_EQ(Get("RoadItem2/spriteButtonCover.active"), "true");
+
+    ASSERT_EQ(Run("press RoadItem1"), "ok");
+    ASSERT_EQ(Run("press RoadItem1/button"), "ok");
+    EXPECT_EQ(Get("storeCoinText.text"), "40");
+    Run("seconds 0.6");
+    EXPECT_EQ(Run("prefs get Road_1"), "1");
+    EXPECT_EQ(Run("prefs get SelectedTrackProp"), "1");
+    EXPECT_EQ(Stars(), 40);
+    EXPECT_EQ(Get("RoadItem1/button/buttonCost.text"), "Selected");
+    EXPECT_EQ(PictureOf("RoadItem1"), Sprite(scene::sprites::kShopItemSelected));
+
+    const auto events = servicestest::ReadEvents(dataDir().path());
+    const auto* clicked = servicestest::LastEvent(events, "RoadClicked");
+    const auto* bought = servicestest::LastEvent(events, "RoadBought");
+    ASSERT_TRUE(clicked && bought);
+    EXPECT_EQ(bought->params.at("RoadNumber"), "1");
+    EXPECT_EQ(bought->paramOrder, std::vector<std::string>{"RoadNumber"});
+}
+
+TEST_F(ShopTest, ACarCostsItsWholePriceAndNotAStarMore) {
+    struct Case {
+        int stars;
+        bool buys;
+    };
+    for (const Case c : {Case{500, true}, Case{499, false}}) {
+        SCOPED_TRACE(c.stars);
+        StartWith({{"CollectedStars", c.stars}});
+        OpenPage("OpenCarShop");
+        ASSERT_EQ(Run("press CarItem2"), "ok");
+        ASSERT_EQ(Run("press CarItem2/button"), "ok");
+        Run("seconds 0.6");
+        if (c.buys) {
+            EXPECT_EQ(Run("prefs get Car_2"), "1");
+            EXPECT_EQ(Run("prefs get SelectedCar"), "2");
+            EXPECT_EQ(Stars(), 0);
+            EXPECT_EQ(Get("storeCoinText.text"), "0");
+            EXPECT_EQ(Get("CarItem2/button/buttonCost.text"), "Selected");
+            EXPECT_EQ(Get("lowCoinWarning.active"), "false");
+        } else {
+            EXPECT_EQ(Get("lowCoinWarning.active"), "true");
+            EXPECT_EQ(Run("prefs get Car_2"), "0");
+            EXPECT_EQ(Run("prefs get SelectedCar"), "0");
+            EXPECT_EQ(Stars(), 499);
+            EXPECT_EQ(Get("CarItem2/button/buttonCost.text"), "500");
+            EXPECT_EQ(Get("ShopManager.currentClicked"), "2");
+        }
+    }
+}
+
+TEST_F(ShopTest, TheShopStarLabelCountsFrom5000To1000InHalfASecondWhileThePriceStays) {
+    StartWith({{"CollectedStars", 5000}});
+    OpenPage("OpenCarShop");
+    ASSERT_EQ(Run("press CarItem9"), "ok");
+    ASSERT_EQ(Run("press CarItem9/button"), "ok");  // the frame of the press runs the first step
+    EXPECT_EQ(Stars(), 1000);                       // stored before the count
+    std::vector<int> shown{std::stoi(Get("storeCoinText.text"))};
+    for (int frame = 0; frame < 40; ++frame) {
+        Frames(1);
+        shown.push_back(std::stoi(Get("storeCoinText.text")));
+        if (frame == 10) EXPECT_EQ(Get("CarItem9/button/buttonCost.text"), "4000");
+    }
+    EXPECT_LT(shown.front(), 5000);
+    EXPECT_GT(shown.front(), 4800);
+    for (size_t i = 1; i < shown.size(); ++i) EXPECT_LE(shown[i], shown[i - 1]) << "frame " << i;
+    // Half a second is 30 frames of 1/60 s.
+    EXPECT_GT(shown[27], 1000);
+    EXPECT_EQ(shown[31], 1000);
+    EXPECT_EQ(shown.back(), 1000);
+    EXPECT_EQ(Get("CarItem9/button/buttonCost.text"), "Selected");
+    EXPECT_EQ(Run("prefs get Car_9"), "1");
+
+    const auto events = servicestest::ReadEvents(dataDir().path());
+    const auto* clicked = servicestest::LastEvent(events, "CarClicked");
+    const auto* bought = servicestest::LastEvent(events, "CarBought");
+    ASSERT_TRUE(clicked && bought);
+    EXPECT_EQ(clicked->params.at("CarNumber"), "9");
+    EXPECT_EQ(bought->params.at("CarNumber"), "9");
+    EXPECT_EQ(bought->params.size(), 1u);  // the price is not reported
+}
+
+TEST_F(ShopTest, SelectingAnOwnedCarNeedsNoStars) {
+    StartWith({{"CollectedStars", 0}, {"Car_4", 1}});
+    OpenPage("OpenCarShop");
+    EXPECT_EQ(Get("CarItem4/button/buttonCost.text"), "Select");
+    ASSERT_EQ(Run("press CarItem4"), "ok");
+    ASSERT_EQ(Run("press CarItem4/button"), "ok");
+    EXPECT_EQ(Run("prefs get SelectedCar"), "4");
+    EXPECT_EQ(Get("CarItem4/button/buttonCost.text"), "Selected");
+    EXPECT_EQ(PictureOf("CarItem4"), Sprite(scene::sprites::kShopItemSelected));
+    EXPECT_EQ(PictureOf("CarItem1"), Sprite(scene::sprites::kShopItemBought));
+    EXPECT_EQ(Get("lowCoinWarning.active"), "false");
+}
+
+TEST_F(ShopTest, PagesSwitchAndAQuickSecondSwitchDoesNotLoseThePage) {
+    Run("seconds 1.5");
+    OpenShop();
+    EXPECT_EQ(Get("bank.active"), "true");
+    ASSERT_EQ(Run("press OpenBank"), "ok");  // already shown at full size: nothing to do
+    EXPECT_EQ(Get("bank.scaleX"), "1");
+    ASSERT_EQ(Run("press OpenCarShop"), "ok");
+    Run("seconds 0.3");
+    EXPECT_EQ(Get("carShop.active"), "true");
+    EXPECT_EQ(Get("bank.active"), "false");
+    EXPECT_EQ(Get("carShop.scaleX"), "1");
+    // Back to the bank and at once to the cars again: the car page's shrink is overtaken.
+    ASSERT_EQ(Run("press OpenBank"), "ok");
+    ASSERT_EQ(Run("press OpenCarShop"), "ok");
+    Run("seconds 0.4");
+    EXPECT_EQ(Get("carShop.active"), "true");
+    EXPECT_EQ(Get("carShop.scaleX"), "1");
+    EXPECT_EQ(Get("bank.active"), "false");
+    EXPECT_EQ(Get("trackShop.active"), "false");
+}
+
+TEST_F(ShopTest, TheRewardedPackPays65OnceAndFoldsAway) {
+    StartWith({{"CollectedStars", 100}, {"LastType", 3}, {"SINGLE_LANE_", 7}});
+    OpenShop();
+    ASSERT_EQ(Get("shopAdObj.active"), "true");
+    ASSERT_EQ(Run("press buyButton"), "ok");
+    EXPECT_EQ(Get("AdManager.shopRewarded"), "true");
+    Run("seconds 1");
+    EXPECT_EQ(Get("adCard.active"), "true");
+    Run("seconds 4.3");  // the house ad ends after 5 s
+    EXPECT_EQ(Get("adCard.active"), "false");
+    EXPECT_EQ(Stars(), 165);  // stored at once, before the bunch flies
+    EXPECT_EQ(Get("ShopManager.adSeen"), "true");
+    EXPECT_EQ(Get("buyButton.interactable"), "false");
+    EXPECT_EQ(Get("storeCoinText.text"), "100");
+    EXPECT_EQ(Get("storeCloseButton.active"), "false");
+    Run("seconds 2.5");
+    EXPECT_EQ(Get("storeCoinText.text"), "165");
+    EXPECT_EQ(Get("storeCloseButton.active"), "true");
+    EXPECT_EQ(Get("OneAdPack.active"), "false");
+    EXPECT_EQ(Run("count starBunch"), "0");
+
+    // Closed and opened again with an ad ready: the pack stays away for the rest of the run.
+    ASSERT_EQ(Run("press OnCloseStore"), "ok");
+    Run("seconds 2");
+    OpenShop();
+    EXPECT_EQ(Get("AdManager.IsRewardedAdReady"), "true");
+    EXPECT_EQ(Get("OneAdPack.activeInHierarchy"), "false");
+    EXPECT_EQ(Stars(), 165);
+
+    // The ad's start is reported with the level type played last and its progress.
+    const auto events = servicestest::ReadEvents(dataDir().path());
+    ASSERT_EQ(servicestest::CountEvents(events, "WatchAdForCoin"), 1);
+    const auto* watched = servicestest::LastEvent(events, "WatchAdForCoin");
+    EXPECT_EQ(watched->params.at("LevelType"), "3");
+    EXPECT_EQ(watched->params.at("Level"), "7");
+}
+
+TEST_F(ShopTest, ASkippedShopAdPaysNothingAndLeavesThePackUsable) {
+    StartWith({{"CollectedStars", 100}});
+    ASSERT_EQ(Run("ad mode skip"), "ok");
+    OpenShop();
+    ASSERT_EQ(Run("press buyButton"), "ok");
+    Run("seconds 0.5");
+    EXPECT_EQ(Stars(), 100);
+    EXPECT_EQ(Get("ShopManager.adSeen"), "false");
+    EXPECT_EQ(Get("AdManager.shopRewarded"), "false");
+    EXPECT_EQ(Get("buyButton.interactable"), "true");
+    EXPECT_EQ(Get("shopAdObj.active"), "true");
+
+    // The next ad is watched to the end and pays.
+    ASSERT_EQ(Run("ad mode ready"), "ok");
+    Run("seconds 1.5");
+    ASSERT_EQ(Run("press buyButton"), "ok");
+    Run("seconds 8");
+    EXPECT_EQ(Stars(), 165);
+}
+
+TEST_F(ShopTest, WithoutAReadyAdTheBankHidesTheRewardedPack) {
+    ASSERT_EQ(Run("ad mode none"), "ok");
+    Run("seconds 2");
+    OpenShop();
+    EXPECT_EQ(Get("shopAdObj.active"), "false");
+    EXPECT_EQ(Get("OneAdPack.active"), "true");
+}
+
+TEST(ShopPrices, LevelTypesUnlockAtTheirTablePricesAndAnythingElseAt1000) {
+    // Through a bare game so the price table comes from the level manager itself.
+    app::GameOptions o;
+    app::Game g(o);
+    const std::pair<int, int> cases[] = {{0, 1000}, {1, 10}, {2, 300}, {3, 700}, {4, 1200}, {5, 1800}, {6, 1000}};
+    for (const auto& [type, price] : cases) {
+        EXPECT_EQ(ShopManager::Instance()->SetButtonFunction(static_cast<ShopManager::ButtonFunc>(type)), price)
+            << "type " << type;
+    }
+}
+
+}  // namespace
