@@ -248,6 +248,9 @@ void ActionManager::ShowSwitchUIButtons() {
         if (home != nullptr && next != nullptr) {
             home->SetActive(true);
             next->SetActive(true);
+            // An ad that ended right after it started would otherwise finish folding them away.
+            Tweens::Cancel(*home);
+            Tweens::Cancel(*next);
             Tweens::ScaleX(*next, 0, 0);
             Tweens::ScaleX(*home, 0, 0).SetOnComplete([this] {
                 if (GameObject* h = HomeButton.get()) Tweens::ScaleX(*h, 1, 0.2f);

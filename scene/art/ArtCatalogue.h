@@ -1,6 +1,7 @@
 #pragma once
 // The painted sprites before registration. Painting happens once per process; every engine
 // (tests make many) registers copies of the same pictures.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,15 +18,34 @@ struct PaintedSprite {
 };
 using SpriteList = std::vector<PaintedSprite>;
 
-void PaintVehicles(SpriteList& out);
-void PaintRoads(SpriteList& out);
-void PaintEffects(SpriteList& out);
-void PaintHands(SpriteList& out);
-void PaintUi(SpriteList& out);
-void PaintIcons(SpriteList& out);
-void PaintCards(SpriteList& out);  // carousel cards, shop items, bank, logo, app icon
+// Painting is split into independent jobs so start-up can spread them over the cores. A job
+// paints one or a few sprites into its own list; the lists are joined in job order, so the result
+// never depends on the thread count. Composed jobs run after all plain ones and may read them.
+class PaintJobs {
+public:
+    using Fn = std::function<void(SpriteList& out)>;
+    using ComposeFn = std::function<void(const SpriteList& painted, SpriteList& out)>;
+    void Add(Fn fn) { plain.push_back(std::move(fn)); }
+    void Compose(ComposeFn fn) { composed.push_back(std::move(fn)); }
 
-// Everything, painted on first use.
+    std::vector<Fn> plain;
+    std::vector<ComposeFn> composed;
+};
+
+void PaintVehicles(PaintJobs& jobs);
+void PaintRoads(PaintJobs& jobs);
+void PaintEffects(PaintJobs& jobs);
+void PaintHands(PaintJobs& jobs);
+void PaintUi(PaintJobs& jobs);
+void PaintIcons(PaintJobs& jobs);
+void PaintCards(PaintJobs& jobs);  // carousel cards, shop items, bank, logo, app icon
+
+// Every job of the game's art.
+PaintJobs AllPaintJobs();
+// Runs the jobs on up to `threads` threads (1 = on the caller's thread only).
+SpriteList RunPaintJobs(const PaintJobs& jobs, int threads);
+
+// Everything, painted on first use (on every core).
 const SpriteList& PaintedArt();
 // Looks a painted sprite up by name (nullptr if absent); for pictures composed from others.
 const PaintedSprite* FindPainted(const SpriteList& list, const std::string& name);

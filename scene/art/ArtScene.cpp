@@ -1,4 +1,6 @@
-#include <mutex>
+#include <algorithm>
+#include <atomic>
+#include <thread>
 
 #include "engine/Audio.h"
 #include "engine/Render.h"
@@ -10,19 +12,58 @@ namespace scene {
 
 namespace art {
 
+namespace {
+
+// Runs fn(i) for i in [0, count) on up to `threads` threads, the caller's included.
+template <class Fn>
+void ParallelFor(size_t count, int threads, const Fn& fn) {
+    std::atomic<size_t> next{0};
+    auto worker = [&] {
+        for (size_t i = next++; i < count; i = next++) fn(i);
+    };
+    const size_t helpers = std::min(count, size_t(std::max(threads, 1))) - (count > 0 ? 1 : 0);
+    std::vector<std::thread> pool;
+    pool.reserve(helpers);
+    for (size_t t = 0; t < helpers; ++t) pool.emplace_back(worker);
+    worker();
+    for (std::thread& t : pool) t.join();
+}
+
+SpriteList Join(std::vector<SpriteList>& parts, SpriteList out = {}) {
+    for (SpriteList& part : parts) {
+        for (PaintedSprite& s : part) out.push_back(std::move(s));
+    }
+    return out;
+}
+
+}  // namespace
+
+PaintJobs AllPaintJobs() {
+    PaintJobs jobs;
+    PaintVehicles(jobs);
+    PaintRoads(jobs);
+    PaintEffects(jobs);
+    PaintHands(jobs);
+    PaintUi(jobs);
+    PaintIcons(jobs);
+    PaintCards(jobs);
+    return jobs;
+}
+
+SpriteList RunPaintJobs(const PaintJobs& jobs, int threads) {
+    std::vector<SpriteList> plain(jobs.plain.size());
+    ParallelFor(plain.size(), threads, [&](size_t i) { jobs.plain[i](plain[i]); });
+    SpriteList painted = Join(plain);
+    std::vector<SpriteList> composed(jobs.composed.size());
+    ParallelFor(composed.size(), threads, [&](size_t i) { jobs.composed[i](painted, composed[i]); });
+    return Join(composed, std::move(painted));
+}
+
 const SpriteList& PaintedArt() {
     // Painted once per process: tests build many engines, the pictures never change.
     static const SpriteList list = [] {
-        SpriteList out;
-        out.reserve(200);
-        PaintVehicles(out);
-        PaintRoads(out);
-        PaintEffects(out);
-        PaintHands(out);
-        PaintUi(out);
-        PaintIcons(out);
-        PaintCards(out);
-        return out;
+        const int cores = int(std::thread::hardware_concurrency());
+        return RunPaintJobs(AllPaintJobs(), std::clamp(cores, 1, 8));
     }();
     return list;
 }

@@ -38,7 +38,9 @@ void Arrow(Painter& p, P2 from, P2 to, float width, Col c) {
     const float head = width * 1.7f;
     const P2 base{to.x - ux * head, to.y - uy * head};
     p.Line(from, base, width, c);
-    p.RoundPolygon({to, {base.x - uy * head * 0.8f, base.y + ux * head * 0.8f}, {base.x + uy * head * 0.8f, base.y - ux * head * 0.8f}},
+    p.RoundPolygon({to,
+                    {base.x - uy * head * 0.8f, base.y + ux * head * 0.8f},
+                    {base.x + uy * head * 0.8f, base.y - ux * head * 0.8f}},
                    2, c);
 }
 
@@ -52,7 +54,8 @@ engine::Bitmap LevelCard(const SpriteList& list, int type) {
     const float s = 0.5f;
     const int w = int(ui::kCard.w * s), h = int(ui::kCard.h * s);
     Painter p(w, h);
-    const theme::Rgba8 tops[5] = {theme::kBlue, theme::kGreen, theme::kOrange, theme::kPurple, theme::Hex(0x2A3570)};
+    const theme::Rgba8 tops[5] = {theme::kBlue, theme::kGreen, theme::kOrange, theme::kPurple,
+                                  theme::Hex(0x2A3570)};
     const Col top = tops[type - 1];
     const float in = 10, r = 22;
     const float cw = float(w) - 2 * in, ch = float(h) - 2 * in - 6;
@@ -67,7 +70,8 @@ engine::Bitmap LevelCard(const SpriteList& list, int type) {
     // The illustration sits between the title band (top 20 %) and the button band (bottom 25 %).
     const MiniRoad road{float(w) / 2, float(h) * 0.21f, 200};
     const float roadH = 24 * road.unit() * 1.0f;
-    p.SoftRoundRect(road.cx - road.roadW / 2 - 6, road.top, road.roadW + 12, roadH, 10, 6, Col(0, 0, 0, 0.35f));
+    p.SoftRoundRect(road.cx - road.roadW / 2 - 6, road.top, road.roadW + 12, roadH, 10, 6,
+                    Col(0, 0, 0, 0.35f));
     p.DrawBitmap(Find(list, sprites::kRoadTile), road.cx - road.roadW / 2, road.top, road.roadW, roadH);
     p.RoundRectOutline(road.cx - road.roadW / 2, road.top, road.roadW, roadH, 4, 3, kInk);
 
@@ -151,19 +155,22 @@ engine::Bitmap ShopItem(ItemState state) {
     p.SoftRoundRect(in, in + 6, cw, ch, r, 7, Col(0, 0, 0, 0.35f));
     switch (state) {
         case ItemState::NotBought:
-            p.RoundRect(in, in, cw, ch, r, Paint::Vertical(in, Col(theme::kGrey).Shade(0.1f), in + ch, Col(theme::kGreyDark)));
+            p.RoundRect(in, in, cw, ch, r,
+                        Paint::Vertical(in, Col(theme::kGrey).Shade(0.1f), in + ch, Col(theme::kGreyDark)));
             p.RoundRectOutline(in, in, cw, ch, r, 4, kInk);
             p.Circle(float(w) - 44, 44, 26, Col(kInk).Alpha(0.85f));
             DrawGlyph(p, sprites::kIconLock, float(w) - 44, 43, 34, Col(1, 1, 1), false);
             break;
         case ItemState::Bought:
-            p.RoundRect(in, in, cw, ch, r, Paint::Vertical(in, Col(1, 1, 1), in + ch, Col(theme::kPanelBottom)));
+            p.RoundRect(in, in, cw, ch, r,
+                        Paint::Vertical(in, Col(1, 1, 1), in + ch, Col(theme::kPanelBottom)));
             p.RoundRectOutline(in, in, cw, ch, r, 8, Col(theme::kBlue));
             p.RoundRectOutline(in, in, cw, ch, r, 3, kInk);
             break;
         case ItemState::Selected:
             p.SoftRoundRect(in - 4, in - 4, cw + 8, ch + 8, r, 8, Col(theme::kYellow).Alpha(0.8f));
-            p.RoundRect(in, in, cw, ch, r, Paint::Vertical(in, Col(theme::kGreen).Shade(0.3f), in + ch, Col(theme::kGreenDark)));
+            p.RoundRect(in, in, cw, ch, r,
+                        Paint::Vertical(in, Col(theme::kGreen).Shade(0.3f), in + ch, Col(theme::kGreenDark)));
             p.RoundRectOutline(in, in, cw, ch, r, 4, kInk);
             p.Circle(float(w) - 44, 44, 26, Col(1, 1, 1));
             p.CircleOutline(float(w) - 44, 44, 26, 3, kInk);
@@ -186,7 +193,8 @@ engine::Bitmap RoadPreview(const SpriteList& list, int road) {
     scene.DrawBitmap(Find(list, sprites::kRoadTile), (sw - roadW) / 2, 0, roadW, sh);
     scene.DrawBitmap(Find(list, sprites::kPropTiles[size_t(road)]), 0, 0, sw, sh);
     const float u = roadW / 20;
-    scene.DrawBitmap(Find(list, sprites::PlayerCar(1)), sw / 2 - 7.5f * u * 0.4f - 1.5f * u, sh * 0.62f, 3 * u, 5.6f * u);
+    scene.DrawBitmap(Find(list, sprites::PlayerCar(1)), sw / 2 - 7.5f * u * 0.4f - 1.5f * u, sh * 0.62f,
+                     3 * u, 5.6f * u);
     p.SetClipToAlpha(true);
     p.DrawBitmap(scene.image(), in, in, cw, ch);
     p.SetClipToAlpha(false);
@@ -209,7 +217,8 @@ engine::Bitmap BankPack(const engine::Bitmap& bunch) {
     Painter p(w, h);
     const float in = 8, r = 20, cw = float(w) - 16, ch = float(h) - 20;
     p.SoftRoundRect(in, in + 5, cw, ch, r, 6, Col(0, 0, 0, 0.35f));
-    p.RoundRect(in, in, cw, ch, r, Paint::Vertical(in, Col(theme::kYellow).Shade(0.2f), in + ch, Col(theme::kStarDeep)));
+    p.RoundRect(in, in, cw, ch, r,
+                Paint::Vertical(in, Col(theme::kYellow).Shade(0.2f), in + ch, Col(theme::kStarDeep)));
     p.SetClipToAlpha(true);
     p.Glow(in + 70, in + ch / 2, 90, Col(1, 1, 1, 0.5f));
     p.SetClipToAlpha(false);
@@ -229,14 +238,32 @@ void Letter(Painter& p, char c, float x, float y, float w, float h, float stroke
         p.Polyline(v, stroke, paint);
     };
     switch (c) {
-        case 'T': L({{0, 0}, {1, 0}}); L({{0.5f, 0}, {0.5f, 1}}); break;
-        case 'W': L({{0, 0}, {0.22f, 1}, {0.5f, 0.35f}, {0.78f, 1}, {1, 0}}); break;
-        case 'I': L({{0.5f, 0}, {0.5f, 1}}); break;
-        case 'N': L({{0, 1}, {0, 0}, {1, 1}, {1, 0}}); break;
-        case 'L': L({{0, 0}, {0, 1}, {1, 1}}); break;
-        case 'A': L({{0, 1}, {0.5f, 0}, {1, 1}}); L({{0.24f, 0.62f}, {0.76f, 0.62f}}); break;
-        case 'E': L({{1, 0}, {0, 0}, {0, 1}, {1, 1}}); L({{0, 0.5f}, {0.8f, 0.5f}}); break;
-        default: break;
+        case 'T':
+            L({{0, 0}, {1, 0}});
+            L({{0.5f, 0}, {0.5f, 1}});
+            break;
+        case 'W':
+            L({{0, 0}, {0.22f, 1}, {0.5f, 0.35f}, {0.78f, 1}, {1, 0}});
+            break;
+        case 'I':
+            L({{0.5f, 0}, {0.5f, 1}});
+            break;
+        case 'N':
+            L({{0, 1}, {0, 0}, {1, 1}, {1, 0}});
+            break;
+        case 'L':
+            L({{0, 0}, {0, 1}, {1, 1}});
+            break;
+        case 'A':
+            L({{0, 1}, {0.5f, 0}, {1, 1}});
+            L({{0.24f, 0.62f}, {0.76f, 0.62f}});
+            break;
+        case 'E':
+            L({{1, 0}, {0, 0}, {0, 1}, {1, 1}});
+            L({{0, 0.5f}, {0.8f, 0.5f}});
+            break;
+        default:
+            break;
     }
 }
 
@@ -249,7 +276,8 @@ void Word(Painter& p, const char* text, float cx, float y, float letterW, float 
         float x = cx - total / 2;
         for (char c : s) {
             const float lw = c == 'I' ? letterW * 0.2f : letterW;
-            Letter(p, c, x + dx - (c == 'I' ? letterW * 0.4f : 0), y + dy, c == 'I' ? letterW : lw, h, stroke + grow, paint);
+            Letter(p, c, x + dx - (c == 'I' ? letterW * 0.4f : 0), y + dy, c == 'I' ? letterW : lw, h,
+                   stroke + grow, paint);
             x += lw + gap;
         }
     };
@@ -265,9 +293,11 @@ engine::Bitmap Logo(const SpriteList& list) {
     Painter p(w, h);
     // Road badge behind the words.
     p.SoftRoundRect(40, 40, float(w) - 80, float(h) - 70, 60, 14, Col(0, 0, 0, 0.35f));
-    p.RoundRect(40, 30, float(w) - 80, float(h) - 70, 60, Paint::Vertical(30, Col(theme::kPurple), float(h) - 40, Col(theme::kPurpleDark)));
+    p.RoundRect(40, 30, float(w) - 80, float(h) - 70, 60,
+                Paint::Vertical(30, Col(theme::kPurple), float(h) - 40, Col(theme::kPurpleDark)));
     p.RoundRectOutline(40, 30, float(w) - 80, float(h) - 70, 60, 6, kInk);
-    for (int i = 0; i < 7; ++i) p.RoundRect(70 + float(i) * 95, float(h) / 2 - 6, 50, 12, 6, Col(1, 1, 1, 0.25f));
+    for (int i = 0; i < 7; ++i)
+        p.RoundRect(70 + float(i) * 95, float(h) / 2 - 6, 50, 12, 6, Col(1, 1, 1, 0.25f));
     Word(p, "TWIN", float(w) / 2, 52, 92, 100, 18, 26);
     Word(p, "LANE", float(w) / 2, 184, 92, 100, 18, 26);
     const engine::Bitmap& car1 = Find(list, sprites::PlayerCar(1));
@@ -279,7 +309,8 @@ engine::Bitmap Logo(const SpriteList& list) {
 
 engine::Bitmap AppIcon(const SpriteList& list) {
     Painter p(256, 256);
-    p.RoundRect(8, 8, 240, 240, 56, Paint::Vertical(8, Col(theme::kMenuBgTop), 248, Col(theme::kMenuBgBottom)));
+    p.RoundRect(8, 8, 240, 240, 56,
+                Paint::Vertical(8, Col(theme::kMenuBgTop), 248, Col(theme::kMenuBgBottom)));
     p.SetClipToAlpha(true);
     p.DrawBitmap(Find(list, sprites::kRoadTile), 48, 0, 160, 256);
     p.SetClipToAlpha(false);
@@ -292,19 +323,35 @@ engine::Bitmap AppIcon(const SpriteList& list) {
 
 }  // namespace
 
-void PaintCards(SpriteList& out) {
-    auto add = [&out](const char* name, engine::Bitmap b) { out.push_back({name, std::move(b), 1, {0.5f, 0.5f}}); };
-    for (int t = 1; t <= 5; ++t) add(sprites::kLevelCards[size_t(t - 1)], LevelCard(out, t));
-    add(sprites::kCardLocked, LockedCover());
-    add(sprites::kShopItemNotBought, ShopItem(ItemState::NotBought));
-    add(sprites::kShopItemBought, ShopItem(ItemState::Bought));
-    add(sprites::kShopItemSelected, ShopItem(ItemState::Selected));
-    for (int r = 0; r < sprites::kRoadCount; ++r) add(sprites::kRoadPreviews[size_t(r)], RoadPreview(out, r));
-    engine::Bitmap bunch = StarBunch();
-    add(sprites::kBankPack, BankPack(bunch));
-    add(sprites::kStarBunch, std::move(bunch));
-    add(sprites::kLogo, Logo(out));
-    add(sprites::kAppIcon, AppIcon(out));
+void PaintCards(PaintJobs& jobs) {
+    auto add = [](SpriteList& out, const char* name, engine::Bitmap b) {
+        out.push_back({name, std::move(b), 1, {0.5f, 0.5f}});
+    };
+    for (int t = 1; t <= 5; ++t) {
+        jobs.Compose([t, add](const SpriteList& painted, SpriteList& out) {
+            add(out, sprites::kLevelCards[size_t(t - 1)], LevelCard(painted, t));
+        });
+    }
+    jobs.Add([add](SpriteList& out) { add(out, sprites::kCardLocked, LockedCover()); });
+    jobs.Add([add](SpriteList& out) {
+        add(out, sprites::kShopItemNotBought, ShopItem(ItemState::NotBought));
+        add(out, sprites::kShopItemBought, ShopItem(ItemState::Bought));
+        add(out, sprites::kShopItemSelected, ShopItem(ItemState::Selected));
+    });
+    for (int r = 0; r < sprites::kRoadCount; ++r) {
+        jobs.Compose([r, add](const SpriteList& painted, SpriteList& out) {
+            add(out, sprites::kRoadPreviews[size_t(r)], RoadPreview(painted, r));
+        });
+    }
+    jobs.Add([add](SpriteList& out) {
+        engine::Bitmap bunch = StarBunch();
+        add(out, sprites::kBankPack, BankPack(bunch));
+        add(out, sprites::kStarBunch, std::move(bunch));
+    });
+    jobs.Compose(
+        [add](const SpriteList& painted, SpriteList& out) { add(out, sprites::kLogo, Logo(painted)); });
+    jobs.Compose(
+        [add](const SpriteList& painted, SpriteList& out) { add(out, sprites::kAppIcon, AppIcon(painted)); });
 }
 
 }  // namespace scene::art

@@ -1,5 +1,6 @@
 // Icons: white glyphs with a soft dark drop shadow so they read on any button colour. Each glyph
 // is drawn in a 100 x 100 design box, scaled to the icon size.
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -71,7 +72,10 @@ const std::map<std::string, Glyph>& Glyphs() {
              p.Line({34, 50}, {84, 50}, 14, c);
              p.RoundPolygon({{44, 24}, {14, 50}, {44, 76}}, 4, c);
          }},
-        {sprites::kIconPlay, [](Painter& p, const Paint& c) { p.RoundPolygon({{30, 18}, {82, 50}, {30, 82}}, 7, c); }},
+        {sprites::kIconPlay,
+         [](Painter& p, const Paint& c) {
+             p.RoundPolygon({{30, 18}, {82, 50}, {30, 82}}, 7, c);
+         }},
         {sprites::kIconShop,
          [](Painter& p, const Paint& c) {
              p.Polyline({{8, 22}, {22, 22}, {30, 66}, {76, 66}}, 7, c);
@@ -99,7 +103,8 @@ const std::map<std::string, Glyph>& Glyphs() {
         {sprites::kIconRoad,
          [](Painter& p, const Paint& c) {
              p.RoundPolygon({{38, 12}, {62, 12}, {88, 88}, {12, 88}}, 3, c);
-             for (int i = 0; i < 3; ++i) p.EraseLine({50, 20 + 24.f * float(i)}, {50, 32 + 24.f * float(i)}, 6);
+             for (int i = 0; i < 3; ++i)
+                 p.EraseLine({50, 20 + 24.f * float(i)}, {50, 32 + 24.f * float(i)}, 6);
          }},
         {sprites::kIconLock,
          [](Painter& p, const Paint& c) {
@@ -115,7 +120,10 @@ const std::map<std::string, Glyph>& Glyphs() {
              p.Line({22, 22}, {78, 78}, 15, c);
              p.Line({78, 22}, {22, 78}, 15, c);
          }},
-        {sprites::kIconCheck, [](Painter& p, const Paint& c) { p.Polyline({{16, 52}, {40, 76}, {86, 26}}, 15, c); }},
+        {sprites::kIconCheck,
+         [](Painter& p, const Paint& c) {
+             p.Polyline({{16, 52}, {40, 76}, {86, 26}}, 15, c);
+         }},
         {sprites::kIconAd,
          [](Painter& p, const Paint& c) {
              p.RoundRect(8, 20, 84, 60, 12, c);
@@ -143,7 +151,8 @@ const std::map<std::string, Glyph>& Glyphs() {
              p.RoundRect(8, 22, 84, 58, 10, c);
              p.EraseCircle(30, 46, 9);
              p.ErasePolygon({{16, 72}, {20, 60}, {40, 60}, {44, 72}});
-             for (int i = 0; i < 3; ++i) p.EraseLine({54, 38 + 12.f * float(i)}, {i == 2 ? 70.f : 80.f, 38 + 12.f * float(i)}, 6);
+             for (int i = 0; i < 3; ++i)
+                 p.EraseLine({54, 38 + 12.f * float(i)}, {i == 2 ? 70.f : 80.f, 38 + 12.f * float(i)}, 6);
          }},
         {sprites::kIconPolice,
          [](Painter& p, const Paint& c) {
@@ -151,8 +160,8 @@ const std::map<std::string, Glyph>& Glyphs() {
              p.RoundRect(18, 62, 64, 16, 4, c);
              for (float a : {-150.f, -120.f, -90.f, -60.f, -30.f}) {
                  const float r = a * 3.14159265f / 180.f;
-                 p.Line({50 + 34 * std::cos(r), 50 + 34 * std::sin(r)}, {50 + 46 * std::cos(r), 50 + 46 * std::sin(r)},
-                        6, c);
+                 p.Line({50 + 34 * std::cos(r), 50 + 34 * std::sin(r)},
+                        {50 + 46 * std::cos(r), 50 + 46 * std::sin(r)}, 6, c);
              }
          }},
     };
@@ -187,16 +196,23 @@ bool DrawGlyph(Painter& p, const std::string& icon, float cx, float cy, float si
     return true;
 }
 
-void PaintIcons(SpriteList& out) {
-    const int n = int(theme::ui::kIcon.w);
-    for (const char* name : sprites::kIcons) {
-        Painter p(n, n);
-        if (std::string(name) == sprites::kIconStar) {
-            PaintGoldStar(p, float(n) / 2, float(n) / 2 + 2, float(n) * 0.45f);
-        } else {
-            DrawGlyph(p, name, float(n) / 2, float(n) / 2 - 2, float(n) * 0.86f, Col(1, 1, 1), true);
-        }
-        out.push_back({name, p.Take(), 1, {0.5f, 0.5f}});
+void PaintIcons(PaintJobs& jobs) {
+    // A few icons per job: each is small, a job per icon would cost more than it paints.
+    constexpr size_t kPerJob = 6;
+    for (size_t first = 0; first < sprites::kIcons.size(); first += kPerJob) {
+        jobs.Add([first](SpriteList& out) {
+            const int n = int(theme::ui::kIcon.w);
+            for (size_t i = first; i < std::min(first + kPerJob, sprites::kIcons.size()); ++i) {
+                const char* name = sprites::kIcons[i];
+                Painter p(n, n);
+                if (std::string(name) == sprites::kIconStar) {
+                    PaintGoldStar(p, float(n) / 2, float(n) / 2 + 2, float(n) * 0.45f);
+                } else {
+                    DrawGlyph(p, name, float(n) / 2, float(n) / 2 - 2, float(n) * 0.86f, Col(1, 1, 1), true);
+                }
+                out.push_back({name, p.Take(), 1, {0.5f, 0.5f}});
+            }
+        });
     }
 }
 

@@ -205,23 +205,27 @@ engine::Bitmap PaintPropTile(int road) {
 
 }  // namespace
 
-void PaintRoads(SpriteList& out) {
-    out.push_back({sprites::kRoadTile, PaintRoadTile(), kRoadPpu, {0.5f, 0}});
+void PaintRoads(PaintJobs& jobs) {
+    jobs.Add([](SpriteList& out) {
+        out.push_back({sprites::kRoadTile, PaintRoadTile(), kRoadPpu, {0.5f, 0}});
+    });
+    jobs.Add([](SpriteList& out) {
+        // Ground behind everything: a small gradient stretched over the screen.
+        Painter bg(27, 48);
+        bg.VerticalGradient(theme::Hex(0x2E7D4A), theme::Hex(0x1F5E38));
+        out.push_back({sprites::kRoadBackground, bg.Take(), 1, {0.5f, 0.5f}});
 
-    // Ground behind everything: a small gradient stretched over the screen.
-    Painter bg(27, 48);
-    bg.VerticalGradient(theme::Hex(0x2E7D4A), theme::Hex(0x1F5E38));
-    out.push_back({sprites::kRoadBackground, bg.Take(), 1, {0.5f, 0.5f}});
-
-    Painter dash(14, 120);
-    dash.RoundRect(0, 0, 14, 120, 5, Col(theme::kLaneWhite));
-    out.push_back({sprites::kLaneDash, dash.Take(), kWorldPpu, {0.5f, 0.5f}});
-    Painter edge(18, 320);
-    edge.RoundRect(0, 0, 18, 320, 0, Col(theme::kLaneWhite));
-    out.push_back({sprites::kLaneEdge, edge.Take(), kWorldPpu, {0.5f, 0.5f}});
-
+        Painter dash(14, 120);
+        dash.RoundRect(0, 0, 14, 120, 5, Col(theme::kLaneWhite));
+        out.push_back({sprites::kLaneDash, dash.Take(), kWorldPpu, {0.5f, 0.5f}});
+        Painter edge(18, 320);
+        edge.RoundRect(0, 0, 18, 320, 0, Col(theme::kLaneWhite));
+        out.push_back({sprites::kLaneEdge, edge.Take(), kWorldPpu, {0.5f, 0.5f}});
+    });
     for (int r = 0; r < sprites::kRoadCount; ++r) {
-        out.push_back({sprites::kPropTiles[size_t(r)], PaintPropTile(r), kPropPpu, {0.5f, 0}});
+        jobs.Add([r](SpriteList& out) {
+            out.push_back({sprites::kPropTiles[size_t(r)], PaintPropTile(r), kPropPpu, {0.5f, 0}});
+        });
     }
 }
 

@@ -62,7 +62,8 @@ engine::Bitmap WhiteAlpha(int w, int h, F&& alphaAt) {
     engine::Bitmap b(w, h);
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
-            const float a = std::clamp(alphaAt((float(x) + 0.5f) / float(w), (float(y) + 0.5f) / float(h)), 0.f, 1.f);
+            const float a =
+                std::clamp(alphaAt((float(x) + 0.5f) / float(w), (float(y) + 0.5f) / float(h)), 0.f, 1.f);
             b.at(x, y) = 0xFFFFFF00u | uint32_t(a * 255.f + 0.5f);
         }
     }
@@ -71,99 +72,116 @@ engine::Bitmap WhiteAlpha(int w, int h, F&& alphaAt) {
 
 }  // namespace
 
-void PaintUi(SpriteList& out) {
+void PaintUi(PaintJobs& jobs) {
     namespace ui = theme::ui;
-    const float half = 0.5f;
-    Add(out, sprites::kPanel, PaintPanel(ui::kPanel, half, 0, {}));
-    Add(out, sprites::kPanelEnd, PaintPanel(ui::kPanelEnd, half, ui::kHeaderEnd, theme::kPurple));
-    Add(out, sprites::kPanelObjective, PaintPanel(ui::kPanelObjective, half, ui::kHeaderObjective, theme::kBlue));
-    Add(out, sprites::kPanelPopup, PaintPanel(ui::kPanelPopup, half, ui::kHeaderPopup, theme::kOrange));
-    Add(out, sprites::kPanelShop, PaintPanel(ui::kPanelShop, half, ui::kHeaderShop, theme::kBlue));
-    Add(out, sprites::kPanelGuide, PaintPanel(ui::kPanelGuide, half, ui::kHeaderGuide, theme::kGreen));
+    struct PanelSpec {
+        const char* name;
+        Size size;
+        float header;
+        theme::Rgba8 colour;
+    };
+    const PanelSpec panels[] = {
+        {sprites::kPanel, ui::kPanel, 0, theme::kWhite},
+        {sprites::kPanelEnd, ui::kPanelEnd, ui::kHeaderEnd, theme::kPurple},
+        {sprites::kPanelObjective, ui::kPanelObjective, ui::kHeaderObjective, theme::kBlue},
+        {sprites::kPanelPopup, ui::kPanelPopup, ui::kHeaderPopup, theme::kOrange},
+        {sprites::kPanelShop, ui::kPanelShop, ui::kHeaderShop, theme::kBlue},
+        {sprites::kPanelGuide, ui::kPanelGuide, ui::kHeaderGuide, theme::kGreen},
+    };
+    for (const PanelSpec& s : panels) {
+        jobs.Add([s](SpriteList& out) { Add(out, s.name, PaintPanel(s.size, 0.5f, s.header, s.colour)); });
+    }
 
     const std::pair<theme::Rgba8, theme::Rgba8> colours[sprites::kButtonColorCount] = {
-        {theme::kGreen, theme::kGreenDark},   {theme::kBlue, theme::kBlueDark},     {theme::kOrange, theme::kOrangeDark},
-        {theme::kRed, theme::kRedDark},       {theme::kPurple, theme::kPurpleDark}, {theme::kYellow, theme::kYellowDark},
+        {theme::kGreen, theme::kGreenDark},   {theme::kBlue, theme::kBlueDark},
+        {theme::kOrange, theme::kOrangeDark}, {theme::kRed, theme::kRedDark},
+        {theme::kPurple, theme::kPurpleDark}, {theme::kYellow, theme::kYellowDark},
         {theme::kGrey, theme::kGreyDark},
     };
     for (int i = 0; i < sprites::kButtonColorCount; ++i) {
         const Col face = colours[i].first, dark = colours[i].second;
-        Add(out, sprites::kButtonsWide[size_t(i)], PaintButton(ui::kButtonWide, 999, face, dark));
-        Add(out, sprites::kButtonsRound[size_t(i)], PaintButton(ui::kButtonRound, 999, face, dark));
-        Add(out, sprites::kButtonsSmall[size_t(i)], PaintButton(ui::kButtonSmall, 30, face, dark));
-    }
-
-    // Top bar: a violet band that hangs from the top edge with rounded lower corners.
-    {
-        const int w = int(ui::kTopBar.w * half), h = int(ui::kTopBar.h * half);
-        Painter p(w, h);
-        const float r = 26;
-        p.SoftRoundRect(6, -r, float(w) - 12, float(h) - 8 + r, r, 8, Col(0, 0, 0, 0.4f));
-        p.RoundRect(0, -r, float(w), float(h) - 10 + r, r,
-                    Paint::Vertical(0, Col(theme::kMenuBgTop).Shade(0.1f), float(h), Col(theme::kPurpleDark)));
-        p.RoundRectOutline(-4, -r, float(w) + 8, float(h) - 10 + r, r, 3, kInk.Alpha(0.8f));
-        Add(out, sprites::kTopBar, p.Take());
-    }
-    {
-        Painter p(int(ui::kPill.w), int(ui::kPill.h));
-        const float h = ui::kPill.h - 8;
-        p.RoundRect(4, 4, ui::kPill.w - 8, h, h / 2, Col(kInk).Alpha(0.6f));
-        p.RoundRectOutline(4, 4, ui::kPill.w - 8, h, h / 2, 3, Col(1, 1, 1, 0.35f));
-        Add(out, sprites::kPill, p.Take());
-    }
-    {
-        Painter p(8, 8);
-        p.Clear(Col(1, 1, 1, 1));
-        Add(out, sprites::kPixel, p.Take());
-    }
-    {
-        Painter p(8, 64);
-        const Col dim = theme::kDim;
-        p.VerticalGradient(dim.Alpha(0.75f), dim.Alpha(1.0f));
-        Add(out, sprites::kDimmer, p.Take());
-    }
-    {
-        engine::Bitmap v = WhiteAlpha(135, 240, [](float u, float t) {
-            const float dx = (u - 0.5f) * 2, dy = (t - 0.5f) * 2;
-            const float d = std::sqrt(dx * dx * 0.9f + dy * dy * 0.7f);
-            return (d - 0.55f) * 0.9f;
+        jobs.Add([i, face, dark](SpriteList& out) {
+            Add(out, sprites::kButtonsWide[size_t(i)], PaintButton(ui::kButtonWide, 999, face, dark));
+            Add(out, sprites::kButtonsRound[size_t(i)], PaintButton(ui::kButtonRound, 999, face, dark));
+            Add(out, sprites::kButtonsSmall[size_t(i)], PaintButton(ui::kButtonSmall, 30, face, dark));
         });
-        for (uint32_t& px : v.rgba) px = (0x0B0A1Au << 8) | (px & 0xFFu);  // dark, keep the alpha
-        Add(out, sprites::kVignette, std::move(v));
     }
-    Add(out, sprites::kEdgeAlert, WhiteAlpha(40, 240, [](float u, float t) {
-            const float edge = 1 - u;
-            const float ends = std::min(1.f, std::min(t, 1 - t) * 8);
-            return edge * edge * ends;
-        }));
-    {
-        Painter p(220, 220);
-        p.Arc(110, 110, 90, 18, 0, 360, Col(1, 1, 1));
-        p.Line({70, 70}, {150, 150}, 22, Col(1, 1, 1));
-        p.Line({150, 70}, {70, 150}, 22, Col(1, 1, 1));
-        Add(out, sprites::kStreakMissed, p.Take());
-    }
-    {
-        Painter p(256, 96);
-        p.SoftEllipse(128, 48, 108, 30, 18, Col(0, 0, 0, 0.5f));
-        Add(out, sprites::kShadow, p.Take());
-    }
-    {
-        Painter p(28, 28);
-        p.Circle(14, 14, 12, Col(1, 1, 1));
-        Add(out, sprites::kCarouselDot, p.Take());
-    }
-    {
-        Painter p(int(ui::kTab.w), int(ui::kTab.h));
-        p.RoundRect(4, 4, ui::kTab.w - 8, ui::kTab.h - 8, 30, Col(1, 1, 1));
-        p.RoundRectOutline(4, 4, ui::kTab.w - 8, ui::kTab.h - 8, 30, 4, Col(0.75f, 0.78f, 0.86f));
-        Add(out, sprites::kShopTab, p.Take());
-    }
-    {
-        Painter p(int(ui::kShopItem.w), int(ui::kShopItem.h));
-        p.RoundRect(6, 6, ui::kShopItem.w - 12, ui::kShopItem.h - 12, 28, Col(kInk).Alpha(0.5f));
-        Add(out, sprites::kShopItemCover, p.Take());
-    }
+    jobs.Add([](SpriteList& out) {
+        const float half = 0.5f;
+
+        // Top bar: a violet band that hangs from the top edge with rounded lower corners.
+        {
+            const int w = int(ui::kTopBar.w * half), h = int(ui::kTopBar.h * half);
+            Painter p(w, h);
+            const float r = 26;
+            p.SoftRoundRect(6, -r, float(w) - 12, float(h) - 8 + r, r, 8, Col(0, 0, 0, 0.4f));
+            p.RoundRect(
+                0, -r, float(w), float(h) - 10 + r, r,
+                Paint::Vertical(0, Col(theme::kMenuBgTop).Shade(0.1f), float(h), Col(theme::kPurpleDark)));
+            p.RoundRectOutline(-4, -r, float(w) + 8, float(h) - 10 + r, r, 3, kInk.Alpha(0.8f));
+            Add(out, sprites::kTopBar, p.Take());
+        }
+        {
+            Painter p(int(ui::kPill.w), int(ui::kPill.h));
+            const float h = ui::kPill.h - 8;
+            p.RoundRect(4, 4, ui::kPill.w - 8, h, h / 2, Col(kInk).Alpha(0.6f));
+            p.RoundRectOutline(4, 4, ui::kPill.w - 8, h, h / 2, 3, Col(1, 1, 1, 0.35f));
+            Add(out, sprites::kPill, p.Take());
+        }
+        {
+            Painter p(8, 8);
+            p.Clear(Col(1, 1, 1, 1));
+            Add(out, sprites::kPixel, p.Take());
+        }
+        {
+            Painter p(8, 64);
+            const Col dim = theme::kDim;
+            p.VerticalGradient(dim.Alpha(0.75f), dim.Alpha(1.0f));
+            Add(out, sprites::kDimmer, p.Take());
+        }
+        {
+            engine::Bitmap v = WhiteAlpha(135, 240, [](float u, float t) {
+                const float dx = (u - 0.5f) * 2, dy = (t - 0.5f) * 2;
+                const float d = std::sqrt(dx * dx * 0.9f + dy * dy * 0.7f);
+                return (d - 0.55f) * 0.9f;
+            });
+            for (uint32_t& px : v.rgba) px = (0x0B0A1Au << 8) | (px & 0xFFu);  // dark, keep the alpha
+            Add(out, sprites::kVignette, std::move(v));
+        }
+        Add(out, sprites::kEdgeAlert, WhiteAlpha(40, 240, [](float u, float t) {
+                const float edge = 1 - u;
+                const float ends = std::min(1.f, std::min(t, 1 - t) * 8);
+                return edge * edge * ends;
+            }));
+        {
+            Painter p(220, 220);
+            p.Arc(110, 110, 90, 18, 0, 360, Col(1, 1, 1));
+            p.Line({70, 70}, {150, 150}, 22, Col(1, 1, 1));
+            p.Line({150, 70}, {70, 150}, 22, Col(1, 1, 1));
+            Add(out, sprites::kStreakMissed, p.Take());
+        }
+        {
+            Painter p(256, 96);
+            p.SoftEllipse(128, 48, 108, 30, 18, Col(0, 0, 0, 0.5f));
+            Add(out, sprites::kShadow, p.Take());
+        }
+        {
+            Painter p(28, 28);
+            p.Circle(14, 14, 12, Col(1, 1, 1));
+            Add(out, sprites::kCarouselDot, p.Take());
+        }
+        {
+            Painter p(int(ui::kTab.w), int(ui::kTab.h));
+            p.RoundRect(4, 4, ui::kTab.w - 8, ui::kTab.h - 8, 30, Col(1, 1, 1));
+            p.RoundRectOutline(4, 4, ui::kTab.w - 8, ui::kTab.h - 8, 30, 4, Col(0.75f, 0.78f, 0.86f));
+            Add(out, sprites::kShopTab, p.Take());
+        }
+        {
+            Painter p(int(ui::kShopItem.w), int(ui::kShopItem.h));
+            p.RoundRect(6, 6, ui::kShopItem.w - 12, ui::kShopItem.h - 12, 28, Col(kInk).Alpha(0.5f));
+            Add(out, sprites::kShopItemCover, p.Take());
+        }
+    });
 }
 
 }  // namespace scene::art

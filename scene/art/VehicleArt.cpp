@@ -293,7 +293,7 @@ void FlipVertical(engine::Bitmap& image) {
     }
 }
 
-void PaintVehicles(SpriteList& out) {
+void PaintVehicles(PaintJobs& jobs) {
     using namespace theme;
     const CarSpec players[sprites::kPlayerCarCount] = {
         {.body = Body::Classic, .paint = kRed, .trim = kWhite, .stripes = Stripes::Twin},
@@ -331,8 +331,11 @@ void PaintVehicles(SpriteList& out) {
          .rear = 0.83f},
         {.body = Body::Racer, .paint = Hex(0xEDEFF7), .trim = kBlue},
     };
-    for (int i = 0; i < sprites::kPlayerCarCount; ++i)
-        Add(out, sprites::kPlayerCars[size_t(i)], PaintCar(players[i]));
+    for (int i = 0; i < sprites::kPlayerCarCount; ++i) {
+        jobs.Add([spec = players[i], i](SpriteList& out) {
+            Add(out, sprites::kPlayerCars[size_t(i)], PaintCar(spec));
+        });
+    }
 
     // Traffic: muted mid-tones, no racing trims, so the bright pickups stand out by brightness too.
     const CarSpec traffic[6] = {
@@ -373,27 +376,31 @@ void PaintVehicles(SpriteList& out) {
          .rear = 0.9f},
     };
     for (size_t i = 0; i < sprites::kTrafficCars.size(); ++i) {
-        engine::Bitmap b = PaintCar(traffic[i]);
-        FlipVertical(b);  // traffic drives towards the player
-        Add(out, sprites::kTrafficCars[i], std::move(b));
+        jobs.Add([spec = traffic[i], i](SpriteList& out) {
+            engine::Bitmap b = PaintCar(spec);
+            FlipVertical(b);  // traffic drives towards the player
+            Add(out, sprites::kTrafficCars[i], std::move(b));
+        });
     }
 
     const CarSpec police{.body = Body::Classic, .paint = Hex(0x1F2A4D), .policeDoors = true};
-    engine::Bitmap body = PaintCar(police);
-    FlipVertical(body);
-    Add(out, sprites::kPoliceCar, std::move(body));
-    for (int lit = -1; lit <= 1; ++lit) {
-        engine::Bitmap lights = PaintPoliceLights(police, lit);
-        FlipVertical(lights);
-        Add(out, lit < 0 ? sprites::kPoliceLightsOff : sprites::kPoliceLightFrames[size_t(lit)],
-            std::move(lights));
-    }
+    jobs.Add([police](SpriteList& out) {
+        engine::Bitmap body = PaintCar(police);
+        FlipVertical(body);
+        Add(out, sprites::kPoliceCar, std::move(body));
+        for (int lit = -1; lit <= 1; ++lit) {
+            engine::Bitmap lights = PaintPoliceLights(police, lit);
+            FlipVertical(lights);
+            Add(out, lit < 0 ? sprites::kPoliceLightsOff : sprites::kPoliceLightFrames[size_t(lit)],
+                std::move(lights));
+        }
 
-    // Blinker: amber glow with a hot centre.
-    Painter blink(40, 40);
-    blink.Glow(20, 20, 20, Col(1, 0.7f, 0.1f, 0.9f));
-    blink.Circle(20, 20, 6, Col(1, 0.93f, 0.6f));
-    Add(out, sprites::kBlinker, blink.Take());
+        // Blinker: amber glow with a hot centre.
+        Painter blink(40, 40);
+        blink.Glow(20, 20, 20, Col(1, 0.7f, 0.1f, 0.9f));
+        blink.Circle(20, 20, 6, Col(1, 0.93f, 0.6f));
+        Add(out, sprites::kBlinker, blink.Take());
+    });
 }
 
 }  // namespace scene::art

@@ -83,6 +83,7 @@ void BuildCarousel(engine::Scene& scene, engine::GameObject& menu) {
     snap.screens = kCards;
     snap.snapInH = true;
     snap.snapInV = false;
+    RegisterCarouselFields(snap);
     engine::Ref<ScrollRectSnap> handle(&snap);
     scroll.onDrag = [handle](engine::Vec2) {
         if (ScrollRectSnap* s = handle.get()) s->OnDrag();

@@ -5,6 +5,7 @@
 
 #include "engine/Inspect.h"
 #include "game/ui/ActionManager.h"
+#include "game/ui/ScrollRectSnap.h"
 #include "scene/ui/UiScreens.h"
 
 namespace scene::ui {
@@ -108,6 +109,39 @@ void RegisterActionManagerFields() {
     ExposeRef("menuHand", &ActionManager::menuHand);
     ExposeRef("GuideObj2", &ActionManager::GuideObj2);
     ExposeRef("typeInfoText", &ActionManager::typeInfoText);
+}
+
+void RegisterCarouselFields(ScrollRectSnap& carousel) {
+    constexpr const char* cls = "ScrollRectSnap";
+    engine::Ref<ScrollRectSnap> handle(&carousel);
+    auto expose = [&](const char* field, auto read) {
+        engine::Inspector::Register(cls, field, [handle, read]() -> engine::Value {
+            if (ScrollRectSnap* s = handle.get()) return engine::Value(read(*s));
+            return engine::Value(std::string("none"));
+        });
+    };
+    expose("points", [](ScrollRectSnap& s) {
+        std::vector<std::string> shown;
+        for (float p : s.points) shown.push_back(engine::FormatValue(engine::Value(p)));
+        return shown;
+    });
+    expose("currentType", [](ScrollRectSnap& s) { return s.currentType; });
+    expose("screens", [](ScrollRectSnap& s) { return s.screens; });
+    expose("stepSize", [](ScrollRectSnap& s) { return s.stepSize; });
+    expose("scrollSpeed", [](ScrollRectSnap& s) { return s.scrollSpeed; });
+    expose("LerpH", [](ScrollRectSnap& s) { return s.LerpH; });
+    expose("targetH", [](ScrollRectSnap& s) { return s.targetH; });
+    expose("snapInH", [](ScrollRectSnap& s) { return s.snapInH; });
+    expose("LerpV", [](ScrollRectSnap& s) { return s.LerpV; });
+    expose("targetV", [](ScrollRectSnap& s) { return s.targetV; });
+    expose("snapInV", [](ScrollRectSnap& s) { return s.snapInV; });
+    expose("currentPoint", [](ScrollRectSnap& s) { return s.currentPoint; });
+    expose("nextPoint", [](ScrollRectSnap& s) { return s.nextPoint; });
+    // Where the view is: 0 shows the first card, 1 the last.
+    expose("horizontalNormalizedPosition", [](ScrollRectSnap& s) {
+        engine::ScrollRect* view = s.scroll.get();
+        return view != nullptr ? view->horizontalNormalizedPosition : 0.0f;
+    });
 }
 
 }  // namespace scene::ui

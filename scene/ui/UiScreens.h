@@ -6,6 +6,7 @@
 #include "engine/Scene.h"
 
 class ActionManager;
+class ScrollRectSnap;
 
 namespace scene::ui {
 
@@ -17,5 +18,7 @@ void BuildTransition(engine::Scene& scene, engine::GameObject& canvas, ActionMan
 // The animator states of the two hands: "Swipe_Up", "Swipe_Down", "Swipe_Left", "Swipe_Right".
 void AddSwipeStates(engine::Animator& animator, float distance, bool posePerMove);
 void RegisterActionManagerFields();
+// `get ScrollRectSnap.field` for the carousel on the menu.
+void RegisterCarouselFields(ScrollRectSnap& carousel);
 
 }  // namespace scene::ui

@@ -121,7 +121,9 @@ TEST_F(ShopTest, TheShopStarLabelCountsFrom5000To1000InHalfASecondWhileThePriceS
     for (int frame = 0; frame < 40; ++frame) {
         Frames(1);
         shown.push_back(std::stoi(Get("storeCoinText.text")));
-        if (frame == 10) EXPECT_EQ(Get("CarItem9/button/buttonCost.text"), "4000");
+        if (frame == 10) {
+            EXPECT_EQ(Get("CarItem9/button/buttonCost.text"), "4000");
+        }
     }
     EXPECT_LT(shown.front(), 5000);
     EXPECT_GT(shown.front(), 4800);

@@ -1,0 +1,62 @@
+// Start-up cost of the art and sound the game makes for itself. Paints every sprite and
+// synthesises every clip as a fresh process does (art on every core), then repeats the painting
+// job by job on one thread to show where the time goes.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "scene/art/ArtCatalogue.h"
+#include "scene/sound/SoundCatalogue.h"
+
+namespace {
+using Clock = std::chrono::steady_clock;
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+}  // namespace
+
+int main(int argc, char** argv) {
+    const bool detail = argc > 1 && std::string(argv[1]) == "--jobs";
+
+    const auto t0 = Clock::now();
+    const scene::art::SpriteList& art = scene::art::PaintedArt();
+    const auto t1 = Clock::now();
+    const std::vector<engine::AudioClip>& clips = scene::sound::SynthesisedClips();
+    const auto t2 = Clock::now();
+
+    size_t pixels = 0;
+    for (const auto& s : art) pixels += size_t(s.image.w) * size_t(s.image.h);
+    size_t samples = 0;
+    for (const auto& c : clips) samples += c.samples.size();
+    std::printf("art:   %zu sprites, %.2f Mpixel, %.1f MB, painted in %.1f ms\n", art.size(), double(pixels) / 1e6,
+                double(pixels) * 4 / 1e6, Ms(t1 - t0));
+    std::printf("sound: %zu clips, %.2f M samples, %.1f MB, synthesised in %.1f ms\n", clips.size(),
+                double(samples) / 1e6, double(samples) * 2 / 1e6, Ms(t2 - t1));
+    std::printf("total: %.1f ms\n", Ms(t2 - t0));
+    if (!detail) return 0;
+
+    // Job by job on this thread: the slowest jobs bound the parallel time.
+    const scene::art::PaintJobs jobs = scene::art::AllPaintJobs();
+    struct Row {
+        double ms;
+        std::string names;
+    };
+    std::vector<Row> rows;
+    double serial = 0;
+    auto time = [&](auto&& run) {
+        scene::art::SpriteList out;
+        const auto a = Clock::now();
+        run(out);
+        Row row{Ms(Clock::now() - a), {}};
+        for (const auto& s : out) row.names += s.name + " ";
+        serial += row.ms;
+        rows.push_back(row);
+    };
+    for (const auto& job : jobs.plain) time([&](scene::art::SpriteList& out) { job(out); });
+    for (const auto& job : jobs.composed) time([&](scene::art::SpriteList& out) { job(art, out); });
+    std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.ms > b.ms; });
+    std::printf("one thread: %.1f ms over %zu jobs; slowest:\n", serial, rows.size());
+    for (size_t i = 0; i < std::min<size_t>(rows.size(), 15); ++i)
+        std::printf("  %6.1f ms  %s\n", rows[i].ms, rows[i].names.c_str());
+    return 0;
+}

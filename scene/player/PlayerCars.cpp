@@ -1,0 +1,73 @@
+#include "scene/player/PlayerCars.h"
+
+#include <string>
+
+#include "engine/Physics.h"
+#include "engine/Render.h"
+#include "game/player/CarController.h"
+#include "scene/WorldLayout.h"
+#include "scene/art/SpriteNames.h"
+
+namespace scene {
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Ref;
+using engine::Scene;
+using engine::SpriteRenderer;
+using engine::Vec2;
+using engine::Vec3;
+namespace L = layout;
+
+GameObject& BuildCar(Scene& scene, GameObject* parent, int number) {
+    GameObject& car = scene.CreateObject("PlayerCar" + std::to_string(number), parent);
+    car.tag = "Player";
+    const Vec2 size{L::kCarWidth, L::kCarLength};
+
+    SpriteRenderer& body = car.AddComponent<SpriteRenderer>();
+    body.sprite = engine::Sprites::Find(sprites::PlayerCar(number));
+    body.size = size;
+    body.sortingOrder = 20;
+
+    auto& box = car.AddComponent<engine::BoxCollider2D>();
+    box.size = size;
+    box.isTrigger = true;
+    auto& rigidbody = car.AddComponent<engine::Rigidbody2D>();
+    rigidbody.bodyType = engine::Rigidbody2D::BodyType::Dynamic;
+    rigidbody.gravityScale = 0.0f;
+
+    // Headlight glow ahead of the nose; it goes dark on a crash.
+    GameObject& light = scene.CreateObject("carLight_1", &car);
+    light.transform().SetLocalPosition(Vec3{0.0f, size.y * 0.5f + 0.6f, 0.0f});
+    SpriteRenderer& lamp = light.AddComponent<SpriteRenderer>();
+    lamp.sprite = engine::Sprites::Find(sprites::kStarGlow);
+    lamp.color = Color{1.0f, 0.97f, 0.75f, 0.55f};
+    lamp.size = Vec2{size.x, 2.0f};
+    lamp.sortingOrder = 19;
+
+    // The trail picture hangs from its top edge, so it starts at the rear bumper.
+    GameObject& trail = scene.CreateObject("carTrail", &car);
+    trail.transform().SetLocalPosition(Vec3{0.0f, -size.y * 0.5f, 0.0f});
+    SpriteRenderer& streak = trail.AddComponent<SpriteRenderer>();
+    streak.sprite = engine::Sprites::Find(sprites::kCarTrail);
+    streak.color = Color{1.0f, 1.0f, 1.0f, 0.6f};
+    streak.size = Vec2{2.4f, 5.0f};
+    streak.sortingOrder = 19;
+
+    CarController& controller = car.AddComponent<CarController>();
+    controller.carLight_1 = Ref<GameObject>(&light);
+    controller.carTrail = Ref<GameObject>(&trail);
+    controller.RightCar = true;
+    controller.LeftCar = false;
+    return car;
+}
+
+}  // namespace
+
+Scene::Template PlayerCarTemplate(int number) {
+    return [number](Scene& scene, GameObject* parent) -> GameObject& { return BuildCar(scene, parent, number); };
+}
+
+}  // namespace scene

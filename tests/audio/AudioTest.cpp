@@ -1,0 +1,175 @@
+// Music and sound effects: the menu and level music with their ramps, the two persisted switches
+// with their labels, and where one-shots play.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "engine/Audio.h"
+#include "game/audio/AudioManager.h"
+#include "platform/headless/HeadlessPlatform.h"
+#include "platform/headless/NullAudioDevice.h"
+#include "tests/support/GameFixture.h"
+
+namespace {
+
+class Audio : public testsupport::GameFixture {
+protected:
+    float Float(const std::string& expr) { return std::strtof(Get(expr).c_str(), nullptr); }
+    AudioManager& audio() { return *AudioManager::Instance(); }
+    int OneShots(const engine::AudioSource& source) {
+        return game().headless()->nullAudio().oneShotsOf(source.sourceId());
+    }
+};
+
+TEST_F(Audio, FirstLaunchFadesTheMenuMusicIn) {
+    EXPECT_EQ(Get("AudioManager.canPlayMusic"), "true");
+    EXPECT_EQ(Get("AudioManager.canPlaySound"), "true");
+    EXPECT_EQ(Get("musicOnText.active"), "true");
+    EXPECT_EQ(Get("musicOffText.active"), "false");
+    EXPECT_EQ(Get("sfxOnText.active"), "true");
+    EXPECT_EQ(Get("sfxOffText.active"), "false");
+    // Effect sources start at full volume; one-shots are scaled by SFX_VOLUME.
+    EXPECT_EQ(Float("AudioManager.effectVolume"), 1.0f);
+    Run("frames 45");
+    EXPECT_EQ(Get("AudioManager.musicClip"), "music_menu");
+    EXPECT_NEAR(Float("AudioManager.musicVolume"), 0.35f, 0.03f);
+    Run("frames 47");
+    EXPECT_FLOAT_EQ(Float("AudioManager.musicVolume"), 0.7f);
+    // All the music is on source 1; source 0 stays idle.
+    EXPECT_FALSE(audio().musicAudioSource[0]->isPlaying());
+    EXPECT_TRUE(audio().musicAudioSource[1]->isPlaying());
+    EXPECT_TRUE(audio().musicAudioSource[1]->loop);
+}
+
+TEST_F(Audio, MusicSwitchFadesOutStoresAndComesBack) {
+    Run("seconds 2");
+    ASSERT_EQ(Run("press ToggleMusic"), "ok");
+    EXPECT_EQ(Get("musicOffText.active"), "true");
+    EXPECT_EQ(Get("musicOnText.active"), "false");
+    EXPECT_EQ(Run("prefs get music"), "1");
+    EXPECT_EQ(Get("AudioManager.canPlayMusic"), "false");
+    // 1.6 s from 0.7 down to silence.
+    Run("frames 47");
+    EXPECT_NEAR(Float("AudioManager.musicVolume"), 0.35f, 0.03f);
+    Run("frames 50");
+    EXPECT_EQ(Float("AudioManager.musicVolume"), 0.0f);
+
+    ASSERT_EQ(Run("press ToggleMusic"), "ok");
+    EXPECT_EQ(Run("prefs get music"), "0");
+    EXPECT_EQ(Get("AudioManager.canPlayMusic"), "true");
+    EXPECT_EQ(Get("musicOnText.active"), "true");
+    Run("seconds 1.6");
+    EXPECT_EQ(Get("AudioManager.musicClip"), "music_menu");
+    EXPECT_FLOAT_EQ(Float("AudioManager.musicVolume"), 0.7f);
+}
+
+TEST_F(Audio, MusicOffSurvivesARestartAndKeepsLevelsSilent) {
+    Run("seconds 1");
+    ASSERT_EQ(Run("press ToggleMusic"), "ok");
+    RestartGame();
+    Run("seconds 2");
+    EXPECT_EQ(Get("AudioManager.canPlayMusic"), "false");
+    EXPECT_EQ(Get("musicOffText.active"), "true");
+    EXPECT_EQ(Get("musicOnText.active"), "false");
+    EXPECT_EQ(Get("AudioManager.musicClip"), "");
+    ASSERT_EQ(Run("press PressPlay"), "ok");
+    Run("seconds 3");
+    EXPECT_EQ(Get("AudioManager.musicClip"), "");
+    EXPECT_EQ(Float("AudioManager.musicVolume"), 0.0f);
+}
+
+TEST_F(Audio, SoundOffAndOnAgainPlaysEffectsAtSfxVolumeSquared) {
+    Run("seconds 1");
+    ASSERT_EQ(Run("press ToggleSound"), "ok");
+    EXPECT_EQ(Get("sfxOffText.active"), "true");
+    EXPECT_EQ(Get("sfxOnText.active"), "false");
+    EXPECT_EQ(Run("prefs get sfx"), "1");
+    EXPECT_EQ(Float("AudioManager.effectVolume"), 0.0f);
+
+    RestartGame();
+    Run("frames 2");
+    EXPECT_EQ(Get("AudioManager.canPlaySound"), "false");
+    EXPECT_EQ(Get("sfxOffText.active"), "true");
+    EXPECT_EQ(Float("AudioManager.effectVolume"), 0.0f);
+
+    ASSERT_EQ(Run("press ToggleSound"), "ok");
+    EXPECT_EQ(Run("prefs get sfx"), "0");
+    EXPECT_EQ(Get("AudioManager.canPlaySound"), "true");
+    const float heard = Float("AudioManager.effectVolume") * audio().SFX_VOLUME;
+    EXPECT_NEAR(heard, 0.49f, 1e-6f);
+    // What reaches the device is that same product.
+    Run("frames 1");
+    engine::AudioSource* source = audio().SelectedSource();
+    ASSERT_NE(source, nullptr);
+    EXPECT_NEAR(game().headless()->nullAudio().volumeOf(source->sourceId()), 0.7f, 1e-6f);
+}
+
+TEST_F(Audio, UnknownStoredSwitchValuesLeaveTheSceneAsItIs) {
+    Run("prefs set music 7");
+    Run("prefs set sfx 3");
+    RestartGame();
+    Run("seconds 2");
+    EXPECT_EQ(Get("AudioManager.canPlaySound"), "false");
+    EXPECT_EQ(Get("AudioManager.effectVolume"), "1");
+    // No music plays: every PlayMusic reads the switch as off.
+    EXPECT_EQ(Get("AudioManager.canPlayMusic"), "false");
+    EXPECT_EQ(Get("AudioManager.musicClip"), "");
+}
+
+TEST_F(Audio, EverySwitchPressSoundsOnce) {
+    Run("seconds 1");
+    const auto total = [&] {
+        int n = 0;
+        for (auto& s : audio().audioSource) n += OneShots(*s);
+        return n;
+    };
+    const int before = total();
+    Run("press ToggleSound");
+    Run("press ToggleSound");
+    Run("press ToggleMusic");
+    EXPECT_EQ(total() - before, 3);
+}
+
+TEST_F(Audio, EffectsGoToTheLastFreeSourceAndAreDroppedWhenAllAreBusy) {
+    Run("frames 1");
+    auto& sources = audio().audioSource;
+    ASSERT_GE(sources.size(), 2u);
+    EXPECT_EQ(audio().SelectedSource(), sources.back().get());
+
+    // A source playing its own clip is busy.
+    const engine::ClipId loop = engine::AudioClips::Find("music_menu");
+    sources.back()->clip = loop;
+    sources.back()->loop = true;
+    sources.back()->Play();
+    EXPECT_EQ(audio().SelectedSource(), sources[sources.size() - 2].get());
+
+    for (auto& s : sources) {
+        s->clip = loop;
+        s->loop = true;
+        s->Play();
+    }
+    EXPECT_EQ(audio().SelectedSource(), nullptr);
+    const auto total = [&] {
+        int n = 0;
+        for (auto& s : sources) n += OneShots(*s);
+        return n;
+    };
+    const int before = total();
+    audio().SFXOneShotSound(audio().buttonPress);
+    EXPECT_EQ(total(), before);
+}
+
+TEST_F(Audio, EveryClipFieldHasASound) {
+    AudioManager& a = audio();
+    for (engine::ClipId clip : {a.MenuMusic, a.GameMusic, a.trafficHit, a.policeHit, a.winSFX, a.licenseCollected,
+                                a.carRoadPurchased, a.licenseMiss, a.buttonPress}) {
+        EXPECT_GT(engine::AudioClips::Get(clip).length(), 0.0f) << clip;
+    }
+    EXPECT_EQ(a.starCollect.size(), 3u);
+    EXPECT_EQ(a.carSwitchLane.size(), 3u);
+    for (engine::ClipId clip : a.starCollect) EXPECT_GT(engine::AudioClips::Get(clip).length(), 0.0f);
+    for (engine::ClipId clip : a.carSwitchLane) EXPECT_GT(engine::AudioClips::Get(clip).length(), 0.0f);
+}
+
+}  // namespace

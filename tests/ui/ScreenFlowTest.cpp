@@ -1,0 +1,245 @@
+// The screens through the driver: scene start, Play, the fades, the level-end panel, Next, Retry,
+// Home and the back key, all on the real frame loop.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "game/core/GameplayManager.h"
+#include "game/ui/ActionManager.h"
+#include "tests/ui/ScreenTestSupport.h"
+
+namespace {
+
+using screentest::ScreenFixture;
+
+class ScreenFlow : public ScreenFixture {};
+
+TEST_F(ScreenFlow, SceneStartFadesTheCoverOffTheMenu) {
+    // The cover stays opaque for its half-second wait, then fades out over 1 / 2.5 s.
+    EXPECT_EQ(Get("MenuPanel.active"), "true");
+    EXPECT_EQ(Get("IngamePanel.active"), "false");
+    Frames(29);
+    EXPECT_EQ(Float("transitionImage.alpha"), 1.0f);
+    EXPECT_EQ(Get("transitionPanel.active"), "true");
+    Frames(12);
+    EXPECT_NEAR(Float("transitionImage.alpha"), 0.5f, 0.1f);
+    Frames(14);
+    EXPECT_EQ(Float("transitionImage.alpha"), 0.0f);
+    EXPECT_EQ(Get("transitionPanel.active"), "false");
+    EXPECT_EQ(Get("ActionManager.transitionCompleted"), "true");
+}
+
+TEST_F(ScreenFlow, PlayPressedTwiceStartsOneLevelWithOneButtonSound) {
+    Run("seconds 1");
+    const int effects = EffectsPlayed();
+    const int levels = LevelsLoaded();
+    ASSERT_EQ(Run("press PressPlay"), "ok");
+    ASSERT_EQ(Run("press PressPlay"), "ok");
+    Run("seconds 2");
+    EXPECT_EQ(EffectsPlayed() - effects, 1);
+    EXPECT_EQ(LevelsLoaded() - levels, 1);
+    EXPECT_EQ(Get("MenuPanel.active"), "false");
+    EXPECT_EQ(Get("IngamePanel.active"), "true");
+}
+
+TEST_F(ScreenFlow, PlayStartsTheLevelUnderTheCoverThenUncoversIt) {
+    Run("seconds 1");
+    const int levels = LevelsLoaded();
+    ASSERT_EQ(Run("press PressPlay"), "ok");
+    EXPECT_EQ(Get("transitionPanel.active"), "true");
+    EXPECT_EQ(Get("ActionManager.buttonPressed"), "true");
+    // 0.2 s wait, then 0.4 s of fade-in; the level starts once the cover is up.
+    const int covered = CountFramesUntil([&] { return LevelsLoaded() > levels; }, 120);
+    ASSERT_GE(covered, 0);
+    EXPECT_NEAR(covered, 36, 3);
+    EXPECT_EQ(Float("transitionImage.alpha"), 1.0f);
+    EXPECT_EQ(Get("ActionManager.buttonPressed"), "false");
+    // Another 0.5 s wait and 0.4 s of fade-out.
+    const int uncovered = CountFramesUntil([&] { return !Is("transitionPanel.active"); }, 120);
+    EXPECT_NEAR(uncovered, 54, 3);
+    EXPECT_EQ(Get("AudioManager.musicClip"), "music_level");
+}
+
+TEST_F(ScreenFlow, FailedLevelPanelPopsInASecondAfterTheCrashWithAnOvershoot) {
+    CrashANormalLevel();
+    const int delay = CountFramesUntil([&] { return Is("SwitchLevelPanel.active"); }, 120);
+    EXPECT_NEAR(delay, 60, 2);
+    float peak = 0;
+    for (int i = 0; i < 30; ++i) {
+        Frames(1);
+        peak = std::max(peak, Float("SwitchLevelPanel.scaleX"));
+    }
+    Frames(2);
+    EXPECT_GT(peak, 1.02f);  // ease-out-back goes past full size before settling
+    EXPECT_EQ(Float("SwitchLevelPanel.scaleX"), 1.0f);
+    EXPECT_EQ(Get("switchPanelStreak2.text"), "Try Again");
+    EXPECT_EQ(Get("levelNumber.text"), "Level 1");
+    UntilLevelEndButtons();
+    EXPECT_EQ(Get("HomeButton.activeInHierarchy"), "true");
+    EXPECT_EQ(Get("SecondaryHomeButton.activeInHierarchy"), "false");
+}
+
+TEST_F(ScreenFlow, CrashAlertPulsesOnThePanelAndStopsOnRetry) {
+    CrashANormalLevel();
+    UntilLevelEndButtons();
+    EXPECT_EQ(Get("alertObj.active"), "true");
+    const float a = Float("l_Alert.alpha");
+    Frames(10);
+    EXPECT_NE(Float("l_Alert.alpha"), a);
+    ASSERT_EQ(Run("press NextretryButton"), "ok");
+    ASSERT_TRUE(FramesUntil([&] { return !Is("alertObj.active"); }, 120));
+    const float stopped = Float("l_Alert.alpha");
+    Frames(10);
+    EXPECT_EQ(Float("l_Alert.alpha"), stopped);
+}
+
+// Frames from the press to the next level's start, and the retry events it logged.
+struct SwitchTiming {
+    int frames = -1;
+    int retryEvents = 0;
+};
+
+class NextAndRetry : public ScreenFixture {
+protected:
+    SwitchTiming AfterCrash(bool retry) {
+        SwitchTiming t;
+        CrashANormalLevel();
+        UntilLevelEndButtons();
+        const int levels = LevelsLoaded();
+        const int before = AnalyticsEvents("LevelRetry");
+        if (retry) {
+            EXPECT_EQ(Run("press NextretryButton"), "ok");
+        } else {
+            ActionManager::Instance()->OnPressNext();
+            Frames(1);
+        }
+        t.frames = CountFramesUntil([&] { return LevelsLoaded() > levels; }, 60 * 5);
+        t.retryEvents = AnalyticsEvents("LevelRetry") - before;
+        return t;
+    }
+};
+
+TEST_F(NextAndRetry, RetryWaitsAFifthOfASecondLongerAndLogsOneRetry) {
+    const SwitchTiming retry = AfterCrash(true);
+    ASSERT_GE(retry.frames, 0);
+    EXPECT_EQ(retry.retryEvents, 1);
+    EXPECT_EQ(Get("GameplayManager.reset"), "false");
+    EXPECT_EQ(Get("SwitchLevelPanel.active"), "false");
+
+    RestartGame();
+    const SwitchTiming next = AfterCrash(false);
+    ASSERT_GE(next.frames, 0);
+    EXPECT_EQ(next.retryEvents, 0);
+    EXPECT_EQ(retry.frames - next.frames, 12);
+}
+
+TEST_F(NextAndRetry, HomeReturnsToTheMenuWithTheMenuMusic) {
+    CrashANormalLevel();
+    UntilLevelEndButtons();
+    ASSERT_EQ(Run("press HomeButton"), "ok");
+    // Under the cover the level music goes on; the menu music comes with the uncovering.
+    ASSERT_TRUE(FramesUntil([&] { return Is("MenuPanel.active"); }, 60 * 2));
+    EXPECT_EQ(Get("SwitchLevelPanel.active"), "false");
+    EXPECT_EQ(Get("IngamePanel.active"), "true");
+    ASSERT_TRUE(FramesUntil([&] { return !Is("transitionPanel.active"); }, 60 * 3));
+    EXPECT_EQ(Get("AudioManager.musicClip"), "music_menu");
+    EXPECT_EQ(Get("ActionManager.buttonPressed"), "false");
+    EXPECT_EQ(Get("GameplayManager.reset"), "false");
+    // The top bar has slid out of sight.
+    const engine::Vec2 top = ActionManager::Instance()->inGameTopPanel->anchoredPosition;
+    EXPECT_EQ(top.x, 0.0f);
+    EXPECT_EQ(top.y, 400.0f);
+    EXPECT_EQ(Run("press PressPlay"), "ok");
+}
+
+class BackKey : public ScreenFixture {};
+
+TEST_F(BackKey, OnTheMenuOpensTheQuitPanelOnce) {
+    Run("seconds 1");
+    Run("key escape");
+    EXPECT_EQ(Get("QuitPanel.active"), "true");
+    Run("seconds 0.3");
+    EXPECT_EQ(Float("QuitPanel.scaleX"), 1.0f);
+    Run("key escape");
+    Run("frames 3");
+    EXPECT_EQ(Float("QuitPanel.scaleX"), 1.0f);
+    ASSERT_EQ(Run("press OnCancelQuiting"), "ok");
+    Run("seconds 0.3");
+    EXPECT_EQ(Get("QuitPanel.active"), "false");
+    EXPECT_FALSE(game().quitRequested());
+}
+
+TEST_F(BackKey, ConfirmingTheQuitPanelQuits) {
+    Run("seconds 1");
+    Run("key escape");
+    Run("seconds 0.3");
+    ASSERT_EQ(Run("press OnQuitPressed"), "ok");
+    Run("seconds 0.3");
+    EXPECT_TRUE(game().quitRequested());
+}
+
+TEST_F(BackKey, WithTheShopOpenClosesTheShopInstead) {
+    Run("seconds 1");
+    ASSERT_EQ(Run("press OnPressStore"), "ok");
+    Run("seconds 0.3");
+    ASSERT_EQ(Get("ShopPanel.active"), "true");
+    Run("key escape");
+    Run("seconds 0.3");
+    EXPECT_EQ(Get("ShopPanel.active"), "false");
+    EXPECT_EQ(Get("QuitPanel.active"), "false");
+    EXPECT_EQ(Get("ActionManager.buttonPressed"), "false");
+}
+
+TEST_F(BackKey, IsIgnoredWhileALevelPlays) {
+    Run("seconds 1");
+    PlayUntilPlaying();
+    Run("key escape");
+    Run("seconds 0.5");
+    EXPECT_EQ(Get("QuitPanel.active"), "false");
+    EXPECT_EQ(Get("MenuPanel.active"), "false");
+}
+
+TEST_F(BackKey, AfterAFailedLevelGoesHome) {
+    CrashANormalLevel();
+    UntilLevelEndButtons();
+    Run("key escape");
+    ASSERT_TRUE(FramesUntil([&] { return Is("MenuPanel.active"); }, 60 * 2));
+    EXPECT_EQ(Get("SwitchLevelPanel.active"), "false");
+    EXPECT_EQ(Get("QuitPanel.active"), "false");
+}
+
+class LowStarPopUp : public ScreenFixture {};
+
+TEST_F(LowStarPopUp, GetStarsClosesThePopUpThenOpensTheBank) {
+    Run("seconds 1");
+    ActionManager::Instance()->ShowLowCoinPopUp();
+    Run("seconds 0.3");
+    ASSERT_EQ(Float("lowCoinWarning.scaleX"), 1.0f);
+    const int effects = EffectsPlayed();
+    ASSERT_EQ(Run("press OnPressGetCoins"), "ok");
+    EXPECT_EQ(Get("ActionManager.buttonPressed"), "true");
+    Run("seconds 0.25");
+    EXPECT_EQ(Get("lowCoinWarning.active"), "false");
+    EXPECT_EQ(Get("ShopPanel.active"), "true");
+    Run("seconds 0.3");
+    EXPECT_EQ(Float("ShopPanel.scaleX"), 1.0f);
+    EXPECT_EQ(Get("ActionManager.buttonPressed"), "false");
+    // Only the shop's opening sounds.
+    EXPECT_EQ(EffectsPlayed() - effects, 1);
+}
+
+TEST_F(LowStarPopUp, CloseReleasesTheLockSilently) {
+    Run("seconds 1");
+    ActionManager::Instance()->ShowLowCoinPopUp();
+    Run("seconds 0.3");
+    const int effects = EffectsPlayed();
+    ASSERT_EQ(Run("press CloseShowLowCoinPopUp"), "ok");
+    Run("seconds 0.3");
+    EXPECT_EQ(Get("lowCoinWarning.active"), "false");
+    EXPECT_EQ(Get("ShopPanel.active"), "false");
+    EXPECT_EQ(Get("ActionManager.buttonPressed"), "false");
+    EXPECT_EQ(EffectsPlayed(), effects);
+}
+
+}  // namespace
