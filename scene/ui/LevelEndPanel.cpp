@@ -4,6 +4,7 @@
 
 #include "engine/Render.h"
 #include "engine/Ui.h"
+#include "game/scenery/ColorSwitch.h"
 #include "game/ui/ActionManager.h"
 #include "scene/ui/Look.h"
 #include "scene/ui/UiScreens.h"
@@ -41,6 +42,10 @@ void BuildLevelEndPanel(engine::Scene& scene, engine::GameObject& ingamePanel, A
                                    {theme::font::kTitle, look::kWin, true});
     engine::Text& subline =
         Label(scene, "switchPanelStreak2", &panel, Anchor::Top, {0, -370}, {inner, 100}, "", look::Large());
+    // The headline blinks between two golds, three times faster after a win.
+    ColorSwitch& blink = headline.gameObject().AddComponent<ColorSwitch>();
+    blink.colors = {look::kWin, look::C(theme::kStarDeep)};
+    blink.text = engine::Ref<engine::Text>(&headline);
     headline.gameObject().SetActive(false);
     subline.gameObject().SetActive(false);
     screens.switchPanelAwsmText = &headline;
