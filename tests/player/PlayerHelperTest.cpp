@@ -125,7 +125,9 @@ TEST_F(PlayerHelperTest, HintShowsAMoveThatCoversTheSet) {
         EXPECT_EQ(actions->swipeInstructionText->text, "SWIPE " + hinted);
         EXPECT_EQ(actions->animationName, "Swipe_" + Capitalised(hinted));
         for (const Move& move : kMoves)
-            if (hinted == move.name) EXPECT_TRUE(Covers(setType, move.leadsTo)) << "the hint leads nowhere";
+            if (hinted == move.name) {
+                EXPECT_TRUE(Covers(setType, move.leadsTo)) << "the hint leads nowhere";
+            }
     }
 }
 
