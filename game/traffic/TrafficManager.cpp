@@ -210,8 +210,10 @@ engine::Routine TrafficManager::SpawnStars(float trafficSpawnGap) {
     for (int i = 0; i < count; ++i) {
         co_await engine::WaitSeconds{0.3f};
         engine::GameObject* s = GetPooledStar();
+        // Every star is on the road: this one is skipped, and `spawnedStar` keeps naming the
+        // star placed last.
+        if (s == nullptr) continue;
         spawnedStar = s;
-        if (s == nullptr) continue;  // every star is on the road: this one is skipped
         const engine::Vec2 p = GetRandomLanePosition();
         s->transform().SetPosition(engine::Vec3{p.x, p.y, 0});
         s->transform().SetEulerAngles(engine::Vec3{});

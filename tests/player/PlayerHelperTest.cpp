@@ -124,10 +124,11 @@ TEST_F(PlayerHelperTest, HintShowsAMoveThatCoversTheSet) {
         const std::string hinted = kHinted[setType];
         EXPECT_EQ(actions->swipeInstructionText->text, "SWIPE " + hinted);
         EXPECT_EQ(actions->animationName, "Swipe_" + Capitalised(hinted));
-        for (const Move& move : kMoves)
+        for (const Move& move : kMoves) {
             if (hinted == move.name) {
                 EXPECT_TRUE(Covers(setType, move.leadsTo)) << "the hint leads nowhere";
             }
+        }
     }
 }
 

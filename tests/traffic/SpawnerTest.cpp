@@ -248,8 +248,9 @@ TEST_F(SpawnerTest, ExhaustedStarPoolSkipsTheStar) {
     traffic().StartRoutine(traffic().SpawnStars(2.0f));
     Seconds(2);
     EXPECT_EQ(ActiveStars(), 3);
-    EXPECT_FALSE(traffic().spawnedStar) << "the fourth star had no free pickup";
-    // A picked-up star is free again for the next set.
+    // The fourth had no free pickup and was skipped: the last star placed is still the third.
+    EXPECT_EQ(traffic().spawnedStar.get(), traffic().spawnedStarList[2].get());
+    // A picked-up star is free again for the next set; that set's second star is skipped.
     traffic().spawnedStarList[1]->SetActive(false);
     traffic().StartRoutine(traffic().SpawnStars(1.0f));
     Seconds(1);
