@@ -12,6 +12,7 @@
 #include "app/Game.h"
 #include "engine/Engine.h"
 #include "engine/Prefs.h"
+#include "scene/SceneBuilders.h"
 #include "scene/WorldLayout.h"
 
 namespace app::bot {
@@ -79,15 +80,20 @@ std::vector<VerifyEntry> VerifyOne(int type, uint64_t seed, const std::vector<in
         g.dataDir = dir.string();
         g.assetsDir = options.assetsDir;
         g.seed = seed;
+        // Every type open, the purchase hint seen, the learning phase over, the first level set.
+        // Written before the scene is built: the carousel cards read the unlock flags as they
+        // come alive.
+        g.buildScene = [&](engine::Scene& scene) {
+            for (int t = 1; t <= 5; ++t) engine::PlayerPrefs::SetInt("levelType" + std::to_string(t), 1);
+            engine::PlayerPrefs::SetInt("LevelPurchaseTut", 1);
+            engine::PlayerPrefs::SetInt("LastType", type);
+            if (type <= 4) engine::PlayerPrefs::SetInt("Learning" + std::to_string(type), 1);
+            engine::PlayerPrefs::SetInt(ProgressKey(type), levels[0]);
+            scene::BuildGameScene(scene);
+        };
         Game game(g);
         engine::PrefsStore& prefs = game.engine().prefs();
-        // Every type open, the purchase hint seen, the learning phase over, the first level set.
-        for (int t = 1; t <= 5; ++t) prefs.SetInt("levelType" + std::to_string(t), 1);
-        prefs.SetInt("LevelPurchaseTut", 1);
-        prefs.SetInt("LastType", type);
-        if (type <= 4) prefs.SetInt("Learning" + std::to_string(type), 1);
         size_t next = 0;
-        prefs.SetInt(ProgressKey(type), levels[0]);
 
         RunOptions run;
         run.bot.levelType = type;
