@@ -1,18 +1,22 @@
 // Start-up cost of the art and sound the game makes for itself. Paints every sprite and
-// synthesises every clip as a fresh process does (art on every core), then repeats the painting
-// job by job on one thread to show where the time goes.
+// synthesises every clip as a fresh process does (art on every core); with --jobs it then repeats
+// the painting job by job and the synthesis clip by clip on one thread to show where the time goes.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "scene/art/ArtCatalogue.h"
+#include "scene/sound/ClipNames.h"
 #include "scene/sound/SoundCatalogue.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double Ms(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -28,8 +32,8 @@ int main(int argc, char** argv) {
     for (const auto& s : art) pixels += size_t(s.image.w) * size_t(s.image.h);
     size_t samples = 0;
     for (const auto& c : clips) samples += c.samples.size();
-    std::printf("art:   %zu sprites, %.2f Mpixel, %.1f MB, painted in %.1f ms\n", art.size(), double(pixels) / 1e6,
-                double(pixels) * 4 / 1e6, Ms(t1 - t0));
+    std::printf("art:   %zu sprites, %.2f Mpixel, %.1f MB, painted in %.1f ms\n", art.size(),
+                double(pixels) / 1e6, double(pixels) * 4 / 1e6, Ms(t1 - t0));
     std::printf("sound: %zu clips, %.2f M samples, %.1f MB, synthesised in %.1f ms\n", clips.size(),
                 double(samples) / 1e6, double(samples) * 2 / 1e6, Ms(t2 - t1));
     std::printf("total: %.1f ms\n", Ms(t2 - t0));
@@ -58,5 +62,28 @@ int main(int argc, char** argv) {
     std::printf("one thread: %.1f ms over %zu jobs; slowest:\n", serial, rows.size());
     for (size_t i = 0; i < std::min<size_t>(rows.size(), 15); ++i)
         std::printf("  %6.1f ms  %s\n", rows[i].ms, rows[i].names.c_str());
+
+    // Clip by clip on this thread.
+    namespace s = scene::sound;
+    namespace c = scene::clips;
+    const std::vector<std::pair<const char*, std::function<engine::AudioClip()>>> synths = {
+        {c::kMenuMusic, [] { return s::SynthesiseMenuMusic(c::kMenuMusic); }},
+        {c::kGameMusic, [] { return s::SynthesiseLevelMusic(c::kGameMusic); }},
+        {c::kTrafficHit, [] { return s::SynthesiseTrafficHit(c::kTrafficHit); }},
+        {c::kPoliceHit, [] { return s::SynthesisePoliceHit(c::kPoliceHit); }},
+        {c::kWin, [] { return s::SynthesiseWin(c::kWin); }},
+        {c::kLicenseCollected, [] { return s::SynthesiseLicenseCollected(c::kLicenseCollected); }},
+        {c::kLicenseMiss, [] { return s::SynthesiseLicenseMiss(c::kLicenseMiss); }},
+        {c::kCarRoadPurchased, [] { return s::SynthesisePurchase(c::kCarRoadPurchased); }},
+        {c::kButtonPress, [] { return s::SynthesiseButton(c::kButtonPress); }},
+        {c::kStarCollect[0], [] { return s::SynthesiseStar(c::kStarCollect[0], 0); }},
+        {c::kCarSwitchLane[0], [] { return s::SynthesiseLaneMove(c::kCarSwitchLane[0], 0); }},
+    };
+    std::printf("sound on one thread:\n");
+    for (const auto& [name, synth] : synths) {
+        const auto a = Clock::now();
+        const engine::AudioClip clip = synth();
+        std::printf("  %6.1f ms  %s (%.2f s)\n", Ms(Clock::now() - a), name, double(clip.length()));
+    }
     return 0;
 }

@@ -12,7 +12,6 @@
 #include "app/Game.h"
 #include "engine/Engine.h"
 #include "engine/Prefs.h"
-#include "scene/SceneBuilders.h"
 #include "scene/WorldLayout.h"
 
 namespace app::bot {
@@ -32,6 +31,25 @@ std::string Describe(const LevelResult& r) {
     s << "type " << r.levelType << " level " << (r.learning ? std::string("learning") : std::to_string(r.level)) << " "
       << (r.won ? "won" : "failed") << " stars " << r.stars << " frames " << r.frames;
     return s.str();
+}
+
+void WriteSave(const std::string& dataDir, const std::string& assetsDir,
+               const std::function<void(engine::PrefsStore&)>& write) {
+    GameOptions g;
+    g.dataDir = dataDir;
+    g.assetsDir = assetsDir;
+    Game game(g);
+    write(game.engine().prefs());
+}
+
+void PrepareSave(const std::string& dataDir, const std::string& assetsDir, int levelType, int level) {
+    WriteSave(dataDir, assetsDir, [&](engine::PrefsStore& prefs) {
+        for (int t = 1; t <= 5; ++t) prefs.SetInt("levelType" + std::to_string(t), 1);
+        prefs.SetInt("LevelPurchaseTut", 1);
+        prefs.SetInt("LastType", levelType);
+        for (int t = 1; t <= 4; ++t) prefs.SetInt("Learning" + std::to_string(t), 1);
+        prefs.SetInt(ProgressKey(levelType), level);
+    });
 }
 
 RunOutcome PlayLevels(Game& game, const RunOptions& options, const std::function<void(const LevelResult&)>& eachLevel,
@@ -75,22 +93,12 @@ std::vector<VerifyEntry> VerifyOne(int type, uint64_t seed, const std::vector<in
                ("twinlane-verify-" + std::to_string(::getpid()) + "-" + std::to_string(type) + "-" + std::to_string(seed));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
+    PrepareSave(dir.string(), options.assetsDir, type, levels[0]);
     {
         GameOptions g;
         g.dataDir = dir.string();
         g.assetsDir = options.assetsDir;
         g.seed = seed;
-        // Every type open, the purchase hint seen, the learning phase over, the first level set.
-        // Written before the scene is built: the carousel cards read the unlock flags as they
-        // come alive.
-        g.buildScene = [&](engine::Scene& scene) {
-            for (int t = 1; t <= 5; ++t) engine::PlayerPrefs::SetInt("levelType" + std::to_string(t), 1);
-            engine::PlayerPrefs::SetInt("LevelPurchaseTut", 1);
-            engine::PlayerPrefs::SetInt("LastType", type);
-            if (type <= 4) engine::PlayerPrefs::SetInt("Learning" + std::to_string(type), 1);
-            engine::PlayerPrefs::SetInt(ProgressKey(type), levels[0]);
-            scene::BuildGameScene(scene);
-        };
         Game game(g);
         engine::PrefsStore& prefs = game.engine().prefs();
         size_t next = 0;

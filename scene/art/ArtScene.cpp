@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <atomic>
+#include <future>
 #include <thread>
 
 #include "engine/Audio.h"
@@ -78,10 +79,12 @@ const PaintedSprite* FindPainted(const SpriteList& list, const std::string& name
 }  // namespace art
 
 void BuildArtAndSound(engine::Scene& /*scene*/) {
+    // The sound is synthesised while the art is painted; both happen once per process.
+    auto sound = std::async(std::launch::async, [] { return &sound::SynthesisedClips(); });
     for (const art::PaintedSprite& s : art::PaintedArt()) {
         engine::Sprites::Register(s.name, s.image, s.pixelsPerUnit, s.pivot);
     }
-    for (const engine::AudioClip& clip : sound::SynthesisedClips()) engine::AudioClips::Register(clip);
+    for (const engine::AudioClip& clip : *sound.get()) engine::AudioClips::Register(clip);
 }
 
 }  // namespace scene

@@ -6,6 +6,20 @@
 
 namespace scene::sound {
 
+// Every clip of ClipNames.h, in the order of its kAll list. Synthesised on first use (the two
+// music loops on threads of their own, as they take most of the time).
 const std::vector<engine::AudioClip>& SynthesisedClips();
+
+engine::AudioClip SynthesiseMenuMusic(const char* name);
+engine::AudioClip SynthesiseLevelMusic(const char* name);
+engine::AudioClip SynthesiseButton(const char* name);
+engine::AudioClip SynthesiseLaneMove(const char* name, int variant);
+engine::AudioClip SynthesiseStar(const char* name, int variant);
+engine::AudioClip SynthesiseLicenseCollected(const char* name);
+engine::AudioClip SynthesiseLicenseMiss(const char* name);
+engine::AudioClip SynthesiseTrafficHit(const char* name);
+engine::AudioClip SynthesisePoliceHit(const char* name);
+engine::AudioClip SynthesiseWin(const char* name);
+engine::AudioClip SynthesisePurchase(const char* name);
 
 }  // namespace scene::sound

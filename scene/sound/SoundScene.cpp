@@ -1,9 +1,39 @@
+#include <future>
+
+#include "scene/sound/ClipNames.h"
 #include "scene/sound/SoundCatalogue.h"
 
 namespace scene::sound {
 
+namespace {
+
+std::vector<engine::AudioClip> SynthesiseAll() {
+    using namespace clips;
+    auto menu = std::async(std::launch::async, SynthesiseMenuMusic, kMenuMusic);
+    auto level = std::async(std::launch::async, SynthesiseLevelMusic, kGameMusic);
+    std::vector<engine::AudioClip> effects;
+    effects.push_back(SynthesiseTrafficHit(kTrafficHit));
+    effects.push_back(SynthesisePoliceHit(kPoliceHit));
+    effects.push_back(SynthesiseWin(kWin));
+    effects.push_back(SynthesiseLicenseCollected(kLicenseCollected));
+    effects.push_back(SynthesiseLicenseMiss(kLicenseMiss));
+    effects.push_back(SynthesisePurchase(kCarRoadPurchased));
+    effects.push_back(SynthesiseButton(kButtonPress));
+    for (int i = 0; i < 3; ++i) effects.push_back(SynthesiseStar(kStarCollect[size_t(i)], i));
+    for (int i = 0; i < 3; ++i) effects.push_back(SynthesiseLaneMove(kCarSwitchLane[size_t(i)], i));
+
+    std::vector<engine::AudioClip> all;
+    all.reserve(kAll.size());
+    all.push_back(menu.get());
+    all.push_back(level.get());
+    for (engine::AudioClip& clip : effects) all.push_back(std::move(clip));
+    return all;
+}
+
+}  // namespace
+
 const std::vector<engine::AudioClip>& SynthesisedClips() {
-    static const std::vector<engine::AudioClip> clips;
+    static const std::vector<engine::AudioClip> clips = SynthesiseAll();
     return clips;
 }
 

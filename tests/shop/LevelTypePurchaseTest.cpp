@@ -6,20 +6,14 @@
 
 #include "game/shop/StarPurchase.h"
 #include "tests/services/AnalyticsLog.h"
-#include "tests/support/GameFixture.h"
+#include "tests/shop/ShopFixture.h"
 
 namespace {
 
-class LevelTypePurchaseTest : public testsupport::GameFixture {
+class LevelTypePurchaseTest : public shoptest::ShopFixture {
 protected:
-    void StartWith(const std::vector<std::pair<std::string, int>>& prefs) {
-        for (const auto& [key, value] : prefs) ASSERT_EQ(Run("prefs set " + key + " " + std::to_string(value)), "ok");
-        RestartGame();
-        Run("seconds 1.5");
-    }
-    int Stars() { return std::stoi(Run("prefs get CollectedStars")); }
     int LevelStarts() {
-        const auto events = servicestest::ReadEvents(dataDir().path());
+        const auto events = servicestest::ReadEvents(Data());
         return servicestest::CountEvents(events, "StreakStarted") + servicestest::CountEvents(events, "LevelStarted");
     }
 };
@@ -47,7 +41,7 @@ TEST_F(LevelTypePurchaseTest, LevelTypeTwoCosts300StarsAndStartsItsFirstLearning
             EXPECT_EQ(Run("prefs get LevelPurchaseTut"), "1");
             Run("seconds 3");
             EXPECT_EQ(Get("MenuPanel.active"), "false");
-            const auto events = servicestest::ReadEvents(dataDir().path());
+            const auto events = servicestest::ReadEvents(Data());
             const auto* started = servicestest::LastEvent(events, "StreakStarted");
             ASSERT_NE(started, nullptr);
             EXPECT_EQ(started->params.at("LevelType"), "2");
@@ -71,7 +65,9 @@ TEST_F(LevelTypePurchaseTest, ASecondBuyPressDuringTheCountChargesNothingAndStar
     ASSERT_EQ(Run("press LevelTypeCard2/button"), "ok");
     Run("frames 10");
     ASSERT_EQ(Run("press LevelTypeCard2/button"), "ok");
-    ASSERT_EQ(Run("press PressPlay"), "ok");  // Play is held off too until the level is running
+    // Play is refused (the shown type was locked when the menu came up) or held off by the
+    // purchase until its level is running; either way it starts nothing.
+    Run("press PressPlay");
     Run("seconds 4");
     EXPECT_EQ(Stars(), 700);
     EXPECT_EQ(LevelStarts(), 1);

@@ -9,18 +9,12 @@
 #include "game/shop/ShopManager.h"
 #include "scene/art/SpriteNames.h"
 #include "tests/services/AnalyticsLog.h"
-#include "tests/support/GameFixture.h"
+#include "tests/shop/ShopFixture.h"
 
 namespace {
 
-class ShopTest : public testsupport::GameFixture {
+class ShopTest : public shoptest::ShopFixture {
 protected:
-    // A save holding these keys, then a fresh start of the game on it, up to the shown menu.
-    void StartWith(const std::vector<std::pair<std::string, int>>& prefs) {
-        for (const auto& [key, value] : prefs) ASSERT_EQ(Run("prefs set " + key + " " + std::to_string(value)), "ok");
-        RestartGame();
-        Run("seconds 1.5");
-    }
     void OpenShop() {
         ASSERT_EQ(Run("press OnPressStore"), "ok");
         Run("seconds 0.3");
@@ -35,17 +29,17 @@ protected:
         return o ? o->GetComponent<engine::Image>()->sprite : 0;
     }
     static engine::SpriteId Sprite(const char* name) { return engine::Sprites::Find(name); }
-    int Stars() { return std::stoi(Run("prefs get CollectedStars")); }
 };
 
 TEST_F(ShopTest, FirstStartOfTheCarShopOwnsAndSelectsCarOneOnly) {
     Run("seconds 1.5");
     OpenPage("OpenCarShop");
-    const char* prices[] = {"Selected", "500", "500", "1000", "1000", "1800", "1800", "2500", "2500", "4000", "4000"};
+    // By car number, as the price table is; car 1 is every player's first car.
+    const char* prices[] = {"", "Selected", "500", "1000", "1000", "1800", "1800", "2500", "2500", "4000", "4000"};
     for (int n = 1; n <= 10; ++n) {
         SCOPED_TRACE("car " + std::to_string(n));
         const std::string item = "CarItem" + std::to_string(n);
-        EXPECT_EQ(Get(item + "/button/buttonCost.text"), prices[n - 1]);
+        EXPECT_EQ(Get(item + "/button/buttonCost.text"), prices[n]);
         EXPECT_EQ(Get(item + "/spriteButtonCover.active"), n == 1 ? "false" : "true");
         EXPECT_EQ(PictureOf(item), Sprite(n == 1 ? scene::sprites::kShopItemSelected : scene::sprites::kShopItemNotBought));
     }
@@ -73,7 +67,7 @@ TEST_F(ShopTest, FirstStartOfTheTrackShopSelectsRoadOneUnownedAtNoCostAndBuysItF
     EXPECT_EQ(Get("RoadItem1/button/buttonCost.text"), "Selected");
     EXPECT_EQ(PictureOf("RoadItem1"), Sprite(scene::sprites::kShopItemSelected));
 
-    const auto events = servicestest::ReadEvents(dataDir().path());
+    const auto events = servicestest::ReadEvents(Data());
     const auto* clicked = servicestest::LastEvent(events, "RoadClicked");
     const auto* bought = servicestest::LastEvent(events, "RoadBought");
     ASSERT_TRUE(clicked && bought);
@@ -135,7 +129,7 @@ TEST_F(ShopTest, TheShopStarLabelCountsFrom5000To1000InHalfASecondWhileThePriceS
     EXPECT_EQ(Get("CarItem9/button/buttonCost.text"), "Selected");
     EXPECT_EQ(Run("prefs get Car_9"), "1");
 
-    const auto events = servicestest::ReadEvents(dataDir().path());
+    const auto events = servicestest::ReadEvents(Data());
     const auto* clicked = servicestest::LastEvent(events, "CarClicked");
     const auto* bought = servicestest::LastEvent(events, "CarBought");
     ASSERT_TRUE(clicked && bought);
@@ -208,7 +202,7 @@ TEST_F(ShopTest, TheRewardedPackPays65OnceAndFoldsAway) {
     EXPECT_EQ(Stars(), 165);
 
     // The ad's start is reported with the level type played last and its progress.
-    const auto events = servicestest::ReadEvents(dataDir().path());
+    const auto events = servicestest::ReadEvents(Data());
     ASSERT_EQ(servicestest::CountEvents(events, "WatchAdForCoin"), 1);
     const auto* watched = servicestest::LastEvent(events, "WatchAdForCoin");
     EXPECT_EQ(watched->params.at("LevelType"), "3");

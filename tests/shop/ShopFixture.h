@@ -1,0 +1,42 @@
+#pragma once
+// A game started on a save of the test's own: every StartWith begins a new data folder, so the
+// cases of a table do not inherit what an earlier case bought, unlocked or logged.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/support/GameFixture.h"
+#include "tests/support/TempDir.h"
+
+namespace shoptest {
+
+class ShopFixture : public testsupport::GameFixture {
+protected:
+    app::GameOptions Options() override {
+        app::GameOptions o = GameFixture::Options();
+        if (save_) o.dataDir = save_->str();
+        return o;
+    }
+
+    // A fresh save holding these keys, then a start of the game on it, up to the shown menu.
+    void StartWith(const std::vector<std::pair<std::string, int>>& prefs) {
+        // The running game still has the old folder open; it goes only after the game has.
+        auto old = std::move(save_);
+        save_ = std::make_unique<testsupport::TempDir>();
+        StartGame();
+        old.reset();
+        for (const auto& [key, value] : prefs) ASSERT_EQ(Run("prefs set " + key + " " + std::to_string(value)), "ok");
+        RestartGame();
+        Run("seconds 1.5");
+    }
+
+    const std::filesystem::path& Data() const { return save_ ? save_->path() : dataDir().path(); }
+    int Stars() { return std::stoi(Run("prefs get CollectedStars")); }
+
+private:
+    std::unique_ptr<testsupport::TempDir> save_;
+};
+
+}  // namespace shoptest

@@ -1,0 +1,120 @@
+// The synthesised clips: every name the audio manager asks for exists and sounds, nothing clips
+// or clicks, the music loops join seamlessly, and the variants really differ.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <set>
+#include <string>
+
+#include "scene/sound/ClipNames.h"
+#include "scene/sound/SoundCatalogue.h"
+
+namespace {
+
+struct Levels {
+    double peak = 0;  // of full scale
+    double rms = 0;
+    double mean = 0;
+    int atFullScale = 0;
+};
+
+Levels Measure(const engine::AudioClip& clip) {
+    Levels l;
+    double sum = 0, squares = 0;
+    for (int16_t s : clip.samples) {
+        const double v = double(s) / 32768.0;
+        l.peak = std::max(l.peak, std::fabs(v));
+        sum += v;
+        squares += v * v;
+        if (s == 32767 || s <= -32767) ++l.atFullScale;
+    }
+    const double n = double(std::max<size_t>(clip.samples.size(), 1));
+    l.mean = sum / n;
+    l.rms = std::sqrt(squares / n);
+    return l;
+}
+
+const engine::AudioClip* Find(const std::string& name) {
+    for (const engine::AudioClip& c : scene::sound::SynthesisedClips()) {
+        if (c.name == name) return &c;
+    }
+    return nullptr;
+}
+
+bool IsMusic(const std::string& name) {
+    return name == scene::clips::kMenuMusic || name == scene::clips::kGameMusic;
+}
+
+TEST(SynthesisedSound, EveryClipNameIsMadeOnceInTheListedOrder) {
+    const auto& clips = scene::sound::SynthesisedClips();
+    ASSERT_EQ(clips.size(), scene::clips::kAll.size());
+    for (size_t i = 0; i < clips.size(); ++i) {
+        EXPECT_EQ(clips[i].name, scene::clips::kAll[i]);
+        EXPECT_EQ(clips[i].channels, 1) << clips[i].name;
+        EXPECT_GT(clips[i].sampleRate, 8000) << clips[i].name;
+    }
+}
+
+TEST(SynthesisedSound, EveryClipIsAudibleWithoutClippingOrOffset) {
+    for (const char* name : scene::clips::kAll) {
+        SCOPED_TRACE(name);
+        const engine::AudioClip* clip = Find(name);
+        ASSERT_NE(clip, nullptr);
+        const Levels l = Measure(*clip);
+        EXPECT_GT(l.peak, 0.3);
+        EXPECT_LT(l.peak, 0.95);
+        EXPECT_EQ(l.atFullScale, 0);
+        EXPECT_GT(l.rms, IsMusic(name) ? 0.05 : 0.02);
+        // An offset is a click whenever the clip starts or stops.
+        EXPECT_LT(std::fabs(l.mean), 0.01);
+    }
+}
+
+TEST(SynthesisedSound, MusicLoopsLongAndEffectsStayShort) {
+    for (const char* name : scene::clips::kAll) {
+        SCOPED_TRACE(name);
+        const float length = Find(name)->length();
+        if (IsMusic(name)) {
+            // A short loop drones within a minute.
+            EXPECT_GT(length, 12.0f);
+            EXPECT_LT(length, 40.0f);
+        } else {
+            EXPECT_GT(length, 0.05f);
+            EXPECT_LT(length, 2.0f);
+        }
+    }
+}
+
+TEST(SynthesisedSound, LoopsJoinWithoutAJumpAndEffectsEndInSilence) {
+    for (const char* name : scene::clips::kAll) {
+        SCOPED_TRACE(name);
+        const auto& s = Find(name)->samples;
+        ASSERT_GT(s.size(), 2u);
+        if (IsMusic(name)) {
+            // The step from the last sample to the first is no bigger than the loop's own steps.
+            int biggestStep = 0;
+            for (size_t i = 1; i < s.size(); ++i)
+                biggestStep = std::max(biggestStep, std::abs(s[i] - s[i - 1]));
+            EXPECT_LE(std::abs(s.front() - s.back()), biggestStep);
+            EXPECT_LT(std::abs(s.front() - s.back()), 32768 / 8);
+        } else {
+            EXPECT_LT(std::abs(s.back()), 100);
+            EXPECT_LT(std::abs(s.front()), 2000);
+        }
+    }
+}
+
+TEST(SynthesisedSound, VariantsSoundDifferentAndSynthesisRepeatsExactly) {
+    for (const auto& variants : {scene::clips::kStarCollect, scene::clips::kCarSwitchLane}) {
+        std::set<std::vector<int16_t>> distinct;
+        for (const char* name : variants) distinct.insert(Find(name)->samples);
+        EXPECT_EQ(distinct.size(), variants.size()) << variants[0];
+    }
+    // Every run hears the same clips.
+    EXPECT_EQ(scene::sound::SynthesiseStar("again", 1).samples, Find(scene::clips::kStarCollect[1])->samples);
+    EXPECT_EQ(scene::sound::SynthesiseTrafficHit("again").samples, Find(scene::clips::kTrafficHit)->samples);
+}
+
+}  // namespace
