@@ -4,6 +4,7 @@
 
 #include "engine/Render.h"
 #include "engine/Ui.h"
+#include "game/scenery/ColorSwitch.h"
 #include "game/ui/ActionManager.h"
 #include "game/ui/LevelEndHeadline.h"
 #include "scene/ui/Look.h"
@@ -43,6 +44,10 @@ void BuildLevelEndPanel(engine::Scene& scene, engine::GameObject& ingamePanel, A
                                    "", {theme::font::kHeadline - 4, look::kWin, true});
     engine::Text& subline =
         Label(scene, "switchPanelStreak2", &panel, Anchor::Top, {0, -370}, {inner, 100}, "", look::Large());
+    // The headline blinks between two golds, three times faster after a win.
+    ColorSwitch& blink = headline.gameObject().AddComponent<ColorSwitch>();
+    blink.colors = {look::kWin, look::C(theme::kStarDeep)};
+    blink.text = engine::Ref<engine::Text>(&headline);
     headline.gameObject().SetActive(false);
     auto& tint = headline.gameObject().AddComponent<LevelEndHeadline>();
     tint.winColour = look::kWin;
