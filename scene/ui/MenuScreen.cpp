@@ -43,7 +43,9 @@ void BuildCard(engine::Scene& scene, engine::GameObject& content, int index) {
                                   kCardSize, look::kWhite, Sprite(sprites::LevelCard(type)));
     engine::GameObject& root = card.gameObject();
 
-    Label(scene, "title", &root, Anchor::Top, {0, -40}, {580, 100}, words.title, look::Large(look::kText));
+    // Sized so the longest name ("OPPOSITE LANE") stays on one line.
+    Label(scene, "title", &root, Anchor::Top, {0, -40}, {580, 100}, words.title,
+          {theme::font::kButton, look::kText, true});
     Label(scene, "description", &root, Anchor::Bottom, {0, 200}, {560, 120}, words.description,
           look::Small(look::kText));
 
