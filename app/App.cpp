@@ -26,13 +26,20 @@ int RunTwinlane(int argc, char** argv, std::ostream& out, std::ostream& err) {
     if (!assets.warning.empty()) err << assets.warning << "\n";
     options.assetsDir = assets.path;
 
+    // The soak plays thousands of frames of random input: without --data-dir it works in a
+    // folder of its own and never touches the player's save.
+    const std::string givenDataDir = options.dataDir;
     ResolvedFolder data = ResolveDataDir(options);
     if (!data.warning.empty()) err << data.warning << "\n";
     options.dataDir = data.path;
 
     if (options.notifications) return RunNotificationsCommand(options, out, err);
     if (options.verifyLevels) return RunVerifyLevelsCommand(options, out, err);
-    if (options.soak) return RunSoakCommand(options, out, err);
+    if (options.soak) {
+        Options soak = options;
+        soak.dataDir = givenDataDir;
+        return RunSoakCommand(soak, out, err);
+    }
     if (options.bot) return RunBotCommand(options, out, err);
     if (!options.script.empty()) return RunScriptCommand(options, out, err);
     return RunWindowCommand(options, out, err);

@@ -23,7 +23,7 @@ std::string CheckCombination(const Options& o, bool strictGiven, bool typeGiven,
                "or --soak";
     if (strictGiven && o.script.empty()) return "--strict only applies to --script";
     if (typeGiven && !o.bot && !o.verifyLevels) return "--type needs --bot or --verify-levels";
-    if (levelsGiven && !o.bot) return "--levels needs --bot";
+    if (levelsGiven && !o.bot && !o.verifyLevels) return "--levels needs --bot or --verify-levels";
     if (reactionGiven && !o.bot && !o.verifyLevels && !o.soak)
         return "--reaction needs --bot, --verify-levels or --soak";
     return {};

@@ -4,6 +4,7 @@
 // per second and peak memory; the last six lines are the tracked figures.
 // The replaced operators below pair malloc with free, which GCC cannot see through.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#include <execinfo.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -21,12 +22,28 @@
 #include "app/bot/BotRun.h"
 #include "engine/Engine.h"
 #include "engine/Inspect.h"
-#include "engine/Prefs.h"
 
 namespace {
 
 std::atomic<bool> g_counting{false};
 std::atomic<uint64_t> g_allocations{0};
+// --trace-allocs: the call stacks of the first allocations in steady play go to stderr.
+int g_tracesLeft = 0;
+thread_local bool g_inTrace = false;
+
+void CountAllocation() {
+    if (!g_counting.load(std::memory_order_relaxed)) return;
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (g_tracesLeft > 0 && !g_inTrace) {
+        g_inTrace = true;
+        --g_tracesLeft;
+        void* frames[24];
+        int n = ::backtrace(frames, 24);
+        ::write(2, "--- allocation in steady play\n", 31);
+        ::backtrace_symbols_fd(frames, n, 2);
+        g_inTrace = false;
+    }
+}
 
 bool Flag(const char* cls, const char* field) {
     if (auto v = engine::Inspector::Get(cls, field))
@@ -44,13 +61,13 @@ double Percentile(std::vector<double> v, double p) {
 }  // namespace
 
 void* operator new(std::size_t n) {
-    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
+    CountAllocation();
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
 void* operator new[](std::size_t n) { return operator new(n); }
 void* operator new(std::size_t n, std::align_val_t a) {
-    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
+    CountAllocation();
     if (void* p = std::aligned_alloc(size_t(a), (n + size_t(a) - 1) / size_t(a) * size_t(a))) return p;
     throw std::bad_alloc();
 }
@@ -65,12 +82,19 @@ void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::fre
 void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 int main(int argc, char** argv) {
-    int framesPerType = argc > 1 ? std::atoi(argv[1]) : 3000;
-    int startLevel = argc > 2 ? std::atoi(argv[2]) : 20;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && args[0] == "--trace-allocs") {
+        g_tracesLeft = args.size() > 1 ? std::atoi(args[1].c_str()) : 20;
+        args.erase(args.begin());
+        args.erase(args.begin());
+    }
+    int framesPerType = args.size() > 0 ? std::atoi(args[0].c_str()) : 3000;
+    int startLevel = args.size() > 1 ? std::atoi(args[1].c_str()) : 20;
     constexpr int kWarmFrames = 120;  // the first frames of each level fill caches and pools
 
     std::vector<double> frameUs;
     std::vector<double> levelMs;
+    std::vector<double> endFrameUs;
     uint64_t steadyFrames = 0, steadyAllocs = 0;
     double totalSeconds = 0;
     uint64_t totalFrames = 0;
@@ -79,17 +103,12 @@ int main(int argc, char** argv) {
         auto dir = std::filesystem::temp_directory_path() / ("twinlane-bench-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
+        app::bot::PrepareSave(dir.string(), "", type, startLevel);
         {
             app::GameOptions g;
             g.dataDir = dir.string();
             g.seed = 1;
             app::Game game(g);
-            engine::PrefsStore& prefs = game.engine().prefs();
-            for (int t = 1; t <= 5; ++t) prefs.SetInt("levelType" + std::to_string(t), 1);
-            prefs.SetInt("LevelPurchaseTut", 1);
-            prefs.SetInt("LastType", type);
-            if (type <= 4) prefs.SetInt("Learning" + std::to_string(type), 1);
-            prefs.SetInt(app::bot::ProgressKey(type), startLevel);
 
             app::bot::BotConfig cfg;
             cfg.levelType = type;
@@ -125,7 +144,13 @@ int main(int argc, char** argv) {
                 ++totalFrames;
                 if (playing) {
                     ++warm;
-                    if (steady) {
+                    // The frame that ends the level writes the save and the analytics line: it is
+                    // timed on its own, not as a frame of play.
+                    bool stillPlaying = Flag("GameplayManager", "isPlaying") &&
+                                        !Flag("GameplayManager", "levelComplete") &&
+                                        !Flag("GameplayManager", "levelFailed");
+                    if (!stillPlaying) endFrameUs.push_back(us);
+                    else if (steady) {
                         frameUs.push_back(us);
                         steadyAllocs += g_allocations.load() - before;
                         ++steadyFrames;
@@ -143,6 +168,8 @@ int main(int argc, char** argv) {
     double level = Percentile(levelMs, 0.5);
     std::printf("whole levels simulated: %zu, median %.1f ms of wall time each (play start to level end)\n",
                 levelMs.size(), level);
+    std::printf("level-end frames (save written durably, analytics line): median %.0f us, max %.0f us\n",
+                Percentile(endFrameUs, 0.5), endFrameUs.empty() ? 0.0 : *std::max_element(endFrameUs.begin(), endFrameUs.end()));
     std::printf("logic_us_median: %.2f\n", Percentile(frameUs, 0.5));
     std::printf("logic_us_p99: %.2f\n", Percentile(frameUs, 0.99));
     std::printf("logic_us_max: %.2f\n", frameUs.empty() ? 0.0 : *std::max_element(frameUs.begin(), frameUs.end()));

@@ -15,6 +15,7 @@
 // SetEnabled to also get OnEnable/OnDisable.
 #include <cstdint>
 
+#include "engine/BlockPool.h"
 #include "engine/Handle.h"
 #include "engine/Routine.h"
 
@@ -27,6 +28,7 @@ using Collider2D = BoxCollider2D;
 
 class Component {
 public:
+    ENGINE_BLOCK_ALLOCATED
     Component() = default;
     virtual ~Component() = default;
     Component(const Component&) = delete;

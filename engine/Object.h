@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/BlockPool.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
@@ -69,7 +70,7 @@ private:
 
     GameObject* owner_;
     Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
+    std::vector<Transform*, BlockAllocator<Transform*>> children_;
     Vec3 localPosition_{};
     Vec3 localScale_{1, 1, 1};
     Vec3 localEuler_{};
@@ -77,6 +78,7 @@ private:
 
 class GameObject {
 public:
+    ENGINE_BLOCK_ALLOCATED
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
     ~GameObject();
@@ -141,7 +143,8 @@ public:
 
     bool CompareTag(std::string_view t) const { return tag == t; }
 
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    using ComponentList = std::vector<std::unique_ptr<Component>, BlockAllocator<std::unique_ptr<Component>>>;
+    const ComponentList& components() const { return components_; }
 
 private:
     friend class Scene;
@@ -153,7 +156,7 @@ private:
 
     Scene* scene_;
     Transform transform_{this};
-    std::vector<std::unique_ptr<Component>> components_;
+    std::vector<std::unique_ptr<Component>, BlockAllocator<std::unique_ptr<Component>>> components_;
     ObjectId id_{};
     uint64_t serial_ = 0;  // creation order
     bool activeSelf_ = true;

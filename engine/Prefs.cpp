@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 
@@ -83,7 +85,12 @@ bool PrefsStore::Open(const std::string& dataDir) {
     Close();
     if (!lastError_.empty()) return false;  // unwritable: keep the file as it is, play from memory
     // The file is there but unreadable as a store: set it aside and start afresh.
-    MoveAside(lastError_);
+    MoveAside();
+    if (fs::exists(path_, ec)) {  // could not be renamed: never write over it
+        values_.clear();
+        lastError_ = "Save file " + path_ + " is unusable and could not be set aside; progress is kept in memory only";
+        return false;
+    }
     values_.clear();
     lastError_.clear();
     if (OpenFile() && Load()) return true;
@@ -101,6 +108,23 @@ bool PrefsStore::OpenFile() {
         pendingWhy_ = "it is empty (zero length)";
         return false;
     }
+    if (existed && fs::is_regular_file(path_, ec)) {
+        // Look at the header ourselves: SQLite, handed a file that is not a database, may
+        // discard a journal lying beside it before it notices, and that journal is evidence.
+        int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            Fail("Save file " + path_ + " cannot be read (" + std::strerror(errno) +
+                 "); it is left as it is and progress is kept in memory only");
+            return false;
+        }
+        char header[16] = {};
+        ssize_t got = ::read(fd, header, sizeof header);
+        ::close(fd);
+        if (got != ssize_t(sizeof header) || std::memcmp(header, "SQLite format 3", sizeof header) != 0) {
+            pendingWhy_ = "it is not a readable save file (no database header)";
+            return false;
+        }
+    }
     if (!existed) {
         // Create it owner-only before SQLite touches it.
         int fd = ::open(path_.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
@@ -113,88 +137,114 @@ bool PrefsStore::OpenFile() {
     }
     int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
     if (rc != SQLITE_OK) {
-        if (rc == SQLITE_CANTOPEN || rc == SQLITE_PERM || rc == SQLITE_READONLY)
-            Fail("Save file " + path_ + " cannot be opened for writing; progress is kept in memory only");
+        Fail("Save file " + path_ + " cannot be opened for writing (" + Reason(rc) +
+             "); progress is kept in memory only");
         return false;
     }
     sqlite3_busy_timeout(db_, 2000);
     return true;
 }
 
+// A failure while loading either means the file is not a store of ours (the caller sets it
+// aside) or that it cannot be used right now (locked, read error): then it is left exactly as it
+// is and play goes on from memory, so a good save is never moved away by a passing problem.
+bool PrefsStore::LoadFailed(int rc) {
+    switch (rc & 0xFF) {
+        case SQLITE_NOTADB:
+        case SQLITE_CORRUPT:
+        case SQLITE_FORMAT:
+        case SQLITE_ERROR:  // a database of something else: no usable prefs table
+        case SQLITE_MISMATCH:
+            break;
+        case SQLITE_READONLY:
+            Fail("Save file " + path_ + " is read-only; progress is kept in memory only");
+            break;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            Fail("Save file " + path_ + " is in use by another program; it is left as it is and progress is kept in memory only");
+            break;
+        default:
+            Fail("Save file " + path_ + " could not be read (" + Reason(rc) +
+                 "); it is left as it is and progress is kept in memory only");
+            break;
+    }
+    return false;
+}
+
 bool PrefsStore::Load() {
-    // Anything wrong in here means the file is not a store of ours; the caller moves it aside.
     auto pragmaInt = [this](const char* sql, int& out) {
         sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db_, sql, -1, &st, nullptr) != SQLITE_OK) return false;
-        bool ok = sqlite3_step(st) == SQLITE_ROW;
-        if (ok) out = sqlite3_column_int(st, 0);
+        int rc = sqlite3_prepare_v2(db_, sql, -1, &st, nullptr);
+        if (rc == SQLITE_OK) rc = sqlite3_step(st);
+        if (rc == SQLITE_ROW) out = sqlite3_column_int(st, 0);
         sqlite3_finalize(st);
-        return ok;
+        if (rc != SQLITE_ROW) failRc_ = rc == SQLITE_DONE ? SQLITE_CORRUPT : sqlite3_extended_errcode(db_);
+        return rc == SQLITE_ROW;
     };
     {
         sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &st, nullptr) != SQLITE_OK) {
-            lastError_.clear();
-            return false;
+        int rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &st, nullptr);
+        if (rc == SQLITE_OK) rc = sqlite3_step(st);
+        if (rc != SQLITE_ROW) {
+            int why = sqlite3_extended_errcode(db_);
+            sqlite3_finalize(st);
+            return LoadFailed(why);
         }
-        bool ok = sqlite3_step(st) == SQLITE_ROW &&
-                  std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) == "ok";
+        bool ok = std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) == "ok";
         sqlite3_finalize(st);
-        if (!ok) return false;
+        if (!ok) return false;  // damaged pages: set aside
     }
     int version = 0;
-    if (!pragmaInt("PRAGMA user_version", version)) return false;
+    if (!pragmaInt("PRAGMA user_version", version)) return LoadFailed(failRc_);
     if (version > kSchemaVersion) {
         pendingWhy_ = "it was written by a newer version of the game (schema " + std::to_string(version) + ")";
         return false;
     }
-    if (!Exec("PRAGMA journal_mode=DELETE") || !Exec("PRAGMA synchronous=FULL")) return false;
-    if (!Exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY, value INTEGER NOT NULL)")) {
-        // A read-only file or folder shows up here on a fresh store.
-        if (sqlite3_errcode(db_) == SQLITE_READONLY || sqlite3_errcode(db_) == SQLITE_CANTOPEN) {
-            Fail("Save file " + path_ + " is read-only; progress is kept in memory only");
-        }
-        return false;
-    }
+    if (!Exec("PRAGMA journal_mode=DELETE") || !Exec("PRAGMA synchronous=FULL")) return LoadFailed(failRc_);
+    if (!Exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY, value INTEGER NOT NULL)"))
+        return LoadFailed(failRc_);  // a read-only file or folder shows up here on a fresh store
     if (version < kSchemaVersion) {
         std::string sql = "PRAGMA user_version=" + std::to_string(kSchemaVersion);
-        if (!Exec(sql.c_str())) {
-            if (sqlite3_errcode(db_) == SQLITE_READONLY)
-                Fail("Save file " + path_ + " is read-only; progress is kept in memory only");
-            return false;
-        }
+        if (!Exec(sql.c_str())) return LoadFailed(failRc_);
     }
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db_, "SELECT key, value FROM prefs", -1, &st, nullptr) != SQLITE_OK) return false;
+    if (sqlite3_prepare_v2(db_, "SELECT key, value FROM prefs", -1, &st, nullptr) != SQLITE_OK)
+        return LoadFailed(sqlite3_extended_errcode(db_));
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         auto* k = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
         if (k) values_[k] = sqlite3_column_int(st, 1);
     }
     sqlite3_finalize(st);
-    if (rc != SQLITE_DONE) return false;
+    if (rc != SQLITE_DONE) return LoadFailed(sqlite3_extended_errcode(db_));
     if (sqlite3_prepare_v2(db_, "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
                                 "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
-                           -1, &upsert_, nullptr) != SQLITE_OK)
-        return false;
-    if (sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1", -1, &delete_, nullptr) != SQLITE_OK) return false;
+                           -1, &upsert_, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1", -1, &delete_, nullptr) != SQLITE_OK)
+        return LoadFailed(sqlite3_extended_errcode(db_));
     ::chmod(path_.c_str(), 0600);
     return true;
 }
 
-void PrefsStore::MoveAside(const std::string&) {
+// Renames, never deletes: the old file (and a journal that belongs to it, which SQLite finds
+// by name) can still be opened by a newer game or looked at by hand.
+void PrefsStore::MoveAside() {
     std::string why = pendingWhy_.empty() ? "it is not a readable save file (corrupt or foreign)" : pendingWhy_;
     pendingWhy_.clear();
     std::string aside = path_ + ".corrupt-" + UtcStamp();
     std::error_code ec;
     for (int n = 1; fs::exists(aside, ec); ++n) aside = path_ + ".corrupt-" + UtcStamp() + "-" + std::to_string(n);
     fs::rename(path_, aside, ec);
-    for (const char* side : {"-journal", "-wal", "-shm"}) fs::remove(path_ + side, ec);
-    if (ec)
-        Log::Error("Save file " + path_ + " was set aside: " + why + "; could not rename it (" + ec.message() +
-                   "); starting with defaults");
-    else
-        Log::Error("Save file " + path_ + " was set aside as " + aside + ": " + why + "; starting with defaults");
+    if (ec) {
+        Log::Error("Save file " + path_ + " is unusable: " + why + "; could not rename it (" + ec.message() +
+                   "); progress is kept in memory only");
+        return;
+    }
+    for (const char* side : {"-journal", "-wal", "-shm"}) {
+        std::error_code sideEc;
+        if (fs::exists(path_ + side, sideEc)) fs::rename(path_ + side, aside + side, sideEc);
+    }
+    Log::Error("Save file " + path_ + " was set aside as " + aside + ": " + why + "; starting with defaults");
 }
 
 int PrefsStore::GetInt(std::string_view key, int defaultValue) const {
@@ -233,15 +283,25 @@ bool PrefsStore::SetInt(std::string_view key, int value) {
         values_.emplace(std::string(key), value);
     if (!db_) return false;
     // After a failed write the file is behind memory; catch it up in one go.
-    bool ok = unsaved_ ? WriteAll() : WriteOne(key, value);
+    return Settle(unsaved_ ? WriteAll() : WriteOne(key, value));
+}
+
+bool PrefsStore::Settle(bool ok) {
     if (!ok) {
         unsaved_ = true;
         FailWrite();
         return false;
     }
+    if (unsaved_) Log::Write("Save file " + path_ + " can be written again; every change is saved");
     unsaved_ = false;
-    lastError_.clear();  // writes work again
+    lastError_.clear();
     return true;
+}
+
+bool PrefsStore::Retry() {
+    if (!db_) return false;
+    if (!unsaved_) return true;
+    return Settle(WriteAll());
 }
 
 void PrefsStore::SetMaxPages(int pages) {
@@ -264,27 +324,13 @@ bool PrefsStore::DeleteKey(std::string_view key) {
         if (!ok) failRc_ = sqlite3_extended_errcode(db_);
         sqlite3_reset(delete_);
     }
-    if (!ok) {
-        unsaved_ = true;
-        FailWrite();
-        return false;
-    }
-    unsaved_ = false;
-    lastError_.clear();
-    return true;
+    return Settle(ok);
 }
 
 bool PrefsStore::DeleteAll() {
     values_.clear();
     if (!db_) return false;
-    if (!Exec("DELETE FROM prefs")) {
-        unsaved_ = true;
-        FailWrite();
-        return false;
-    }
-    unsaved_ = false;
-    lastError_.clear();
-    return true;
+    return Settle(Exec("DELETE FROM prefs"));
 }
 
 int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {

@@ -5,10 +5,12 @@
 // version in PRAGMA user_version. Reads answer from an in-memory map; every write is one
 // durable transaction (synchronous=FULL) before it returns, so an acknowledged write survives
 // a crash or a kill.
-// A file that cannot be opened, fails its integrity check or carries a newer schema version is
-// moved aside as "<name>.corrupt-<UTC time>" with one log line naming it, and play starts from
-// defaults. A folder that cannot be written keeps the game playing from memory; lastError()
-// says why, for the screen to show.
+// A file that is not a store (garbage, empty, truncated, failing its integrity check) or carries
+// a newer schema version is renamed aside as "<name>.corrupt-<UTC time>" (its journal with it;
+// nothing is deleted) with one log line naming it, and play starts from defaults. A file that
+// is only in use or unreadable for now (locked, I/O error) is left alone. A folder or disk that
+// cannot be written keeps the game playing from memory; lastError() says why, for the screen
+// to show, and Retry() catches the file up once writing works again.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -41,7 +43,11 @@ public:
     bool DeleteKey(std::string_view key);
     bool DeleteAll();
 
+    // Writes whatever memory holds that the file does not. True when the file is up to date.
+    bool Retry();
     bool persistent() const { return db_ != nullptr; }
+    // Memory holds changes the file could not take (or there is no file at all).
+    bool behind() const { return unsaved_ || !lastError_.empty(); }
     // Caps the file at this many pages; the store then behaves as on a full disk (tests).
     void SetMaxPages(int pages);
     const std::string& lastError() const { return lastError_; }
@@ -51,12 +57,14 @@ public:
 private:
     bool OpenFile();
     bool Load();
-    void MoveAside(const std::string& why);
+    bool LoadFailed(int rc);  // classifies a failure while loading; always false
+    void MoveAside();
     void Fail(const std::string& message);
     bool Exec(const char* sql);
     bool WriteOne(std::string_view key, int value);
     bool WriteAll();  // rewrites every value in one transaction (after failed writes)
     void FailWrite();
+    bool Settle(bool ok);  // bookkeeping after a write: failure noted, or catch-up done
     static std::string Reason(int rc);
 
     sqlite3* db_ = nullptr;

@@ -3,6 +3,7 @@
 #include <array>
 #include <new>
 
+#include "engine/BlockPool.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
@@ -11,42 +12,8 @@ namespace engine {
 
 namespace detail {
 
-namespace {
-// Size classes of 64 bytes up to 4 KiB; freed frames go on a per-class list and are reused.
-constexpr std::size_t kGranule = 64;
-constexpr std::size_t kClasses = 64;
-struct FreeNode {
-    FreeNode* next;
-};
-std::array<FreeNode*, kClasses>& FreeLists() {
-    static std::array<FreeNode*, kClasses> lists{};
-    return lists;
-}
-std::size_t ClassOf(std::size_t size) { return (size + kGranule - 1) / kGranule; }
-}  // namespace
-
-void* RoutineFrameAlloc(std::size_t size) {
-    std::size_t c = ClassOf(size);
-    if (c >= kClasses) return ::operator new(size);
-    auto& head = FreeLists()[c];
-    if (head) {
-        FreeNode* n = head;
-        head = n->next;
-        return n;
-    }
-    return ::operator new(c * kGranule);
-}
-
-void RoutineFrameFree(void* p, std::size_t size) noexcept {
-    std::size_t c = ClassOf(size);
-    if (c >= kClasses) {
-        ::operator delete(p);
-        return;
-    }
-    auto* n = static_cast<FreeNode*>(p);
-    n->next = FreeLists()[c];
-    FreeLists()[c] = n;
-}
+void* RoutineFrameAlloc(std::size_t size) { return BlockAlloc(size); }
+void RoutineFrameFree(void* p, std::size_t size) noexcept { BlockFree(p, size); }
 
 void RoutineSlot::Wait(WaitKind k) {
     kind = k;

@@ -62,9 +62,11 @@ void BotPlayer::Update() {
         keyHeld_.reset();
     }
     engine::Scene& scene = gameObject().scene();
+    // Drive by the rules of the level on the road, which is not the wanted type when random
+    // input (the soak) started another level before the bot could get back to the menu.
     Observation obs;
-    obs.levelType = cfg_.levelType;
-    obs.hitters = cfg_.levelType == 5;
+    obs.levelType = Field<int>("LevelManager", "levelType", cfg_.levelType);
+    obs.hitters = obs.levelType == 5;
     bool onRoad = eyes_.Look(scene, engine::Time::deltaTime(), obs);
     WatchLevel();
     if (onRoad) Drive(obs);
@@ -98,7 +100,7 @@ void BotPlayer::Drive(const Observation& seen) {
     delayHead_ = (delayHead_ + 1) % kDelayCapacity;
     --delayFill_;
     if (act == obs.current || keyHeld_) return;
-    if (!Autopilot::Allowed(cfg_.levelType, act)) return;
+    if (!Autopilot::Allowed(obs.levelType, act)) return;
     Press(KeyFor(act));
     commanded_ = act;
     commandFrame_ = frame_;
@@ -180,6 +182,11 @@ void BotPlayer::Navigate() {
         if (!resultSent_) return;
         if (Active(scene, "SecondaryHomeButton")) {
             Click("SecondaryHomeButton");
+            return;
+        }
+        // Another level type is wanted: back to the menu, where the carousel picks it.
+        if (Field<int>("LevelManager", "levelType", cfg_.levelType) != cfg_.levelType && Active(scene, "HomeButton")) {
+            Click("HomeButton");
             return;
         }
         if (Active(scene, "NextretryButton")) {

@@ -33,6 +33,25 @@ std::string Describe(const LevelResult& r) {
     return s.str();
 }
 
+void WriteSave(const std::string& dataDir, const std::string& assetsDir,
+               const std::function<void(engine::PrefsStore&)>& write) {
+    GameOptions g;
+    g.dataDir = dataDir;
+    g.assetsDir = assetsDir;
+    Game game(g);
+    write(game.engine().prefs());
+}
+
+void PrepareSave(const std::string& dataDir, const std::string& assetsDir, int levelType, int level) {
+    WriteSave(dataDir, assetsDir, [&](engine::PrefsStore& prefs) {
+        for (int t = 1; t <= 5; ++t) prefs.SetInt("levelType" + std::to_string(t), 1);
+        prefs.SetInt("LevelPurchaseTut", 1);
+        prefs.SetInt("LastType", levelType);
+        for (int t = 1; t <= 4; ++t) prefs.SetInt("Learning" + std::to_string(t), 1);
+        prefs.SetInt(ProgressKey(levelType), level);
+    });
+}
+
 RunOutcome PlayLevels(Game& game, const RunOptions& options, const std::function<void(const LevelResult&)>& eachLevel,
                       const std::function<void(BotPlayer&)>& setup) {
     RunOutcome outcome;
@@ -74,6 +93,7 @@ std::vector<VerifyEntry> VerifyOne(int type, uint64_t seed, const std::vector<in
                ("twinlane-verify-" + std::to_string(::getpid()) + "-" + std::to_string(type) + "-" + std::to_string(seed));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
+    PrepareSave(dir.string(), options.assetsDir, type, levels[0]);
     {
         GameOptions g;
         g.dataDir = dir.string();
@@ -81,13 +101,7 @@ std::vector<VerifyEntry> VerifyOne(int type, uint64_t seed, const std::vector<in
         g.seed = seed;
         Game game(g);
         engine::PrefsStore& prefs = game.engine().prefs();
-        // Every type open, the purchase hint seen, the learning phase over, the first level set.
-        for (int t = 1; t <= 5; ++t) prefs.SetInt("levelType" + std::to_string(t), 1);
-        prefs.SetInt("LevelPurchaseTut", 1);
-        prefs.SetInt("LastType", type);
-        if (type <= 4) prefs.SetInt("Learning" + std::to_string(type), 1);
         size_t next = 0;
-        prefs.SetInt(ProgressKey(type), levels[0]);
 
         RunOptions run;
         run.bot.levelType = type;

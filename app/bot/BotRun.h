@@ -11,6 +11,9 @@
 namespace app {
 class Game;
 }
+namespace engine {
+class PrefsStore;
+}
 
 namespace app::bot {
 
@@ -19,6 +22,14 @@ std::array<float, kLanes> LaneCentres();
 
 // The progress key of a level type ("TWO_SAME_LANE_" ... "DEFAULTER").
 std::string ProgressKey(int levelType);
+
+// A game reads its save when its scene starts, so a save is prepared in a game of its own that
+// ends before the one that plays begins: `write` gets that game's store.
+void WriteSave(const std::string& dataDir, const std::string& assetsDir,
+               const std::function<void(engine::PrefsStore&)>& write);
+// A save with every level type open, the purchase hint seen, the learning phases over,
+// `levelType` selected and its progress at `level`.
+void PrepareSave(const std::string& dataDir, const std::string& assetsDir, int levelType, int level);
 
 struct RunOptions {
     BotConfig bot;

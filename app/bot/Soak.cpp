@@ -106,14 +106,16 @@ SoakReport Soak(const SoakOptions& options, std::ostream& out) {
         std::filesystem::create_directories(own);
         dataDir = own.string();
     }
+    // Every level type open; the learning levels stay, so the soak goes through them too.
+    WriteSave(dataDir, options.assetsDir, [](engine::PrefsStore& prefs) {
+        for (int t = 1; t <= 5; ++t) prefs.SetInt("levelType" + std::to_string(t), 1);
+    });
     {
         GameOptions g;
         g.dataDir = dataDir;
         g.assetsDir = options.assetsDir;
         g.seed = options.seed;
         Game game(g);
-        engine::PrefsStore& prefs = game.engine().prefs();
-        for (int t = 1; t <= 5; ++t) prefs.SetInt("levelType" + std::to_string(t), 1);
 
         std::mt19937_64 rng(options.seed ^ 0x9e3779b97f4a7c15ull);
         std::uniform_real_distribution<double> chance(0, 1);
@@ -158,6 +160,11 @@ SoakReport Soak(const SoakOptions& options, std::ostream& out) {
             ++report.frames;
             if (std::string v = checker.Check(); !v.empty()) {
                 report.violation = v;
+                report.frame = report.frames;
+                break;
+            }
+            if (!bot.problem().empty()) {
+                report.violation = "the autopilot stopped: " + bot.problem();
                 report.frame = report.frames;
                 break;
             }

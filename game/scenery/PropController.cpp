@@ -13,7 +13,16 @@ void PropController::LateUpdate() {
     if (!gameplay->isPlaying || gameplay->levelComplete || gameplay->levelFailed || gameplay->gamePaused) {
         return;
     }
+    // A tile that joined the chain earlier in this frame has had its travel already.
+    if (SlidThisFrame()) return;
     PropManager* manager = PropManager::Instance();
-    transform().Translate(engine::Vec3{0.0f, -manager->RoadPropSpeed() * engine::Time::deltaTime(), 0.0f});
+    Slide(manager->RoadPropSpeed() * engine::Time::deltaTime());
     if (GetDisctanceFromEnd() <= 0.0f) manager->DestroyRoadProp(gameObject(), false);
 }
+
+void PropController::Slide(float step) {
+    transform().Translate(engine::Vec3{0.0f, -step, 0.0f});
+    slidFrame = engine::Time::frameCount();
+}
+
+bool PropController::SlidThisFrame() const { return slidFrame == engine::Time::frameCount(); }

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Object.h"
@@ -11,4 +13,11 @@ public:
 
     float GetDisctanceFromEnd();
     void LateUpdate() override;
+
+    // Moves the tile one frame's travel down, once per frame at most.
+    void Slide(float step);
+    bool SlidThisFrame() const;
+
+private:
+    uint64_t slidFrame = 0;  // the frame of the last slide
 };

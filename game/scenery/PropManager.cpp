@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
+#include "engine/Time.h"
 #include "game/core/GameplayManager.h"
 #include "game/scenery/PropController.h"
 #include "game/traffic/TrafficManager.h"
@@ -46,10 +47,19 @@ void PropManager::LayRoadProp() {
 void PropManager::SpawnRoadProp() {
     GameObject* prop = GetPooledRoadProp();
     if (prop == nullptr) return;
+    PropController* joined = prop->GetComponent<PropController>();
     prop->transform().SetPosition(tempSpawnPoint->transform().position());
     prop->transform().SetEulerAngles(engine::Vec3{});
+    // The tile below may not have had this frame's travel yet (tiles step in pool order). Give
+    // the new tile the same travel now, so the two stay joined whatever the order.
+    const PropController* below = SpawnedRoadProp ? SpawnedRoadProp->GetComponent<PropController>() : nullptr;
+    if (below != nullptr && !below->SlidThisFrame()) {
+        joined->Slide(RoadPropSpeed() * engine::Time::deltaTime());
+    } else {
+        joined->Slide(0.0f);
+    }
     prop->SetActive(true);
-    tempSpawnPoint = prop->GetComponent<PropController>()->SpawnPoint;
+    tempSpawnPoint = joined->SpawnPoint;
     SpawnedRoadProp = Ref<GameObject>(prop);
     ++RoadPropCount;
 }

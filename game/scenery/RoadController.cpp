@@ -13,7 +13,16 @@ void RoadController::LateUpdate() {
     if (!gameplay->isPlaying || gameplay->levelComplete || gameplay->levelFailed || gameplay->gamePaused) {
         return;
     }
+    // A tile that joined the chain earlier in this frame has had its travel already.
+    if (SlidThisFrame()) return;
     RoadManager* manager = RoadManager::Instance();
-    transform().Translate(engine::Vec3{0.0f, -manager->RoadSpeed() * engine::Time::deltaTime(), 0.0f});
+    Slide(manager->RoadSpeed() * engine::Time::deltaTime());
     if (GetDisctanceFromEnd() <= 0.0f) manager->DestroyRoad(gameObject(), false);
 }
+
+void RoadController::Slide(float step) {
+    transform().Translate(engine::Vec3{0.0f, -step, 0.0f});
+    slidFrame = engine::Time::frameCount();
+}
+
+bool RoadController::SlidThisFrame() const { return slidFrame == engine::Time::frameCount(); }

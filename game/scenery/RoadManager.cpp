@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
+#include "engine/Time.h"
 #include "game/core/GameplayManager.h"
 #include "game/scenery/RoadController.h"
 #include "game/traffic/TrafficManager.h"
@@ -49,10 +50,19 @@ void RoadManager::LayRoad() {
 void RoadManager::SpawnRoad() {
     GameObject* road = GetPooledRoad();
     if (road == nullptr) return;
+    RoadController* joined = road->GetComponent<RoadController>();
     road->transform().SetPosition(tempSpawnPoint->transform().position());
     road->transform().SetEulerAngles(engine::Vec3{});
+    // The tile below may not have had this frame's travel yet (tiles step in pool order). Give
+    // the new tile the same travel now, so the two stay joined whatever the order.
+    const RoadController* below = SpawnedRoad ? SpawnedRoad->GetComponent<RoadController>() : nullptr;
+    if (below != nullptr && !below->SlidThisFrame()) {
+        joined->Slide(RoadSpeed() * engine::Time::deltaTime());
+    } else {
+        joined->Slide(0.0f);
+    }
     road->SetActive(true);
-    tempSpawnPoint = road->GetComponent<RoadController>()->SpawnPoint;
+    tempSpawnPoint = joined->SpawnPoint;
     SpawnedRoad = Ref<GameObject>(road);
     ++RoadCount;
 }

@@ -30,10 +30,9 @@ constexpr int kRoadOrder = -30;
 constexpr int kPropOrder = -20;
 constexpr int kEffectOrder = 40;
 
-// A recycled tile is put on the top joint of the chain in the late phase; when the tile below it
-// has not moved yet in that frame, the two end up one frame's travel apart. Drawing each tile
-// this much longer than the chain step hides that seam (it stays under 0.5 at top speed).
-constexpr float kSeamCover = 0.6f;
+// Chained tiles meet exactly; drawing each a hair longer than the chain step keeps rounding
+// from ever showing a line of background between them.
+constexpr float kSeamCover = 0.05f;
 
 SpriteRenderer& Picture(GameObject& object, const char* sprite, Vec2 size, int order,
                         Color tint = Color{1, 1, 1, 1}) {

@@ -23,6 +23,8 @@ protected:
 };
 
 TEST_F(Audio, FirstLaunchFadesTheMenuMusicIn) {
+    // The switches are applied when the scene starts, in the first frame.
+    Run("frames 1");
     EXPECT_EQ(Get("AudioManager.canPlayMusic"), "true");
     EXPECT_EQ(Get("AudioManager.canPlaySound"), "true");
     EXPECT_EQ(Get("musicOnText.active"), "true");
@@ -31,7 +33,7 @@ TEST_F(Audio, FirstLaunchFadesTheMenuMusicIn) {
     EXPECT_EQ(Get("sfxOffText.active"), "false");
     // Effect sources start at full volume; one-shots are scaled by SFX_VOLUME.
     EXPECT_EQ(Float("AudioManager.effectVolume"), 1.0f);
-    Run("frames 45");
+    Run("frames 44");
     EXPECT_EQ(Get("AudioManager.musicClip"), "music_menu");
     EXPECT_NEAR(Float("AudioManager.musicVolume"), 0.35f, 0.03f);
     Run("frames 47");

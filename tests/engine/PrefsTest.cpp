@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -24,7 +27,9 @@ namespace {
 std::vector<fs::path> AsideFiles(const TempDir& dir) {
     std::vector<fs::path> out;
     for (auto& e : fs::directory_iterator(dir.path))
-        if (e.path().filename().string().starts_with("twinlane.db.corrupt-")) out.push_back(e.path());
+        if (e.path().filename().string().starts_with("twinlane.db.corrupt-") &&
+            !e.path().filename().string().ends_with("-journal"))
+            out.push_back(e.path());
     return out;
 }
 
@@ -62,11 +67,30 @@ TEST(Prefs, ValuesSurviveAReopenAndTheFileIsOwnerOnly) {
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
-// The writer acknowledges each write through a pipe once SetInt has returned; whatever was
-// acknowledged before the kill must be in the file afterwards.
-TEST(Prefs, EveryAcknowledgedWriteSurvivesASigkill) {
+// A play-like run of writes: star counts, level progress, purchases, the last level type.
+// Write i is a pure function of i, so any prefix of the run can be replayed.
+std::pair<std::string, int> NthWrite(int i) {
+    switch (i % 4) {
+        case 0: return {"CollectedStars", i};
+        case 1: return {"TWO_SAME_LANE_", i / 4};
+        case 2: return {"Car_" + std::to_string(i % 10 + 1), i};
+        default: return {"LastType", i % 5 + 1};
+    }
+}
+
+std::map<std::string, int, std::less<>> Replay(int writes) {
+    std::map<std::string, int, std::less<>> m;
+    for (int i = 1; i <= writes; ++i) m.insert_or_assign(NthWrite(i).first, NthWrite(i).second);
+    return m;
+}
+
+// The writer acknowledges each write through a pipe once SetInt has returned, and is killed at a
+// random point of a long run. The file must then hold exactly the first n writes, where n is
+// the last acknowledged write or the one after it (made, but killed before its acknowledgement).
+TEST(Prefs, AKilledWriterLeavesExactlyAPrefixHoldingEveryAcknowledgedWrite) {
     std::mt19937 rng(12345);
     for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
         TempDir dir;
         int fds[2];
         ASSERT_EQ(::pipe(fds), 0);
@@ -76,34 +100,42 @@ TEST(Prefs, EveryAcknowledgedWriteSurvivesASigkill) {
             ::close(fds[0]);
             PrefsStore store;
             if (!store.Open(dir.str())) _exit(2);
-            for (int i = 1; i < 100000; ++i) {
-                std::string key = "key" + std::to_string(i % 37);
-                if (!store.SetInt(key, i)) _exit(3);
+            for (int i = 1; i <= 50000; ++i) {
+                auto [key, value] = NthWrite(i);
+                if (!store.SetInt(key, value)) _exit(3);
                 if (::write(fds[1], &i, sizeof i) != sizeof i) _exit(4);
             }
             _exit(0);
         }
         ::close(fds[1]);
-        int killAfter = std::uniform_int_distribution<int>(30, 400)(rng);
-        std::map<std::string, int> acked;
-        int i = 0, got = 0;
-        while (got < killAfter && ::read(fds[0], &i, sizeof i) == sizeof i) {
-            acked["key" + std::to_string(i % 37)] = i;
-            ++got;
+        // Killed after a random time rather than a count, so a slow disk makes fewer writes, not a
+        // slower test (a quiet machine makes a few thousand).
+        const auto runFor = std::chrono::milliseconds(std::uniform_int_distribution<int>(200, 1500)(rng));
+        const auto deadline = std::chrono::steady_clock::now() + runFor;
+        int i = 0, acked = 0;
+        pollfd pfd{fds[0], POLLIN, 0};
+        while (std::chrono::steady_clock::now() < deadline || acked == 0) {
+            if (::poll(&pfd, 1, 20) <= 0) continue;
+            if (::read(fds[0], &i, sizeof i) != sizeof i) break;
+            acked = i;
         }
         ::kill(pid, SIGKILL);
-        while (::read(fds[0], &i, sizeof i) == sizeof i) acked["key" + std::to_string(i % 37)] = i;  // in flight
+        while (::read(fds[0], &i, sizeof i) == sizeof i) acked = i;  // acknowledged before the kill
         ::close(fds[0]);
         int status = 0;
         ::waitpid(pid, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer was killed mid-run, not finished";
-        ASSERT_FALSE(acked.empty());
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer was killed mid-run, not finished (exit "
+                                         << (WIFEXITED(status) ? WEXITSTATUS(status) : -1) << ")";
+        ASSERT_GT(acked, 0);
+        std::printf("[ round %d ] killed after %d acknowledged writes\n", round, acked);
 
         EXPECT_EQ(IntegrityCheck((dir.path / "twinlane.db").string()), "ok");
         PrefsStore reopened;
         ASSERT_TRUE(reopened.Open(dir.str())) << reopened.lastError();
-        for (auto& [key, value] : acked)
-            EXPECT_GE(reopened.GetInt(key, -1), value) << key << " lost an acknowledged write (round " << round << ")";
+        const auto& got = reopened.values();
+        EXPECT_TRUE(got == Replay(acked) || got == Replay(acked + 1))
+            << "after " << acked << " acknowledged writes the file holds CollectedStars="
+            << reopened.GetInt("CollectedStars", -1) << ", TWO_SAME_LANE_=" << reopened.GetInt("TWO_SAME_LANE_", -1);
         EXPECT_TRUE(AsideFiles(dir).empty()) << "a killed writer never leaves a file that looks corrupt";
     }
 }
@@ -118,14 +150,23 @@ TEST(Prefs, UnreadableFilesAreSetAsideAndPlayStartsFromDefaults) {
         {"garbage",
          [](const fs::path& db) { std::ofstream(db) << "this is not a database, just some text\n"; },
          "not a readable save file"},
+        {"garbage beside a journal",
+         [](const fs::path& db) {
+             std::ofstream(db) << "SQLite format 2, or so it claims\n";
+             std::ofstream(db.string() + "-journal") << "the journal that came with it\n";
+         },
+         "not a readable save file"},
         {"zero length", [](const fs::path& db) { std::ofstream{db}; }, "empty"},
         {"truncated",
          [](const fs::path& db) {
-             {
-                 PrefsStore s;
-                 s.Open(db.parent_path().string());
-                 for (int i = 0; i < 400; ++i) s.SetInt("filler_key_with_a_long_name_" + std::to_string(i), i);
-             }
+             sqlite3* h = nullptr;
+             sqlite3_open(db.c_str(), &h);
+             std::string sql = "BEGIN; CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL);";
+             for (int i = 0; i < 400; ++i)
+                 sql += "INSERT INTO prefs VALUES('filler_key_with_a_long_name_" + std::to_string(i) + "', 1);";
+             sql += "COMMIT; PRAGMA user_version=1;";
+             sqlite3_exec(h, sql.c_str(), nullptr, nullptr, nullptr);
+             sqlite3_close(h);
              fs::resize_file(db, fs::file_size(db) / 2);
          },
          "not a readable save file"},
@@ -157,10 +198,38 @@ TEST(Prefs, UnreadableFilesAreSetAsideAndPlayStartsFromDefaults) {
         auto aside = AsideFiles(dir);
         ASSERT_EQ(aside.size(), 1u) << c.what;
         EXPECT_EQ(fs::file_size(aside[0]), original) << c.what << ": the old file is kept untouched";
+        if (std::string(c.what) == "garbage beside a journal") {
+            EXPECT_TRUE(fs::exists(aside[0].string() + "-journal")) << "the journal goes with its file";
+            EXPECT_FALSE(fs::exists(db.string() + "-journal")) << "and is not left to the new store";
+        }
         EngineFixture again(dir.str());
         EXPECT_EQ(PlayerPrefs::GetInt("CollectedStars", 0), 5) << c.what;
         EXPECT_EQ(Log::Count("set aside"), 0) << c.what;
     }
+}
+
+// Another program holding the file locked says nothing about the file: it stays where it is.
+TEST(Prefs, ALockedSaveIsLeftInPlaceAndReadOnceTheLockGoes) {
+    TempDir dir;
+    {
+        PrefsStore s;
+        ASSERT_TRUE(s.Open(dir.str()));
+        s.SetInt("CollectedStars", 42);
+    }
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((dir.path / "twinlane.db").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    {
+        EngineFixture f(dir.str());
+        EXPECT_NE(PlayerPrefs::lastError().find("in use"), std::string::npos) << PlayerPrefs::lastError();
+        EXPECT_EQ(Log::Count("set aside"), 0);
+        PlayerPrefs::SetInt("music", 0);  // kept in memory, not forced into the locked file
+    }
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_TRUE(AsideFiles(dir).empty());
+    EngineFixture f(dir.str());
+    EXPECT_EQ(PlayerPrefs::GetInt("CollectedStars", 0), 42);
 }
 
 TEST(Prefs, AnUnusableFolderKeepsPlayingFromMemoryAndSaysWhy) {
@@ -194,8 +263,11 @@ TEST(Prefs, AFullDiskIsReportedOnceAndNothingIsLostWhenSpaceComesBack) {
         PlayerPrefs::SetInt("CollectedStars", 11);
         EXPECT_EQ(PlayerPrefs::GetInt("CollectedStars", 0), 11) << "play goes on from memory";
         store.SetMaxPages(100000);  // space again
-        PlayerPrefs::SetInt("music", 0);
+        EXPECT_TRUE(store.Retry()) << "catches up without waiting for the next write";
         EXPECT_EQ(PlayerPrefs::lastError(), "");
+        EXPECT_FALSE(store.behind());
+        EXPECT_EQ(Log::Count("can be written again"), 1);
+        PlayerPrefs::SetInt("music", 0);
     }
     EngineFixture f(dir.str());
     EXPECT_EQ(PlayerPrefs::GetInt("CollectedStars", 0), 11) << "writes made while full were caught up";

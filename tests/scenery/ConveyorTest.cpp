@@ -71,8 +71,8 @@ protected:
             ASSERT_NE(added, nullptr);
             for (GameObject* t : now)
                 if (t != added) top = std::max(top, JointY<Controller>(*t));
-            // Joined where the old top ended, give or take the frame's travel of the tile below.
-            EXPECT_NEAR(added->transform().position().y, top, 0.5f);
+            // Joined exactly where the old top ends, whichever of the two stepped first.
+            EXPECT_NEAR(added->transform().position().y, top, 0.001f);
             return;
         }
         FAIL() << "no tile was recycled";
@@ -100,8 +100,9 @@ TEST_F(ConveyorTest, ChainOfThreeFromTheSpawnPoint) {
 
 TEST_F(ConveyorTest, SpeedFollowsTheTraffic) {
     Lay(20.0f);
-    GameObject& roadTile = *road->pooledRoads[0];
-    GameObject& propTile = *props->pooledRoadProps[0];
+    // The top tile of each chain: the lower ones leave the screen within the second.
+    GameObject& roadTile = *road->SpawnedRoad;
+    GameObject& propTile = *props->SpawnedRoadProp;
     const float roadY = roadTile.transform().position().y, propY = propTile.transform().position().y;
     game.Seconds(1.0f);
     EXPECT_NEAR(roadY - roadTile.transform().position().y, 22.0f, 0.01f);
@@ -112,11 +113,16 @@ TEST_F(ConveyorTest, SpeedFollowsTheTraffic) {
 
 TEST_F(ConveyorTest, RecycledTileJoinsTheTopInTheSameFrame) {
     Lay(28.0f);
-    RunUntilRecycle<RoadController>(road->pooledRoads, road->RoadCount, road->DestroyPoint->transform().position().y);
-    RunUntilRecycle<PropController>(props->pooledRoadProps, props->RoadPropCount,
-                                    props->DestroyPoint->transform().position().y);
-    // Keep going long enough to use every pooled tile a few times over.
-    game.Seconds(6.0f);
+    // Enough recycles to use every pooled tile, so the tile below the new one steps both before
+    // and after the tile that leaves.
+    for (int round = 0; round < 7; ++round) {
+        SCOPED_TRACE("recycle " + std::to_string(round + 1));
+        RunUntilRecycle<RoadController>(road->pooledRoads, road->RoadCount,
+                                        road->DestroyPoint->transform().position().y);
+        RunUntilRecycle<PropController>(props->pooledRoadProps, props->RoadPropCount,
+                                        props->DestroyPoint->transform().position().y);
+    }
+    game.Seconds(2.0f);
     EXPECT_EQ(Active(road->pooledRoads).size(), 3u);
     EXPECT_EQ(Active(props->pooledRoadProps).size(), 3u);
 }

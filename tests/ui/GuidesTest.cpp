@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "game/core/GameplayManager.h"
 #include "game/ui/ActionManager.h"
 #include "tests/ui/ScreenTestSupport.h"
 
@@ -88,8 +89,10 @@ TEST_F(TutorialHand, FirstLearningLevelHoldsStillUntilTheShownSwipe) {
 }
 
 TEST_F(TutorialHand, SecondLearningLevelShowsTheInstructionOnly) {
+    // Later learning levels give hints only when the scene asks for help in every level.
     Run("prefs set TWO_SAME_LANE_ 2");
     RestartGame();
+    GameplayManager::Instance()->askedForHelp = true;
     UntilHint();
     EXPECT_EQ(Get("swipeInstructionText.activeInHierarchy"), "true");
     EXPECT_EQ(Get("swipeInstructionText/tutorialHand.active"), "false");

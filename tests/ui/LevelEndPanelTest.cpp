@@ -109,6 +109,13 @@ INSTANTIATE_TEST_SUITE_P(
 class PanelButtons : public ScreenFixture {
 protected:
     ActionManager* screens() { return ActionManager::Instance(); }
+    // The level-end panel lies over the in-game screen, as it does when a level ends.
+    void OpenPanel() {
+        screens()->MenuPanel->SetActive(false);
+        screens()->IngamePanel->SetActive(true);
+        screens()->SwitchLevelPanel->SetActive(true);
+        screens()->SwitchLevelPanel->transform().SetLocalScale({1, 1, 1});
+    }
     void ShowButtonsAndSettle() {
         screens()->ShowSwitchUIButtons();
         Run("seconds 0.4");
@@ -117,7 +124,7 @@ protected:
 
 TEST_F(PanelButtons, ANewLevelTypeOffersOnlyTheWayHome) {
     Run("seconds 1");
-    screens()->SwitchLevelPanel->SetActive(true);
+    OpenPanel();
     GameplayManager::Instance()->newTypeUnlocked = true;
     ShowButtonsAndSettle();
     EXPECT_EQ(Get("SecondaryHomeButton.activeInHierarchy"), "true");
@@ -132,7 +139,7 @@ TEST_F(PanelButtons, ANewLevelTypeOffersOnlyTheWayHome) {
 
 TEST_F(PanelButtons, ButtonsGrowBackAfterAnAdAndTheOfferGoes) {
     Run("seconds 1");
-    screens()->SwitchLevelPanel->SetActive(true);
+    OpenPanel();
     LevelManager::Instance()->levelType = 5;
     CarManager::Instance()->defaulterMissed = true;
     ShowButtonsAndSettle();
@@ -154,7 +161,7 @@ TEST_F(PanelButtons, ButtonsGrowBackAfterAnAdAndTheOfferGoes) {
 TEST_F(PanelButtons, AnAdThatEndsAtOnceStillLeavesTheButtonsFullSize) {
     // An ad that fails (or is skipped) in the frame it started: the fold-away must not win.
     Run("seconds 1");
-    screens()->SwitchLevelPanel->SetActive(true);
+    OpenPanel();
     screens()->adWatched = true;
     screens()->WatchingAd();
     screens()->ShowSwitchUIButtons();
@@ -171,8 +178,7 @@ TEST_F(PanelButtons, OneRewardedAdPressStartsOneAdHoweverOftenThePanelOpened) {
     LevelManager::Instance()->levelType = 5;
     CarManager::Instance()->defaulterMissed = true;
     for (int i = 0; i < 3; ++i) screens()->SetSwitchPanelDescriptions();
-    screens()->SwitchLevelPanel->SetActive(true);
-    screens()->SwitchLevelPanel->transform().SetLocalScale({1, 1, 1});
+    OpenPanel();
     ASSERT_EQ(Get("rewardedAdButton.activeInHierarchy"), "true");
     ASSERT_EQ(Run("press rewardedAdButton"), "ok");
     // The house ad reports its start on the next pump.

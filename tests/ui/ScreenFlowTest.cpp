@@ -16,10 +16,12 @@ using screentest::ScreenFixture;
 class ScreenFlow : public ScreenFixture {};
 
 TEST_F(ScreenFlow, SceneStartFadesTheCoverOffTheMenu) {
-    // The cover stays opaque for its half-second wait, then fades out over 1 / 2.5 s.
+    // The scene starts in the first frame; the cover stays opaque for its half-second wait, then
+    // fades out over 1 / 2.5 s.
+    Frames(1);
     EXPECT_EQ(Get("MenuPanel.active"), "true");
     EXPECT_EQ(Get("IngamePanel.active"), "false");
-    Frames(29);
+    Frames(28);
     EXPECT_EQ(Float("transitionImage.alpha"), 1.0f);
     EXPECT_EQ(Get("transitionPanel.active"), "true");
     Frames(12);
@@ -94,14 +96,17 @@ TEST_F(ScreenFlow, CrashAlertPulsesOnThePanelAndStopsOnRetry) {
     EXPECT_EQ(Float("l_Alert.alpha"), stopped);
 }
 
-// Frames from the press to the next level's start, and the retry events it logged.
+// Frames from the press until the scene is reset and until the next level starts, and the retry
+// events it logged.
 struct SwitchTiming {
-    int frames = -1;
+    int reset = -1;
+    int level = -1;
     int retryEvents = 0;
 };
 
 class NextAndRetry : public ScreenFixture {
 protected:
+    // Both presses go in the same way (a direct call between frames), so only the routines differ.
     SwitchTiming AfterCrash(bool retry) {
         SwitchTiming t;
         CrashANormalLevel();
@@ -109,29 +114,33 @@ protected:
         const int levels = LevelsLoaded();
         const int before = AnalyticsEvents("LevelRetry");
         if (retry) {
-            EXPECT_EQ(Run("press NextretryButton"), "ok");
+            ActionManager::Instance()->OnPressRetry();
         } else {
             ActionManager::Instance()->OnPressNext();
-            Frames(1);
         }
-        t.frames = CountFramesUntil([&] { return LevelsLoaded() > levels; }, 60 * 5);
+        t.reset = CountFramesUntil([&] { return Is("GameplayManager.reset"); }, 60 * 5);
+        t.level = t.reset + CountFramesUntil([&] { return LevelsLoaded() > levels; }, 60 * 5);
         t.retryEvents = AnalyticsEvents("LevelRetry") - before;
         return t;
     }
 };
 
-TEST_F(NextAndRetry, RetryWaitsAFifthOfASecondLongerAndLogsOneRetry) {
+TEST_F(NextAndRetry, RetryResetsAFifthOfASecondLaterAndLogsOneRetry) {
     const SwitchTiming retry = AfterCrash(true);
-    ASSERT_GE(retry.frames, 0);
+    ASSERT_GE(retry.reset, 0);
+    ASSERT_GE(retry.level, retry.reset);
     EXPECT_EQ(retry.retryEvents, 1);
     EXPECT_EQ(Get("GameplayManager.reset"), "false");
     EXPECT_EQ(Get("SwitchLevelPanel.active"), "false");
 
     RestartGame();
     const SwitchTiming next = AfterCrash(false);
-    ASSERT_GE(next.frames, 0);
+    ASSERT_GE(next.reset, 0);
+    ASSERT_GE(next.level, next.reset);
     EXPECT_EQ(next.retryEvents, 0);
-    EXPECT_EQ(retry.frames - next.frames, 12);
+    // Retry waits 0.2 s before its reset and 0.3 s after it; Next resets at once and waits 0.2 s.
+    EXPECT_EQ(retry.reset - next.reset, 12);
+    EXPECT_EQ(retry.level - next.level, 18);
 }
 
 TEST_F(NextAndRetry, HomeReturnsToTheMenuWithTheMenuMusic) {

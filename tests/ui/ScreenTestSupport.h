@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <string>
 
@@ -13,6 +12,7 @@
 #include "game/audio/AudioManager.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/headless/NullAudioDevice.h"
+#include "tests/services/AnalyticsLog.h"
 #include "tests/support/GameFixture.h"
 
 namespace screentest {
@@ -46,17 +46,10 @@ protected:
     // The level table writes one line per level it loads.
     static int LevelsLoaded() { return engine::Log::Count("LEVEL : "); }
 
-    // Lines of the analytics log naming `event`.
+    // Events of the analytics log named `event` (the log is written on its own thread, so this
+    // flushes it first).
     int AnalyticsEvents(const std::string& event) {
-        std::ifstream in(dataDir() / "analytics.jsonl");
-        int count = 0;
-        for (std::string line; std::getline(in, line);) {
-            if (line.find("\"event\":\"" + event + "\"") != std::string::npos ||
-                line.find("\"event\": \"" + event + "\"") != std::string::npos) {
-                ++count;
-            }
-        }
-        return count;
+        return servicestest::CountEvents(servicestest::ReadEvents(dataDir().path()), event);
     }
 
     // Play from the menu until the cars are in place.

@@ -1,0 +1,34 @@
+#pragma once
+// Recycled memory for the objects a level makes and drops again and again: scene objects,
+// their components and child lists, routine frames. A freed block goes on the free list of its
+// size class and the next request of that class takes it back, so once a level has warmed up,
+// spawning and destroying traffic does not reach the heap. Main thread only, like the scene.
+#include <cstddef>
+#include <new>
+
+namespace engine {
+
+void* BlockAlloc(std::size_t size);
+void BlockFree(void* p, std::size_t size) noexcept;
+
+// A standard allocator over the blocks, for containers that live and die with scene objects.
+template <class T>
+struct BlockAllocator {
+    using value_type = T;
+    BlockAllocator() noexcept = default;
+    template <class U>
+    BlockAllocator(const BlockAllocator<U>&) noexcept {}
+    T* allocate(std::size_t n) { return static_cast<T*>(BlockAlloc(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { BlockFree(p, n * sizeof(T)); }
+    template <class U>
+    bool operator==(const BlockAllocator<U>&) const noexcept {
+        return true;
+    }
+};
+
+// Class-level operators that route `new T` / `delete p` of a class and its subclasses to the blocks.
+#define ENGINE_BLOCK_ALLOCATED                                                                    \
+    static void* operator new(std::size_t n) { return ::engine::BlockAlloc(n); }                \
+    static void operator delete(void* p, std::size_t n) noexcept { ::engine::BlockFree(p, n); }
+
+}  // namespace engine
