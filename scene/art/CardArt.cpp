@@ -67,10 +67,10 @@ engine::Bitmap LevelCard(const SpriteList& list, int type) {
     }
     p.SetClipToAlpha(false);
 
-    // The illustration sits between the title (top 15 %) and the description above the button
-    // (bottom 45 %), so no text ever lies on it.
-    const MiniRoad road{float(w) / 2, float(h) * 0.155f, 200};
-    const float roadH = 18 * road.unit();
+    // The illustration sits between the title and description (top fifth) and the button band
+    // (bottom fifth), so no text ever lies on it.
+    const MiniRoad road{float(w) / 2, float(h) * 0.215f, 200};
+    const float roadH = 22 * road.unit();
     p.SoftRoundRect(road.cx - road.roadW / 2 - 6, road.top, road.roadW + 12, roadH, 10, 6,
                     Col(0, 0, 0, 0.35f));
     p.DrawBitmap(Find(list, sprites::kRoadTile), road.cx - road.roadW / 2, road.top, road.roadW, roadH);
