@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/BlockPool.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Object.h"
@@ -14,10 +15,10 @@ class Lane : public engine::Component {
 public:
     int laneType = 0;
     bool typeGiven = false;
-    std::vector<engine::Ref<engine::GameObject>> child;
-    std::vector<std::string> laneNames;
+    engine::BlockVector<engine::Ref<engine::GameObject>> child;
+    engine::BlockVector<std::string> laneNames;
     bool lastSet = false;
-    std::vector<engine::Ref<CarSelect>> carSelect;
+    engine::BlockVector<engine::Ref<CarSelect>> carSelect;
 
     void Awake() override;
     void Update() override;

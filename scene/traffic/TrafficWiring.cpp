@@ -226,13 +226,15 @@ Scene::Template SetTemplate(int type) {
         auto& set = root.AddComponent<Lane>();
         set.laneType = type;
         for (const LaneSlot& lane : SetLanes(type)) {
-            GameObject& slotObject = scene.CreateObject(std::string("CarSelect") + lane.name, &root);
+            // Named after its lane: short names stay inside the string, so spawning does not allocate.
+            GameObject& slotObject = scene.CreateObject(lane.name, &root);
             slotObject.transform().SetLocalPosition(Vec3{lane.x, 0, 0});
             auto& slot = slotObject.AddComponent<CarSelect>();
             slot.laneName = lane.name;
             const std::array<Vec3, 4> path = ThrowPath(lane.x < 0 ? -1.0f : 1.0f);
             for (std::size_t i = 0; i < path.size(); ++i) {
-                GameObject& point = scene.CreateObject("pathPoint" + std::to_string(i), &slotObject);
+                static constexpr const char* kPointNames[] = {"pathPoint0", "pathPoint1", "pathPoint2", "pathPoint3"};
+                GameObject& point = scene.CreateObject(kPointNames[i], &slotObject);
                 point.transform().SetLocalPosition(path[i]);
                 slot.pathPoints[i] = &point;
             }
