@@ -25,6 +25,8 @@ void BuildUiScene(engine::Scene& scene);
 void BuildAudioScene(engine::Scene& scene);
 void BuildShopScene(engine::Scene& scene);
 void BuildServicesScene(engine::Scene& scene);
+// Last: the banner that says when progress cannot be saved, drawn over everything.
+void BuildSaveBanner(engine::Scene& scene);
 
 // Builds the whole scene. Every builder runs before the first frame.
 void BuildGameScene(engine::Scene& scene);

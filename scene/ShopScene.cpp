@@ -45,9 +45,11 @@ GameObject& Page(engine::Scene& scene, const std::string& name, GameObject& pane
     return page;
 }
 
-constexpr float kTabY = 560;        // page tabs, from the panel's centre
-constexpr float kItemsTopY = 330;   // first row of items
-constexpr Vec2 kCarItem{240, 283};  // the item pictures' proportions, a little smaller
+// From the panel's centre. The tabs sit under the sheet's title band, the items under the tabs.
+constexpr float kTabY = 455;
+constexpr float kItemsTopY = 250;   // centre of the first row of items
+constexpr Vec2 kCarItem{220, 258};  // the item pictures' proportions, a little smaller
+constexpr float kCarRowStep = 280;  // four rows fit above the sheet's lower edge
 constexpr Vec2 kRoadItem{280, 330};
 
 void Tabs(engine::Scene& scene, GameObject& panel, ShopManager& shop, const shopart::Art& art) {
@@ -62,7 +64,7 @@ void Tabs(engine::Scene& scene, GameObject& panel, ShopManager& shop, const shop
                         {"OpenBank", "Bank", 320, &ShopManager::OpenBank}};
     for (const Tab& tab : tabs) {
         if (ChildOf(panel, tab.name)) continue;  // the panel may bring its own tabs
-        engine::Button& b = shopui::MakeButton(scene, tab.name, &panel, {tab.x, kTabY}, {300, 120}, art.tabTint,
+        engine::Button& b = shopui::MakeButton(scene, tab.name, &panel, {tab.x, kTabY}, {300, 110}, art.tabTint,
                                                tab.caption, theme::font::kButton, art.text, art.tab);
         engine::Ref<ShopManager> ref(&shop);
         auto open = tab.open;
@@ -91,8 +93,8 @@ Item& ShopItem(engine::Scene& scene, const std::string& name, GameObject& parent
 template <class Item>
 void FinishItem(engine::Scene& scene, Item& item, Vec2 size, const shopart::Art& art) {
     GameObject& card = item.gameObject();
-    engine::Button& buy = shopui::MakeButton(scene, "button", &card, {0, -size.y * 0.5f + 52}, {size.x - 40, 80},
-                                             Color{1, 1, 1, 1}, "", theme::font::kSmall, art.text, art.buyFace,
+    engine::Button& buy = shopui::MakeButton(scene, "button", &card, {0, -size.y * 0.5f + 52}, {size.x - 28, 80},
+                                             Color{1, 1, 1, 1}, "", theme::font::kTiny + 2, art.text, art.buyFace,
                                              "buttonCost");
     item.button = &buy;
     item.buttonCost = ChildOf(buy.gameObject(), "buttonCost")->template GetComponent<engine::Text>();
@@ -114,14 +116,15 @@ void CarShop(engine::Scene& scene, GameObject& page, ShopManager& shop, const sh
         const int row = (n - 1) / 3;
         const int col = (n - 1) % 3;
         // The tenth car sits alone in the middle of the last row.
-        const float x = n == kCarItems ? 0.0f : (col - 1) * (kCarItem.x + 40);
-        const Vec2 pos{x, kItemsTopY - row * (kCarItem.y + 24)};
+        const float x = n == kCarItems ? 0.0f : (col - 1) * (kCarItem.x + 60);
+        const Vec2 pos{x, kItemsTopY - row * kCarRowStep};
         CarPurchase& item = ShopItem<CarPurchase>(scene, "CarItem" + std::to_string(n), parent, pos, kCarItem, art);
         item.carNumber = n;
         GameObject& card = item.gameObject();
-        shopui::Label(scene, "carName", &card, {0, 108}, {kCarItem.x - 20, 50}, scene::sprites::kPlayerCarTitles[n - 1],
-                      theme::font::kTiny, art.darkText, true);
-        shopui::Picture(scene, "carPicture", &card, {0, 10}, {64, 120}, Color{1, 1, 1, 1}, art.CarSprite(n))
+        // Left of the lock the item cover draws in the top right corner.
+        shopui::Label(scene, "carName", &card, {-22, kCarItem.y * 0.5f - 34}, {kCarItem.x - 64, 50},
+                      scene::sprites::kPlayerCarTitles[n - 1], theme::font::kTiny - 4, art.darkText, true);
+        shopui::Picture(scene, "carPicture", &card, {0, 14}, {56, 104}, Color{1, 1, 1, 1}, art.CarSprite(n))
             .raycastTarget = false;
         FinishItem(scene, item, kCarItem, art);
     }
@@ -134,13 +137,13 @@ void TrackShop(engine::Scene& scene, GameObject& page, ShopManager& shop, const 
     for (int n = 1; n <= kRoadItems; ++n) {
         const int row = (n - 1) / 2;
         const int col = (n - 1) % 2;
-        const Vec2 pos{col == 0 ? -170.0f : 170.0f, kItemsTopY - 40 - row * (kRoadItem.y + 60)};
+        const Vec2 pos{col == 0 ? -170.0f : 170.0f, kItemsTopY - 55 - row * (kRoadItem.y + 60)};
         RoadPurchase& item =
             ShopItem<RoadPurchase>(scene, "RoadItem" + std::to_string(n), parent, pos, kRoadItem, art);
         item.roadNumber = n;
         GameObject& card = item.gameObject();
-        shopui::Label(scene, "roadName", &card, {0, 130}, {kRoadItem.x - 20, 50}, scene::sprites::kRoadTitles[n - 1],
-                      theme::font::kTiny, art.darkText, true);
+        shopui::Label(scene, "roadName", &card, {-24, 130}, {kRoadItem.x - 70, 50}, scene::sprites::kRoadTitles[n - 1],
+                      theme::font::kTiny - 2, art.darkText, true);
         shopui::Picture(scene, "roadPicture", &card, {0, 15}, {200, 160}, Color{1, 1, 1, 1}, art.RoadSprite(n))
             .raycastTarget = false;
         FinishItem(scene, item, kRoadItem, art);
@@ -186,11 +189,12 @@ void Bank(engine::Scene& scene, GameObject& page, GameObject& panel, ShopManager
     // Hidden while no ad is ready; the pack around it keeps running its activation step.
     engine::Image& card = shopui::Picture(scene, "shopAdObj", &packObj, {0, 0}, {820, 300}, Color{1, 1, 1, 1}, art.bankPack);
     GameObject& c = card.gameObject();
-    shopui::Picture(scene, "packStars", &c, {-280, 20}, {180, 150}, Color{1, 1, 1, 1}, art.starBunch).raycastTarget = false;
-    shopui::Label(scene, "packAmount", &c, {-280, -95}, {220, 80}, "65", theme::font::kLarge, art.gold, true);
-    shopui::Label(scene, "packInfo", &c, {110, 70}, {520, 100}, "Watch a video\nfor free stars", theme::font::kBody,
-                  art.darkText, true);
-    engine::Button& watch = shopui::MakeButton(scene, "buyButton", &c, {110, -70}, {400, 110}, Color{1, 1, 1, 1},
+    // The card's picture carries the star heap on the left and the video mark on the right; the
+    // amount, the line and the button go in the column between them.
+    shopui::Label(scene, "packAmount", &c, {38, 88}, {250, 80}, "+65", theme::font::kLarge, art.darkText, true);
+    shopui::Label(scene, "packInfo", &c, {38, 28}, {250, 50}, "free stars", theme::font::kSmall - 4, art.darkText,
+                  true);
+    engine::Button& watch = shopui::MakeButton(scene, "buyButton", &c, {38, -74}, {250, 100}, Color{1, 1, 1, 1},
                                                "Watch", theme::font::kButton, art.text,
                                                engine::Sprites::Find(scene::sprites::ButtonWide(scene::sprites::ButtonColor::Blue)));
     pack.buyButton = &watch;

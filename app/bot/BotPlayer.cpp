@@ -91,15 +91,17 @@ void BotPlayer::Drive(const Observation& seen) {
 
     // What the bot decides now, it does `delayFrames_` frames later.
     Pair want = pilot_.Decide(obs);
-    delay_[(delayHead_ + delayFill_) % kDelayCapacity] = want;
+    delay_[(delayHead_ + delayFill_) % kDelayCapacity] =
+        want == obs.current ? std::nullopt : std::optional<Pair>(want);
     if (delayFill_ <= size_t(delayFrames_)) {
         ++delayFill_;
         if (delayFill_ <= size_t(delayFrames_)) return;
     }
-    Pair act = delay_[delayHead_];
+    std::optional<Pair> decided = delay_[delayHead_];
     delayHead_ = (delayHead_ + 1) % kDelayCapacity;
     --delayFill_;
-    if (act == obs.current || keyHeld_) return;
+    if (!decided || *decided == obs.current || keyHeld_) return;
+    Pair act = *decided;
     if (!Autopilot::Allowed(obs.levelType, act)) return;
     Press(KeyFor(act));
     commanded_ = act;

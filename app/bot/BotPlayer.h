@@ -68,7 +68,9 @@ private:
     SceneEyes eyes_;
 
     static constexpr size_t kDelayCapacity = 256;
-    std::array<Pair, kDelayCapacity> delay_{};
+    // Moves decided, each acted on `delayFrames_` later; empty where the decision was to stay
+    // (a late "stay" must not undo a move made since).
+    std::array<std::optional<Pair>, kDelayCapacity> delay_{};
     size_t delayFill_ = 0, delayHead_ = 0;
     int delayFrames_ = 15;
 

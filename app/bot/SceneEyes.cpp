@@ -36,18 +36,21 @@ int SceneEyes::LaneAt(float x) const {
 uint8_t SceneEyes::LaneMask(float x, float vx, bool blinkLeft, bool blinkRight) const {
     int lane = LaneAt(x);
     uint8_t mask = uint8_t(1u << lane);
-    // A car drifting sideways is headed for the next lane in that direction; by the time it
-    // reaches the player cars it is there.
-    if (vx > 0.5f) {
+    // A car sliding sideways with its blinker on is headed for the next lane in that direction;
+    // by the time it reaches the player cars it is there. Without the blinker the sideways
+    // motion is only the car straightening up after its lane change: it stays in its lane.
+    if (vx > 0.5f && blinkRight) {
         for (int i = 0; i < kLanes; ++i)
             if (laneX_[size_t(i)] > x + 0.05f) return uint8_t(1u << i);
-    } else if (vx < -0.5f) {
+    } else if (vx < -0.5f && blinkLeft) {
         for (int i = kLanes - 1; i >= 0; --i)
             if (laneX_[size_t(i)] < x - 0.05f) return uint8_t(1u << i);
     }
-    // A blinking car has not moved yet: it may end in either lane.
-    if (blinkLeft && lane > 0) mask |= uint8_t(1u << (lane - 1));
-    if (blinkRight && lane < kLanes - 1) mask |= uint8_t(1u << (lane + 1));
+    // A blinking car has not moved yet, but it will: a lane change, once signalled, always
+    // happens, and it is over before the car reaches the player cars. Reading it as both lanes
+    // leaves every pair blocked exactly when the player has to plan the crossing.
+    if (blinkLeft && lane > 0) return uint8_t(1u << (lane - 1));
+    if (blinkRight && lane < kLanes - 1) return uint8_t(1u << (lane + 1));
     return mask;
 }
 

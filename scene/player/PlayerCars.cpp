@@ -21,6 +21,10 @@ using engine::Vec2;
 using engine::Vec3;
 namespace L = layout;
 
+// The body inside the 3 x 5.6 car picture (120 x 224 px): 104 px wide from its flank to flank,
+// 206 px from its nose to its tail.
+constexpr Vec2 kBodyBox{2.6f, 5.15f};
+
 GameObject& BuildCar(Scene& scene, GameObject* parent, int number) {
     GameObject& car = scene.CreateObject("PlayerCar" + std::to_string(number), parent);
     car.tag = "Player";
@@ -31,8 +35,10 @@ GameObject& BuildCar(Scene& scene, GameObject* parent, int number) {
     body.size = size;
     body.sortingOrder = 20;
 
+    // The box covers the painted body, not the picture's margin for the drop shadow, so a crash
+    // happens when the cars are seen to touch.
     auto& box = car.AddComponent<engine::BoxCollider2D>();
-    box.size = size;
+    box.size = kBodyBox;
     box.isTrigger = true;
     auto& rigidbody = car.AddComponent<engine::Rigidbody2D>();
     rigidbody.bodyType = engine::Rigidbody2D::BodyType::Dynamic;

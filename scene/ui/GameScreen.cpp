@@ -39,7 +39,7 @@ void BuildTopBar(engine::Scene& scene, engine::GameObject& ingame, ActionManager
     Icon(scene, "licenseIcon", &streak, Anchor::Left, {16, 0}, {86, 86}, sprites::kIconLicense);
     engine::GameObject& counter = Node(scene, "StreakCounter", &streak, Anchor::Center, {40, 0}, {300, pill.y});
     screens.streakTxt = &Label(scene, "streakTxt", &counter, Anchor::Center, {-70, 0}, {130, pill.y}, "0",
-                               {theme::font::kLarge, look::kDarkText, true, engine::Text::MiddleRight});
+                               {theme::font::kLarge, look::kText, true, engine::Text::MiddleRight});
     Label(scene, "streakSlash", &counter, Anchor::Center, {0, 0}, {40, pill.y}, "/",
           {theme::font::kLarge, look::kMutedText, true});
     screens.streakForLevelTxt = &Label(scene, "streakForLevelTxt", &counter, Anchor::Center, {70, 0}, {130, pill.y},
@@ -52,7 +52,7 @@ void BuildTopBar(engine::Scene& scene, engine::GameObject& ingame, ActionManager
     engine::Image& icon = Icon(scene, "starPosition", &stars, Anchor::Left, {14, 0}, {86, 86}, sprites::kIconStar);
     screens.starPosition = &icon.gameObject();
     screens.starCountShow = &Label(scene, "starCountShow", &stars, Anchor::Right, {-30, 0}, {190, pill.y}, "0",
-                                   {theme::font::kLarge, look::kDarkText, true, engine::Text::MiddleRight});
+                                   {theme::font::kLarge, look::kStar, true, engine::Text::MiddleRight});
     screens.starCounterObj = &stars;
     stars.SetActive(false);
 }
@@ -98,7 +98,8 @@ void BuildObjective(engine::Scene& scene, engine::GameObject& ingame, ActionMana
                                sprites::kPanelObjective);
     engine::GameObject& panel = card.gameObject();
     screens.levelNumberText =
-        &Label(scene, "levelNumberText", &panel, Anchor::Top, {0, -50}, {size.x - 80, 120}, "", look::Title());
+        &Label(scene, "levelNumberText", &panel, Anchor::Top, {0, -10}, {size.x - 80, 120}, "",
+               look::Title(look::kText));
     Label(scene, "objectiveCaption", &panel, Anchor::Center, {0, -10}, {size.x - 80, 60}, "OBJECTIVE",
           look::Small(look::kMutedText));
     screens.levelObjectiveTxt = &Label(scene, "levelObjectiveTxt", &panel, Anchor::Bottom, {0, 50},

@@ -4,7 +4,9 @@
 
 #include "engine/Render.h"
 #include "engine/Ui.h"
+#include "game/scenery/ColorSwitch.h"
 #include "game/ui/ActionManager.h"
+#include "game/ui/LevelEndHeadline.h"
 #include "scene/ui/Look.h"
 #include "scene/ui/UiScreens.h"
 #include "scene/ui/UiSprites.h"
@@ -35,13 +37,21 @@ void BuildLevelEndPanel(engine::Scene& scene, engine::GameObject& ingamePanel, A
     screens.SwitchLevelPanel = &panel;
     const float inner = size.x - 2 * theme::ui::kPadding;
 
-    screens.levelNumber = &Label(scene, "levelNumber", &panel, Anchor::Top, {0, -60}, {inner, 120}, "",
-                                 look::Title());
-    engine::Text& headline = Label(scene, "switchPanelAwsmText", &panel, Anchor::Top, {0, -220}, {inner, 140}, "",
-                                   {theme::font::kTitle, look::kWin, true});
+    screens.levelNumber = &Label(scene, "levelNumber", &panel, Anchor::Top, {0, -50}, {inner, 120}, "",
+                                 look::Title(look::kText));
+    // Sized so the longest praise or lose text stays on one line.
+    engine::Text& headline = Label(scene, "switchPanelAwsmText", &panel, Anchor::Top, {0, -230}, {size.x - 60, 130},
+                                   "", {theme::font::kHeadline - 4, look::kWin, true});
     engine::Text& subline =
         Label(scene, "switchPanelStreak2", &panel, Anchor::Top, {0, -370}, {inner, 100}, "", look::Large());
+    // The headline blinks between two golds, three times faster after a win.
+    ColorSwitch& blink = headline.gameObject().AddComponent<ColorSwitch>();
+    blink.colors = {look::kWin, look::C(theme::kStarDeep)};
+    blink.text = engine::Ref<engine::Text>(&headline);
     headline.gameObject().SetActive(false);
+    auto& tint = headline.gameObject().AddComponent<LevelEndHeadline>();
+    tint.winColour = look::kWin;
+    tint.loseColour = look::C(theme::kLoseText);
     subline.gameObject().SetActive(false);
     screens.switchPanelAwsmText = &headline;
     screens.switchPanelStreak2 = &subline;

@@ -7,6 +7,7 @@
 #include "engine/Ui.h"
 #include "game/audio/AudioManager.h"
 #include "game/ui/ActionManager.h"
+#include "game/ui/CarouselLook.h"
 #include "game/ui/PlayGate.h"
 #include "game/ui/ScrollRectSnap.h"
 #include "scene/ui/Look.h"
@@ -26,6 +27,7 @@ constexpr float kPageWidth = engine::kReferenceWidth;
 constexpr float kCarouselHeight = 880;
 constexpr engine::Vec2 kCardSize{620, 846};  // the card art's proportions
 constexpr engine::Vec2 kCardButton{460, 132};
+constexpr float kCarouselY = -35;  // from the screen's centre
 
 engine::Image& Icon(engine::Scene& scene, const std::string& name, engine::GameObject* parent, Anchor anchor,
                     engine::Vec2 pos, engine::Vec2 size, const char* sprite, engine::Color tint = look::kWhite) {
@@ -42,10 +44,14 @@ void BuildCard(engine::Scene& scene, engine::GameObject& content, int index) {
     engine::Image& card = Picture(scene, "LevelTypeCard" + std::to_string(type), &content, Anchor::Left, {left, 0},
                                   kCardSize, look::kWhite, Sprite(sprites::LevelCard(type)));
     engine::GameObject& root = card.gameObject();
+    // Drawn over the picture and under the words and buttons while the type is for sale.
+    engine::Image& cover = Icon(scene, "lockCover", &root, Anchor::Center, {0, 0}, kCardSize, sprites::kCardLocked);
 
-    Label(scene, "title", &root, Anchor::Top, {0, -40}, {580, 100}, words.title, look::Large(look::kText));
-    Label(scene, "description", &root, Anchor::Bottom, {0, 200}, {560, 120}, words.description,
-          look::Small(look::kText));
+    // The card art keeps its top fifth for words; the picture and the button band follow.
+    Label(scene, "title", &root, Anchor::Top, {0, -22}, {580, 72}, words.title,
+          {theme::font::kButton, look::kText, true});
+    Label(scene, "description", &root, Anchor::Top, {0, -94}, {560, 76}, words.description,
+          {theme::font::kTiny, look::kText, false});
 
     // The shop's level-type item arms these: the buy button with its price while the type is
     // locked, the play button once it is unlocked. Level type 1 is free and always plays.
@@ -64,11 +70,30 @@ void BuildCard(engine::Scene& scene, engine::GameObject& content, int index) {
                    Sprite(sprites::ButtonWide(ButtonColor::Green)), "PLAY", look::ButtonLabel(),
                    [] { ActionManager::Instance()->PressPlay(true); });
     play.gameObject().SetActive(free);
+
+    auto& look = root.AddComponent<LockedCardCover>();
+    look.buyButton = &buy.gameObject();
+    look.cover = &cover.gameObject();
+    cover.gameObject().SetActive(!free);
+}
+
+// One dot per card under the carousel; the chosen level type's dot is lit.
+void BuildPageDots(engine::Scene& scene, engine::GameObject& menu, float y) {
+    constexpr float kDot = 28, kStep = 56;
+    engine::GameObject& row = Node(scene, "pageDots", &menu, Anchor::Center, {0, y}, {kStep * kCards, kDot * 2});
+    auto& dots = row.AddComponent<CarouselDots>();
+    for (int i = 0; i < kCards; ++i) {
+        const float x = (float(i) - float(kCards - 1) * 0.5f) * kStep;
+        dots.dots.emplace_back(
+            &Icon(scene, "dot" + std::to_string(i + 1), &row, Anchor::Center, {x, 0}, {kDot, kDot}, sprites::kCarouselDot));
+    }
+    dots.lit = look::kStar;
+    dots.unlit = {1, 1, 1, 0.35f};
 }
 
 void BuildCarousel(engine::Scene& scene, engine::GameObject& menu) {
     // The view is a clear picture so that a drag anywhere on it scrolls.
-    engine::Image& view = Picture(scene, "LevelTypeCarousel", &menu, Anchor::Center, {0, -55},
+    engine::Image& view = Picture(scene, "LevelTypeCarousel", &menu, Anchor::Center, {0, kCarouselY},
                                   {kPageWidth, kCarouselHeight}, {1, 1, 1, 0});
     engine::GameObject& viewObj = view.gameObject();
     engine::GameObject& content =
@@ -91,6 +116,7 @@ void BuildCarousel(engine::Scene& scene, engine::GameObject& menu) {
     scroll.onEndDrag = [handle] {
         if (ScrollRectSnap* s = handle.get()) s->DragEnd();
     };
+    BuildPageDots(scene, menu, kCarouselY - kCardSize.y * 0.5f - 48);
 }
 
 // A round switch button whose two icons are the on and off labels.

@@ -26,25 +26,30 @@ engine::Image& Icon(engine::Scene& scene, const std::string& name, engine::GameO
     return icon;
 }
 
+// Pop-up titles sit in the card's coloured header band.
+TextStyle PopUpTitle() { return {theme::font::kButton, look::kText, true}; }
+
 engine::Button& WideButton(engine::Scene& scene, const std::string& name, engine::GameObject* parent, Anchor anchor,
                            engine::Vec2 pos, ButtonColor colour, const std::string& caption,
                            std::function<void()> onClick) {
     return MakeButton(scene, name, parent, anchor, pos, {340, 140}, look::kWhite, Sprite(sprites::ButtonWide(colour)),
-                      caption, look::ButtonLabel(), std::move(onClick));
+                      caption, {theme::font::kBody, look::kText, true}, std::move(onClick));
 }
 
 void BuildShopPanel(engine::Scene& scene, engine::GameObject& canvas, ActionManager& screens) {
     engine::GameObject& shop = FillNode(scene, "ShopPanel", &canvas);
     // The dimmer takes the presses that miss the sheet, so nothing under the shop reacts.
     Picture(scene, "dimmer", &shop, Anchor::Center, {0, 0}, kFull, look::kWhite, Sprite(sprites::kDimmer));
-    engine::Image& sheet = Icon(scene, "shopSheet", &shop, Anchor::Center, {0, -40},
+    // High enough that the page tabs sit just under the header band.
+    engine::Image& sheet = Icon(scene, "shopSheet", &shop, Anchor::Center, {0, 40},
                                 look::V(theme::ui::kPanelShop), sprites::kPanelShop);
     screens.ShopPanel = &shop;
 
-    Label(scene, "shopTitle", &sheet.gameObject(), Anchor::Top, {0, -50}, {500, 120}, "SHOP", look::Title());
+    Label(scene, "shopTitle", &sheet.gameObject(), Anchor::Top, {-90, -40}, {360, 110}, "SHOP",
+          look::Title(look::kText));
     const engine::Vec2 pill = look::V(theme::ui::kPill);
     engine::Image& stars =
-        Icon(scene, "storeStars", &sheet.gameObject(), Anchor::TopRight, {-40, -55}, pill, sprites::kPill);
+        Icon(scene, "storeStars", &sheet.gameObject(), Anchor::TopRight, {-40, -40}, pill, sprites::kPill);
     Icon(scene, "star", &stars.gameObject(), Anchor::Left, {14, 0}, {86, 86}, sprites::kIconStar);
     screens.storeCoinText = &Label(scene, "storeCoinText", &stars.gameObject(), Anchor::Right, {-24, 0}, {200, 100},
                                    "0", {theme::font::kLarge - 8, look::kStar, true, engine::Text::MiddleRight});
@@ -79,7 +84,7 @@ engine::GameObject& CardOf(engine::GameObject& popUp) { return popUp.transform()
 void BuildLowCoinPopUp(engine::Scene& scene, engine::GameObject& canvas, ActionManager& screens) {
     engine::GameObject& popUp = PopUp(scene, canvas, "lowCoinWarning", theme::ui::kPanelPopup, sprites::kPanelPopup);
     engine::GameObject& card = CardOf(popUp);
-    Label(scene, "title", &card, Anchor::Top, {0, -60}, {760, 120}, "NOT ENOUGH STARS", look::Title());
+    Label(scene, "title", &card, Anchor::Top, {0, -35}, {780, 100}, "NOT ENOUGH STARS", PopUpTitle());
     Label(scene, "body", &card, Anchor::Center, {0, 20}, {720, 180},
           "Collect stars on the road, or get a star pack in the bank.", look::Body());
     WideButton(scene, "CloseShowLowCoinPopUp", &card, Anchor::Bottom, {-190, 60}, ButtonColor::Grey, "LATER",
@@ -92,7 +97,7 @@ void BuildLowCoinPopUp(engine::Scene& scene, engine::GameObject& canvas, ActionM
 void BuildQuitPanel(engine::Scene& scene, engine::GameObject& canvas, ActionManager& screens) {
     engine::GameObject& quit = PopUp(scene, canvas, "QuitPanel", theme::ui::kPanelPopup, sprites::kPanelPopup);
     engine::GameObject& card = CardOf(quit);
-    Label(scene, "title", &card, Anchor::Top, {0, -90}, {760, 120}, "LEAVE THE ROAD?", look::Title());
+    Label(scene, "title", &card, Anchor::Top, {0, -35}, {780, 100}, "LEAVE THE ROAD?", PopUpTitle());
     Label(scene, "body", &card, Anchor::Center, {0, 20}, {720, 120}, "Your stars and progress are saved.",
           look::Body());
     WideButton(scene, "OnCancelQuiting", &card, Anchor::Bottom, {-190, 60}, ButtonColor::Blue, "STAY",
@@ -108,8 +113,8 @@ void BuildDefaulterGuide(engine::Scene& scene, engine::GameObject& canvas, Actio
     Picture(scene, "dimmer", &guide, Anchor::Center, {0, 0}, kFull, look::kWhite, Sprite(sprites::kDimmer));
     engine::GameObject& card =
         Icon(scene, "card", &guide, Anchor::Center, {0, 0}, size, sprites::kPanelGuide).gameObject();
-    Icon(scene, "police", &card, Anchor::Top, {-250, -50}, look::V(theme::ui::kIcon), sprites::kIconPolice);
-    Label(scene, "title", &card, Anchor::Top, {40, -50}, {600, 110}, "DEFAULTER", look::Title());
+    Icon(scene, "police", &card, Anchor::Top, {-250, -27}, look::V(theme::ui::kIcon), sprites::kIconPolice);
+    Label(scene, "title", &card, Anchor::Top, {40, -25}, {600, 100}, "DEFAULTER", PopUpTitle());
     engine::Text& page =
         Label(scene, "typeInfoText", &card, Anchor::Center, {0, 20}, {size.x - 120, 360}, "", look::Body());
     page.transform().SetLocalScale({0, 1, 1});

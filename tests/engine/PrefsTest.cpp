@@ -33,14 +33,18 @@ std::vector<fs::path> AsideFiles(const TempDir& dir) {
     return out;
 }
 
+// Read-write: a writer killed inside a transaction leaves a hot journal, which any opener that
+// may write rolls back first (a read-only one refuses to read).
 std::string IntegrityCheck(const std::string& file) {
     sqlite3* db = nullptr;
     std::string result = "cannot open";
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK &&
             sqlite3_step(st) == SQLITE_ROW)
             result = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        else
+            result = sqlite3_errmsg(db);
         sqlite3_finalize(st);
     }
     sqlite3_close(db);
@@ -89,7 +93,7 @@ std::map<std::string, int, std::less<>> Replay(int writes) {
 // the last acknowledged write or the one after it (made, but killed before its acknowledgement).
 TEST(Prefs, AKilledWriterLeavesExactlyAPrefixHoldingEveryAcknowledgedWrite) {
     std::mt19937 rng(12345);
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < 6; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         TempDir dir;
         int fds[2];
@@ -110,7 +114,7 @@ TEST(Prefs, AKilledWriterLeavesExactlyAPrefixHoldingEveryAcknowledgedWrite) {
         ::close(fds[1]);
         // Killed after a random time rather than a count, so a slow disk makes fewer writes, not a
         // slower test (a quiet machine makes a few thousand).
-        const auto runFor = std::chrono::milliseconds(std::uniform_int_distribution<int>(200, 1500)(rng));
+        const auto runFor = std::chrono::milliseconds(std::uniform_int_distribution<int>(100, 700)(rng));
         const auto deadline = std::chrono::steady_clock::now() + runFor;
         int i = 0, acked = 0;
         pollfd pfd{fds[0], POLLIN, 0};

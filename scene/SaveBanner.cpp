@@ -1,0 +1,64 @@
+// The save banner: a small pill at the bottom of the screen, over every screen and the fade
+// cover, shown while the store cannot write (full disk, read-only folder) and play goes on from
+// memory. It names no file (the log does). While it shows, the store is asked every few seconds
+// to catch the file up, so freed space is used without waiting for the next purchase or win.
+#include "engine/Engine.h"
+#include "engine/Object.h"
+#include "engine/Scene.h"
+#include "engine/Time.h"
+#include "engine/Ui.h"
+#include "scene/SceneBuilders.h"
+#include "scene/art/SpriteNames.h"
+#include "scene/ui/Look.h"
+#include "scene/ui/UiSprites.h"
+#include "scene/ui/Widgets.h"
+
+namespace scene {
+
+namespace {
+
+class SaveBanner : public engine::Component {
+public:
+    engine::Ref<engine::GameObject> banner;
+    float retryInterval = 5;  // seconds between catch-up attempts while saving fails
+
+    void Start() override { Show(engine::Engine::Require().prefs().behind()); }
+
+    void LateUpdate() override {
+        engine::PrefsStore& store = engine::Engine::Require().prefs();
+        bool behind = store.behind();
+        if (behind) {
+            sinceRetry_ += engine::Time::deltaTime();
+            if (sinceRetry_ >= retryInterval) {
+                sinceRetry_ = 0;
+                behind = !store.Retry();
+            }
+        } else {
+            sinceRetry_ = 0;
+        }
+        Show(behind);
+    }
+
+private:
+    void Show(bool on) {
+        if (engine::GameObject* b = banner.get(); b && b->activeSelf() != on) b->SetActive(on);
+    }
+    float sinceRetry_ = 0;
+};
+
+}  // namespace
+
+void BuildSaveBanner(engine::Scene& scene) {
+    using ui::Anchor;
+    // Above the fade cover (100), so a transition never hides it.
+    engine::GameObject& canvas = ui::MakeCanvas(scene, "SaveBannerCanvas", 110);
+    engine::Image& pill = ui::Picture(scene, "SaveBanner", &canvas, Anchor::Bottom, {0, 20}, {720, 64},
+                                      ui::look::kWhite, ui::Sprite(sprites::kPill));
+    pill.raycastTarget = false;  // touches go through to the game underneath
+    ui::Label(scene, "saveBannerText", &pill.gameObject(), Anchor::Center, {0, 0}, {680, 64},
+              "Progress can't be saved right now", {theme::font::kSmall - 6, ui::look::kText, false});
+    pill.gameObject().SetActive(false);
+    canvas.AddComponent<SaveBanner>().banner = &pill.gameObject();
+}
+
+}  // namespace scene
