@@ -13,12 +13,16 @@ class CarSelect;
 
 class Lane : public engine::Component {
 public:
+    // A set is made for every spawn; its lists live in recycled blocks so play does not reach the heap.
+    template <class T>
+    using List = std::vector<T, engine::BlockAllocator<T>>;
+
     int laneType = 0;
     bool typeGiven = false;
-    engine::BlockVector<engine::Ref<engine::GameObject>> child;
-    engine::BlockVector<std::string> laneNames;
+    List<engine::Ref<engine::GameObject>> child;
+    List<std::string> laneNames;
     bool lastSet = false;
-    engine::BlockVector<engine::Ref<CarSelect>> carSelect;
+    List<engine::Ref<CarSelect>> carSelect;
 
     void Awake() override;
     void Update() override;

@@ -225,16 +225,16 @@ Scene::Template SetTemplate(int type) {
         GameObject& root = scene.CreateObject(name, parent);
         auto& set = root.AddComponent<Lane>();
         set.laneType = type;
+        set.carSelect.reserve(SetLanes(type).size());
         for (const LaneSlot& lane : SetLanes(type)) {
-            // Named after its lane: short names stay inside the string, so spawning does not allocate.
-            GameObject& slotObject = scene.CreateObject(lane.name, &root);
+            // A short name: longer ones would cost a heap string for every set spawned.
+            GameObject& slotObject = scene.CreateObject("CarSelect", &root);
             slotObject.transform().SetLocalPosition(Vec3{lane.x, 0, 0});
             auto& slot = slotObject.AddComponent<CarSelect>();
             slot.laneName = lane.name;
             const std::array<Vec3, 4> path = ThrowPath(lane.x < 0 ? -1.0f : 1.0f);
             for (std::size_t i = 0; i < path.size(); ++i) {
-                static constexpr const char* kPointNames[] = {"pathPoint0", "pathPoint1", "pathPoint2", "pathPoint3"};
-                GameObject& point = scene.CreateObject(kPointNames[i], &slotObject);
+                GameObject& point = scene.CreateObject("pathPoint" + std::to_string(i), &slotObject);
                 point.transform().SetLocalPosition(path[i]);
                 slot.pathPoints[i] = &point;
             }
