@@ -5,9 +5,10 @@
 namespace engine {
 
 namespace {
-// Size classes of 16 bytes up to 4 KiB; larger requests go straight to the heap.
+// Size classes of 16 bytes up to 16 KiB (a particle system with its particles is a few KiB);
+// larger requests go straight to the heap.
 constexpr std::size_t kGranule = 16;
-constexpr std::size_t kClasses = 257;
+constexpr std::size_t kClasses = 1025;
 struct FreeNode {
     FreeNode* next;
 };

@@ -5,6 +5,7 @@
 // spawning and destroying traffic does not reach the heap. Main thread only, like the scene.
 #include <cstddef>
 #include <new>
+#include <vector>
 
 namespace engine {
 
@@ -25,6 +26,10 @@ struct BlockAllocator {
         return true;
     }
 };
+
+// A vector whose storage is recycled: for lists that scene objects fill as they are made.
+template <class T>
+using BlockVector = std::vector<T, BlockAllocator<T>>;
 
 // Class-level operators that route `new T` / `delete p` of a class and its subclasses to the blocks.
 #define ENGINE_BLOCK_ALLOCATED                                                                    \
