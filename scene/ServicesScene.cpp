@@ -82,6 +82,8 @@ void BuildServicesScene(engine::Scene& scene) {
     engine::Inspector::Register("AdManager", "shopRewarded", [] { return AdManager::Instance()->shopRewarded; });
     engine::Inspector::Register("AdManager", "IsRewardedAdReady",
                                 [] { return AdManager::Instance()->IsRewardedAdReady(); });
+    engine::Inspector::Register("AdManager", "GoogleAd_ID", [] { return AdManager::Instance()->GoogleAd_ID; });
+    engine::Inspector::Register("AdManager", "IOSAd_ID", [] { return AdManager::Instance()->IOSAd_ID; });
     engine::Inspector::Register("AdManager", "rewardedAdVideoID",
                                 [] { return AdManager::Instance()->rewardedAdVideoID; });
 

@@ -1,4 +1,5 @@
 #include <string>
+#include <vector>
 
 #include "engine/Inspect.h"
 #include "engine/Log.h"
@@ -247,7 +248,16 @@ void LevelTypeItems(engine::Scene& scene) {
     }
 }
 
+std::vector<std::string> AsTexts(const std::vector<int>& values) {
+    std::vector<std::string> out;
+    for (int v : values) out.push_back(std::to_string(v));
+    return out;
+}
+
 void RegisterFields() {
+    engine::Inspector::Register("ShopManager", "carPrice", [] { return AsTexts(ShopManager::Instance()->carPrice); });
+    engine::Inspector::Register("ShopManager", "trackPrice",
+                                [] { return AsTexts(ShopManager::Instance()->trackPrice); });
     engine::Inspector::Register("ShopManager", "currentClicked", [] { return ShopManager::Instance()->currentClicked; });
     engine::Inspector::Register("ShopManager", "currentRoadClicked",
                                 [] { return ShopManager::Instance()->currentRoadClicked; });

@@ -102,17 +102,20 @@ void JsonlAnalyticsClient::WriterLoop() {
         }
         std::deque<std::string> batch;
         batch.swap(queue);
+        const size_t batchSize = batch.size();
         lock.unlock();
         const bool ok = WriteLines(batch);
         lock.lock();
+        // WriteLines leaves in the batch only the lines it could not write.
+        writtenCount += batchSize - batch.size();
         if (ok) {
-            writtenCount += batch.size();
             if (writeFailed) {
                 writeFailed = false;
                 errorReported = false;
             }
         } else {
-            // Nothing is dropped: the batch goes back in front of what came meanwhile.
+            // Nothing is dropped and nothing written twice: the unwritten rest goes back in
+            // front of what came meanwhile.
             for (auto it = batch.rbegin(); it != batch.rend(); ++it) queue.push_front(std::move(*it));
             writeFailed = true;
             if (stopping) return;
@@ -137,9 +140,13 @@ bool JsonlAnalyticsClient::WriteLines(std::deque<std::string>& lines) {
         std::fseek(out, 0, SEEK_END);
         if (last != '\n') ok = std::fputc('\n', out) != EOF;
     }
-    for (const auto& l : lines) {
-        if (!ok) break;
-        ok = std::fwrite(l.data(), 1, l.size(), out) == l.size() && std::fputc('\n', out) != EOF;
+    // A line counts as written once it has reached the file; a failing close keeps the last
+    // buffered lines, which may then appear twice rather than not at all.
+    while (ok && !lines.empty()) {
+        const std::string& l = lines.front();
+        ok = std::fwrite(l.data(), 1, l.size(), out) == l.size() && std::fputc('\n', out) != EOF &&
+             std::fflush(out) == 0;
+        if (ok) lines.pop_front();
     }
     if (std::fclose(out) != 0) ok = false;
     if (!ok) {

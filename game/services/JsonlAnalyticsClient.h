@@ -27,7 +27,9 @@ public:
 private:
     void Enqueue(std::string line);
     void WriterLoop();
-    bool WriteLines(std::deque<std::string>& lines);  // writer thread only
+    // Writer thread only: writes lines from the front, removing each once written; false if it
+    // stopped at one it could not write.
+    bool WriteLines(std::deque<std::string>& lines);
     void ReportWriteError();                          // caller's thread: the engine log is not thread-safe
 
     std::filesystem::path file;

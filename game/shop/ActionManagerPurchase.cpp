@@ -21,7 +21,10 @@ void ActionManager::OnBuyLevel(int amount, engine::Image* /*buttonCoverImage*/, 
     }
     AudioManager* audio = AudioManager::Instance();
     audio->SFXOneShotSound(audio->buttonPress);
-    const int v = totalGameStar;
+    // Charged from the account the check passed on. The menu's total can lag behind it (a bank
+    // ad that pays after the back key closed the shop), and charging from that would store a
+    // total short of what the player owns, or below zero.
+    const int v = levels->TotalStarsCollected;
     buttonPressed = true;
     StartRoutine(StarValueLerp(0, totalStarText, static_cast<float>(v), static_cast<float>(v),
                                static_cast<float>(v - amount), 1, 2, engine::Ref<engine::GameObject>(fromPosition),

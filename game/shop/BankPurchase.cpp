@@ -59,6 +59,10 @@ void BankPurchase::GiveCoin(int starsEarned) {
     currentCoinValue = levels->GetStars();
     // Stored before any animation, so an interrupted delivery loses nothing.
     levels->SetTotalStar(starsEarned + levels->GetStars());
+    // Closed during the ad (the back key): nothing else brings the menu's total up to date.
+    if (engine::GameObject* shopPanel = screens->ShopPanel.get(); !shopPanel || !shopPanel->activeInHierarchy()) {
+        screens->SetStars();
+    }
 
     ShopManager* shop = ShopManager::Instance();
     engine::GameObject* parent = shop->coinBunchParent.get();

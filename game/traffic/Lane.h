@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/BlockPool.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Object.h"
@@ -12,12 +13,16 @@ class CarSelect;
 
 class Lane : public engine::Component {
 public:
+    // A set is made for every spawn; its lists live in recycled blocks so play does not reach the heap.
+    template <class T>
+    using List = std::vector<T, engine::BlockAllocator<T>>;
+
     int laneType = 0;
     bool typeGiven = false;
-    std::vector<engine::Ref<engine::GameObject>> child;
-    std::vector<std::string> laneNames;
+    List<engine::Ref<engine::GameObject>> child;
+    List<std::string> laneNames;
     bool lastSet = false;
-    std::vector<engine::Ref<CarSelect>> carSelect;
+    List<engine::Ref<CarSelect>> carSelect;
 
     void Awake() override;
     void Update() override;

@@ -144,6 +144,7 @@ void SdlPlatform::SetPaused(bool paused) {
     if (paused_) {
         releaseAll_ = true;  // keys and buttons held when focus went are let go
         pending_.clear();
+        pausedCardDrawn_ = false;
         if (mixer_) mixer_->PauseAll();
     } else {
         if (mixer_) mixer_->ResumeAll();
@@ -165,11 +166,7 @@ void SdlPlatform::PumpEvents() {
             case SDL_APP_TERMINATING: closeRequested_ = true; continue;
             case SDL_APP_WILLENTERBACKGROUND:
             case SDL_APP_DIDENTERBACKGROUND: SetPaused(true); continue;
-            case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
-                    e.window.event == SDL_WINDOWEVENT_HIDDEN)
-                    SetPaused(true);
-                continue;
+            case SDL_WINDOWEVENT: OnWindowEvent(e.window.event); continue;
             default: break;
         }
         if (!IsInputEvent(e) || IsEmulatedMouse(e)) continue;
@@ -183,6 +180,25 @@ void SdlPlatform::PumpEvents() {
             continue;
         }
         pending_.push_back(e);
+    }
+}
+
+void SdlPlatform::OnWindowEvent(Uint8 event) {
+    switch (event) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED: hasFocus_ = true; break;
+        // X11 hides and shows a new window once while mapping it, before it ever has focus; only a
+        // window the player was using can be left.
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_HIDDEN:
+            if (hasFocus_) SetPaused(true);
+            if (event == SDL_WINDOWEVENT_FOCUS_LOST) hasFocus_ = false;
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED: SetPaused(true); break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED: pausedCardDrawn_ = false; break;
+        default: break;
     }
 }
 
@@ -288,12 +304,13 @@ void SdlPlatform::Render(engine::Scene& /*scene*/) {
     if (paused_) scene_->DrawPausedCard();
     SDL_RenderPresent(renderer_);
     scene_->EndFrame();
-    drewOnce_ = true;
 }
 
 void SdlPlatform::RedrawPaused() {
     engine::Engine* e = engine::Engine::Current();
-    if (scene_ == nullptr) return;
+    // The frozen picture only changes when the window does, so a paused game draws nothing else.
+    if (scene_ == nullptr || pausedCardDrawn_) return;
+    pausedCardDrawn_ = true;
     if (e != nullptr) {
         scene_->Draw(e->drawList());
     } else {

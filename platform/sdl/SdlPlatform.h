@@ -45,7 +45,8 @@ public:
     bool closeRequested() const { return closeRequested_; }
     bool paused() const { return paused_; }
     void SetPaused(bool paused);
-    // Draws the last frame again with the pause card over it, and presents.
+    // Draws the last frame again with the pause card over it, and presents; only when the window
+    // needs it (the pause began, the window was exposed or resized).
     void RedrawPaused();
     // Input from elsewhere (the script driver) played into the snapshot after the window's own.
     void SetExtraInput(std::function<void(engine::InputState&)> fn) { extraInput_ = std::move(fn); }
@@ -69,6 +70,7 @@ public:
     const std::string& lastScreenshotError() const;
 
 private:
+    void OnWindowEvent(Uint8 event);
     bool ApplyInputEvent(const SDL_Event& e, engine::InputState& input, unsigned& edgesThisFrame);
     engine::Vec2 WindowToReference(float x, float y) const;  // window points -> reference, y up
     int FingerSlot(SDL_FingerID id, bool create);
@@ -92,7 +94,8 @@ private:
     bool paused_ = false;
     bool releaseAll_ = false;
     bool sdlStarted_ = false;
-    bool drewOnce_ = false;
+    bool hasFocus_ = false;
+    bool pausedCardDrawn_ = false;
 };
 
 }  // namespace platform

@@ -67,9 +67,10 @@ engine::Bitmap LevelCard(const SpriteList& list, int type) {
     }
     p.SetClipToAlpha(false);
 
-    // The illustration sits between the title band (top 20 %) and the button band (bottom 25 %).
-    const MiniRoad road{float(w) / 2, float(h) * 0.21f, 200};
-    const float roadH = 24 * road.unit() * 1.0f;
+    // The illustration sits between the title and description (top fifth) and the button band
+    // (bottom fifth), so no text ever lies on it.
+    const MiniRoad road{float(w) / 2, float(h) * 0.215f, 200};
+    const float roadH = 22 * road.unit();
     p.SoftRoundRect(road.cx - road.roadW / 2 - 6, road.top, road.roadW + 12, roadH, 10, 6,
                     Col(0, 0, 0, 0.35f));
     p.DrawBitmap(Find(list, sprites::kRoadTile), road.cx - road.roadW / 2, road.top, road.roadW, roadH);
@@ -158,8 +159,9 @@ engine::Bitmap ShopItem(ItemState state) {
             p.RoundRect(in, in, cw, ch, r,
                         Paint::Vertical(in, Col(theme::kGrey).Shade(0.1f), in + ch, Col(theme::kGreyDark)));
             p.RoundRectOutline(in, in, cw, ch, r, 4, kInk);
-            p.Circle(float(w) - 44, 44, 26, Col(kInk).Alpha(0.85f));
-            DrawGlyph(p, sprites::kIconLock, float(w) - 44, 43, 34, Col(1, 1, 1), false);
+            // Below the item's name line, on the picture's corner.
+            p.Circle(float(w) - 36, 96, 24, Col(kInk).Alpha(0.85f));
+            DrawGlyph(p, sprites::kIconLock, float(w) - 36, 95, 30, Col(1, 1, 1), false);
             break;
         case ItemState::Bought:
             p.RoundRect(in, in, cw, ch, r,
@@ -172,9 +174,9 @@ engine::Bitmap ShopItem(ItemState state) {
             p.RoundRect(in, in, cw, ch, r,
                         Paint::Vertical(in, Col(theme::kGreen).Shade(0.3f), in + ch, Col(theme::kGreenDark)));
             p.RoundRectOutline(in, in, cw, ch, r, 4, kInk);
-            p.Circle(float(w) - 44, 44, 26, Col(1, 1, 1));
-            p.CircleOutline(float(w) - 44, 44, 26, 3, kInk);
-            DrawGlyph(p, sprites::kIconCheck, float(w) - 44, 45, 36, Col(theme::kGreenDark), false);
+            p.Circle(float(w) - 36, 96, 24, Col(1, 1, 1));
+            p.CircleOutline(float(w) - 36, 96, 24, 3, kInk);
+            DrawGlyph(p, sprites::kIconCheck, float(w) - 36, 97, 32, Col(theme::kGreenDark), false);
             break;
     }
     return p.Take();
@@ -210,22 +212,23 @@ engine::Bitmap StarBunch() {
     return p.Take();
 }
 
-engine::Bitmap BankPack(const engine::Bitmap& bunch) {
+// The bank's star pack: a dark well on the left where the shop puts the stars and their gold
+// amount, and a light face on the right for the dark offer text and the watch button.
+engine::Bitmap BankPack() {
     namespace ui = theme::ui;
     const float s = 0.5f;
     const int w = int(ui::kBankPack.w * s), h = int(ui::kBankPack.h * s);
     Painter p(w, h);
     const float in = 8, r = 20, cw = float(w) - 16, ch = float(h) - 20;
     p.SoftRoundRect(in, in + 5, cw, ch, r, 6, Col(0, 0, 0, 0.35f));
-    p.RoundRect(in, in, cw, ch, r,
-                Paint::Vertical(in, Col(theme::kYellow).Shade(0.2f), in + ch, Col(theme::kStarDeep)));
+    p.RoundRect(in, in, cw, ch, r, Paint::Vertical(in, Col(1, 1, 1), in + ch, Col(theme::kPanelBottom)));
+    const float wellX = in + 8, wellY = in + 8, wellW = 112, wellH = ch - 16;
+    p.RoundRect(wellX, wellY, wellW, wellH, 14,
+                Paint::Vertical(wellY, Col(theme::kPurple), wellY + wellH, Col(theme::kPurpleDark)));
     p.SetClipToAlpha(true);
-    p.Glow(in + 70, in + ch / 2, 90, Col(1, 1, 1, 0.5f));
+    p.Glow(wellX + wellW / 2, wellY + wellH * 0.42f, 70, Col(theme::kYellow).Alpha(0.45f));
     p.SetClipToAlpha(false);
-    p.DrawBitmap(bunch, in + 10, in + 6, 140, ch - 12);
-    p.RoundRect(float(w) - 120, in + ch / 2 - 34, 92, 68, 18, Col(theme::kRed));
-    p.RoundRectOutline(float(w) - 120, in + ch / 2 - 34, 92, 68, 18, 3, kInk);
-    DrawGlyph(p, sprites::kIconAd, float(w) - 74, in + ch / 2, 56, Col(1, 1, 1), false);
+    p.RoundRectOutline(wellX, wellY, wellW, wellH, 14, 3, kInk);
     p.RoundRectOutline(in, in, cw, ch, r, 4, kInk);
     return p.Take();
 }
@@ -291,15 +294,16 @@ engine::Bitmap Logo(const SpriteList& list) {
     namespace ui = theme::ui;
     const int w = int(ui::kLogo.w), h = int(ui::kLogo.h);
     Painter p(w, h);
-    // Road badge behind the words.
-    p.SoftRoundRect(40, 40, float(w) - 80, float(h) - 70, 60, 14, Col(0, 0, 0, 0.35f));
-    p.RoundRect(40, 30, float(w) - 80, float(h) - 70, 60,
-                Paint::Vertical(30, Col(theme::kPurple), float(h) - 40, Col(theme::kPurpleDark)));
-    p.RoundRectOutline(40, 30, float(w) - 80, float(h) - 70, 60, 6, kInk);
-    for (int i = 0; i < 7; ++i)
-        p.RoundRect(70 + float(i) * 95, float(h) / 2 - 6, 50, 12, 6, Col(1, 1, 1, 0.25f));
-    Word(p, "TWIN", float(w) / 2, 52, 92, 100, 18, 26);
-    Word(p, "LANE", float(w) / 2, 184, 92, 100, 18, 26);
+    // Road badge behind the words, tall enough that the letters' outlines stay inside it.
+    const float plateY = 10, plateH = float(h) - 36;
+    p.SoftRoundRect(40, plateY + 12, float(w) - 80, plateH, 60, 14, Col(0, 0, 0, 0.35f));
+    p.RoundRect(40, plateY, float(w) - 80, plateH, 60,
+                Paint::Vertical(plateY, Col(theme::kPurple), plateY + plateH, Col(theme::kPurpleDark)));
+    p.RoundRectOutline(40, plateY, float(w) - 80, plateH, 60, 6, kInk);
+    const float mid = plateY + plateH / 2;
+    for (int i = 0; i < 7; ++i) p.RoundRect(70 + float(i) * 95, mid - 6, 50, 12, 6, Col(1, 1, 1, 0.25f));
+    Word(p, "TWIN", float(w) / 2, mid - 126, 90, 96, 18, 24);
+    Word(p, "LANE", float(w) / 2, mid + 22, 90, 96, 18, 24);
     const engine::Bitmap& car1 = Find(list, sprites::PlayerCar(1));
     const engine::Bitmap& car2 = Find(list, sprites::PlayerCar(3));
     p.DrawBitmap(car1, 14, float(h) / 2 - 70, 72, 134);
@@ -344,9 +348,8 @@ void PaintCards(PaintJobs& jobs) {
         });
     }
     jobs.Add([add](SpriteList& out) {
-        engine::Bitmap bunch = StarBunch();
-        add(out, sprites::kBankPack, BankPack(bunch));
-        add(out, sprites::kStarBunch, std::move(bunch));
+        add(out, sprites::kBankPack, BankPack());
+        add(out, sprites::kStarBunch, StarBunch());
     });
     jobs.Compose(
         [add](const SpriteList& painted, SpriteList& out) { add(out, sprites::kLogo, Logo(painted)); });

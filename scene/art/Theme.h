@@ -60,7 +60,7 @@ inline constexpr Rgba8 kBlinkB = Hex(0xFFD23F);
 
 // ---- Type (DejaVu Sans; sizes in reference pixels, >= 32 so 540 x 960 stays legible).
 namespace font {
-inline constexpr int kTitle = 120;    // logo word, big level-end headline
+inline constexpr int kTitle = 96;     // the level-end headline: "Unstoppable!" fits on one line
 inline constexpr int kHeadline = 92;  // panel titles
 inline constexpr int kLarge = 72;     // star totals, streak numbers
 inline constexpr int kButton = 60;    // labels on wide buttons
@@ -94,7 +94,7 @@ inline constexpr Size kPanel{900, 1100};
 inline constexpr Size kPanelEnd{920, 1180};
 inline constexpr Size kPanelObjective{840, 420};
 inline constexpr Size kPanelPopup{840, 640};
-inline constexpr Size kPanelShop{1000, 1560};
+inline constexpr Size kPanelShop{1000, 1700};
 inline constexpr Size kPanelGuide{880, 720};
 inline constexpr Size kTopBar{1080, 210};
 inline constexpr Size kPill{320, 110};
@@ -111,10 +111,10 @@ inline constexpr Size kEdgeAlert{160, 1920};
 inline constexpr float kPanelInset = 20;
 inline constexpr float kPanelInsetBottom = 32;
 // Coloured header band at the top of a panel (the title goes there); 0 = no band.
-inline constexpr float kHeaderEnd = 200;        // level-end panel, purple
+inline constexpr float kHeaderEnd = 150;        // level-end panel, purple: the level number only
 inline constexpr float kHeaderObjective = 130;  // objective card, blue
 inline constexpr float kHeaderPopup = 150;      // pop-ups, orange
-inline constexpr float kHeaderShop = 190;       // shop, blue
+inline constexpr float kHeaderShop = 150;       // shop, blue: the title row; the page tabs sit below it
 inline constexpr float kHeaderGuide = 150;      // guides, green
 // Buttons have a darker lip at the bottom; their face (where the label is centred) is this much higher.
 inline constexpr float kButtonLip = 12;

@@ -118,6 +118,13 @@ void PaintUi(PaintJobs& jobs) {
             p.RoundRect(
                 0, -r, float(w), float(h) - 10 + r, r,
                 Paint::Vertical(0, Col(theme::kMenuBgTop).Shade(0.1f), float(h), Col(theme::kPurpleDark)));
+            // Faint diagonal bands and a lit lower rim, so the wide bar is not one flat colour.
+            p.SetClipToAlpha(true);
+            for (int i = 0; i < 12; ++i) {
+                p.Line({float(i) * 56 - 40, float(h)}, {float(i) * 56 + 40, 0}, 18, Col(1, 1, 1, 0.045f));
+            }
+            p.Line({r, float(h) - 16}, {float(w) - r, float(h) - 16}, 3, Col(1, 1, 1, 0.18f));
+            p.SetClipToAlpha(false);
             p.RoundRectOutline(-4, -r, float(w) + 8, float(h) - 10 + r, r, 3, kInk.Alpha(0.8f));
             Add(out, sprites::kTopBar, p.Take());
         }

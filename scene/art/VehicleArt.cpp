@@ -170,7 +170,8 @@ engine::Bitmap PaintCar(const CarSpec& s) {
             break;
     }
     if (s.policeDoors) {
-        p.RoundRect(0, AtLen(s, 0.36f), kW, (s.bottom - s.top) * 0.34f, 0, theme::kWhite);
+        // Kept inside the body's width: the clip also lets paint onto the shadow and the tyres.
+        p.RoundRect(kCx - hw + 1, AtLen(s, 0.36f), hw * 2 - 2, (s.bottom - s.top) * 0.34f, 0, theme::kWhite);
     }
     // Gloss along the left flank.
     p.SoftEllipse(kCx - hw * 0.45f, AtLen(s, 0.35f), hw * 0.25f, (s.bottom - s.top) * 0.32f, 10,

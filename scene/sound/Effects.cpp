@@ -121,7 +121,7 @@ engine::AudioClip SynthesiseLicenseMiss(const char* name) {
     Mix mix(0.5f, false);
     Tone(mix, 0.0f, 0.16f, NoteHz(55.0f), NoteHz(54.0f), Wave::Square, 0.8f, 0.004f, 0.12f);
     Tone(mix, 0.15f, 0.35f, NoteHz(51.0f), NoteHz(49.0f), Wave::Square, 0.8f, 0.004f, 0.16f);
-    return mix.ToClip(name, 0.55f);
+    return mix.ToClip(name, 0.4f);
 }
 
 engine::AudioClip SynthesiseTrafficHit(const char* name) {
@@ -164,7 +164,7 @@ engine::AudioClip SynthesiseWin(const char* name) {
         mix.Add(Frames(0.36f), PulseLead(0.7f, note), 0.3f);
         mix.Add(Frames(0.36f), EPiano(0.6f, note - 12.0f), 0.2f);
     }
-    NoiseSweep(mix, 0.3f, 1.1f, 9000.0f, 6000.0f, 0.7f, 0.12f, 701u,
+    NoiseSweep(mix, 0.36f, 1.1f, 9000.0f, 6000.0f, 0.7f, 0.12f, 701u,
                [](float u) { return std::exp(-u * 4.0f); });
     return mix.ToClip(name, 0.8f);
 }

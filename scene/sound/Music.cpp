@@ -74,13 +74,13 @@ engine::AudioClip MenuLoop(const char* name) {
     for (int bar = 0; bar < kBars; ++bar) {
         const auto& chord = chords[size_t(bar % 4)];
         for (float note : chord) {
-            mix.Add(g.At(bar, 0.0f), piano(g.Seconds(1.4f), note), 0.09f);
-            mix.Add(g.At(bar, 2.5f), piano(g.Seconds(1.3f), note), 0.075f);
+            mix.Add(g.At(bar, 0.0f), piano(g.Seconds(1.4f), note), 0.11f);
+            mix.Add(g.At(bar, 2.5f), piano(g.Seconds(1.3f), note), 0.09f);
         }
         const float root = roots[size_t(bar % 4)];
-        mix.Add(g.At(bar, 0.0f), bass(g.Seconds(1.4f), root), 0.32f);
-        mix.Add(g.At(bar, 2.5f), bass(g.Seconds(0.9f), root), 0.26f);
-        mix.Add(g.At(bar, 3.5f), bass(g.Seconds(0.4f), root + 7.0f), 0.22f);
+        mix.Add(g.At(bar, 0.0f), bass(g.Seconds(1.4f), root), 0.24f);
+        mix.Add(g.At(bar, 2.5f), bass(g.Seconds(0.9f), root), 0.2f);
+        mix.Add(g.At(bar, 3.5f), bass(g.Seconds(0.4f), root + 7.0f), 0.17f);
     }
 
     const std::vector<Score> melody = {
@@ -95,15 +95,15 @@ engine::AudioClip MenuLoop(const char* name) {
     };
     uint32_t seed = 11;
     for (const Score& n : melody) {
-        mix.Add(g.At(n.bar, n.beat), PluckString(g.Seconds(n.beats) + 0.5f, n.note, 0.55f, seed++), 0.34f);
+        mix.Add(g.At(n.bar, n.beat), PluckString(g.Seconds(n.beats) + 0.5f, n.note, 0.55f, seed++), 0.42f);
     }
 
     const std::vector<float> kick = KickDrum(0.6f);
     const std::vector<float> snare = SnareDrum(21);
     const std::vector<float> hat = HiHat(0.05f, 31);
     for (int bar = 0; bar < kBars; ++bar) {
-        mix.Add(g.At(bar, 0.0f), kick, 0.5f);
-        mix.Add(g.At(bar, 2.5f), kick, 0.38f);
+        mix.Add(g.At(bar, 0.0f), kick, 0.4f);
+        mix.Add(g.At(bar, 2.5f), kick, 0.3f);
         mix.Add(g.At(bar, 1.0f), snare, 0.16f);
         mix.Add(g.At(bar, 3.0f), snare, 0.16f);
         for (int e = 0; e < 8; ++e) mix.Add(g.At(bar, 0.5f * float(e)), hat, e % 2 ? 0.09f : 0.05f);
@@ -133,14 +133,14 @@ engine::AudioClip LevelLoop(const char* name) {
         for (float note : pads[c]) {
             mix.Add(g.At(bar, 0.0f),
                     cache.Get(NoteCache::kPad, padHeld, note, 0, [&] { return SawPad(padHeld, note); }),
-                    0.05f);
+                    0.065f);
         }
         const float bassHeld = g.Seconds(0.42f);
         for (int e = 0; e < 8; ++e) {
             const float note = roots[c] + bassSteps[size_t(e)];
             mix.Add(g.At(bar, 0.5f * float(e)),
                     cache.Get(NoteCache::kBass, bassHeld, note, 0, [&] { return Bass(bassHeld, note); }),
-                    0.3f);
+                    0.22f);
         }
         for (int s = 0; s < 16; ++s) {
             const float note = arps[c][size_t(arpOrder[size_t(s % 8)])];
@@ -150,7 +150,7 @@ engine::AudioClip LevelLoop(const char* name) {
             mix.Add(g.At(bar, 0.25f * float(s)),
                     cache.Get(NoteCache::kPluck, 0.3f, note, seed,
                               [&] { return PluckString(0.3f, note, 0.7f, seed); }),
-                    0.13f * accent);
+                    0.2f * accent);
         }
     }
 
@@ -161,14 +161,14 @@ engine::AudioClip LevelLoop(const char* name) {
         {7, 1.5f, 79, .5f}, {7, 2, 74, 1},       {7, 3, 71, 1},
     };
     for (const Score& n : lead)
-        mix.Add(g.At(n.bar, n.beat), PulseLead(g.Seconds(n.beats) * 0.9f, n.note), 0.07f);
+        mix.Add(g.At(n.bar, n.beat), PulseLead(g.Seconds(n.beats) * 0.9f, n.note), 0.09f);
 
     const std::vector<float> kick = KickDrum(1.0f);
     const std::vector<float> snare = SnareDrum(201);
     const std::vector<float> hat = HiHat(0.045f, 301);
     const std::vector<float> openHat = HiHat(0.25f, 302);
     for (int bar = 0; bar < kBars; ++bar) {
-        for (int b = 0; b < 4; ++b) mix.Add(g.At(bar, float(b)), kick, 0.62f);
+        for (int b = 0; b < 4; ++b) mix.Add(g.At(bar, float(b)), kick, 0.5f);
         mix.Add(g.At(bar, 1.0f), snare, 0.34f);
         mix.Add(g.At(bar, 3.0f), snare, 0.34f);
         for (int s = 0; s < 16; ++s) {

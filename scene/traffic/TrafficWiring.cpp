@@ -225,8 +225,10 @@ Scene::Template SetTemplate(int type) {
         GameObject& root = scene.CreateObject(name, parent);
         auto& set = root.AddComponent<Lane>();
         set.laneType = type;
+        set.carSelect.reserve(SetLanes(type).size());
         for (const LaneSlot& lane : SetLanes(type)) {
-            GameObject& slotObject = scene.CreateObject(std::string("CarSelect") + lane.name, &root);
+            // A short name: longer ones would cost a heap string for every set spawned.
+            GameObject& slotObject = scene.CreateObject("CarSelect", &root);
             slotObject.transform().SetLocalPosition(Vec3{lane.x, 0, 0});
             auto& slot = slotObject.AddComponent<CarSelect>();
             slot.laneName = lane.name;

@@ -98,8 +98,8 @@ void BuildObjective(engine::Scene& scene, engine::GameObject& ingame, ActionMana
                                sprites::kPanelObjective);
     engine::GameObject& panel = card.gameObject();
     screens.levelNumberText =
-        &Label(scene, "levelNumberText", &panel, Anchor::Top, {0, -10}, {size.x - 80, 120}, "",
-               look::Title(look::kText));
+        &Label(scene, "levelNumberText", &panel, Anchor::Top, {0, -22}, {size.x - 80, 110}, "",
+               look::Large(look::kText));
     Label(scene, "objectiveCaption", &panel, Anchor::Center, {0, -10}, {size.x - 80, 60}, "OBJECTIVE",
           look::Small(look::kMutedText));
     screens.levelObjectiveTxt = &Label(scene, "levelObjectiveTxt", &panel, Anchor::Bottom, {0, 50},

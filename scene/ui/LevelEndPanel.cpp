@@ -63,7 +63,7 @@ void BuildLevelEndPanel(engine::Scene& scene, engine::GameObject& ingamePanel, A
     Icon(scene, "starIcon", &total.gameObject(), Anchor::Left, {20, 0}, {96, 96}, sprites::kIconStar);
     screens.totalStarCountText =
         &Label(scene, "totalStarCountText", &total.gameObject(), Anchor::Right, {-30, 0}, {260, pill.y}, "0",
-               {theme::font::kLarge, look::kDarkText, true, engine::Text::MiddleRight});
+               {theme::font::kLarge, look::kText, true, engine::Text::MiddleRight});
 
     // Keep the level's stars by watching an ad (after a DEFAULTER level with a police escape).
     engine::Button& ad = MakeButton(scene, "rewardedAdButton", &panel, Anchor::Center, {0, -180}, {640, 150},

@@ -27,7 +27,7 @@ constexpr float kPageWidth = engine::kReferenceWidth;
 constexpr float kCarouselHeight = 880;
 constexpr engine::Vec2 kCardSize{620, 846};  // the card art's proportions
 constexpr engine::Vec2 kCardButton{460, 132};
-constexpr float kCarouselY = -35;  // from the screen's centre
+constexpr float kCarouselY = -45;  // from the screen's centre
 
 engine::Image& Icon(engine::Scene& scene, const std::string& name, engine::GameObject* parent, Anchor anchor,
                     engine::Vec2 pos, engine::Vec2 size, const char* sprite, engine::Color tint = look::kWhite) {
@@ -116,7 +116,7 @@ void BuildCarousel(engine::Scene& scene, engine::GameObject& menu) {
     scroll.onEndDrag = [handle] {
         if (ScrollRectSnap* s = handle.get()) s->DragEnd();
     };
-    BuildPageDots(scene, menu, kCarouselY - kCardSize.y * 0.5f - 48);
+    BuildPageDots(scene, menu, kCarouselY - kCardSize.y * 0.5f - 40);
 }
 
 // A round switch button whose two icons are the on and off labels.
@@ -158,18 +158,20 @@ void BuildMenuScreen(engine::Scene& scene, engine::GameObject& canvas, ActionMan
     screens.totalStarText = &Label(scene, "totalStarText", &pill.gameObject(), Anchor::Right, {-24, 0}, {200, 100},
                                    "0", {theme::font::kLarge - 8, look::kStar, true, engine::Text::MiddleRight});
 
-    Icon(scene, "logo", &menu, Anchor::Top, {0, -300}, {570, 270}, sprites::kLogo);
+    // Small enough to leave a row between it and the carousel for the new-level-type banner.
+    Icon(scene, "logo", &menu, Anchor::Top, {0, -250}, {500, 237}, sprites::kLogo);
 
     BuildCarousel(scene, menu);
 
     // New level type affordable: a banner and a hand that swipes towards the new card.
-    engine::GameObject& guide = Node(scene, "GuideObj", &menu, Anchor::Center, {0, 430}, {900, 100});
-    Picture(scene, "banner", &guide, Anchor::Center, {0, 0}, {900, 100}, look::kWhite, Sprite(sprites::kPanelGuide))
+    // Between the logo and the cards; the hand drags across the shown card towards the next one.
+    engine::GameObject& guide = Node(scene, "GuideObj", &menu, Anchor::Center, {0, 425}, {880, 90});
+    Picture(scene, "banner", &guide, Anchor::Center, {0, 0}, {880, 90}, look::kWhite, Sprite(sprites::kPanelGuide))
         .raycastTarget = false;
-    Label(scene, "hint", &guide, Anchor::Center, {0, 0}, {860, 100}, "NEW LEVEL TYPE! SWIPE TO SEE IT",
+    Label(scene, "hint", &guide, Anchor::Center, {0, 0}, {840, 90}, "NEW LEVEL TYPE! SWIPE TO SEE IT",
           look::Small());
     engine::Image& hand =
-        Icon(scene, "menuHand", &guide, Anchor::Center, {200, -560}, look::V(theme::ui::kHand), sprites::kHandMenu);
+        Icon(scene, "menuHand", &guide, Anchor::Center, {150, -480}, look::V(theme::ui::kHand), sprites::kHandMenu);
     auto& handAnimator = hand.gameObject().AddComponent<engine::Animator>();
     AddSwipeStates(handAnimator, 300, false);
     screens.menuHand = &handAnimator;
@@ -177,7 +179,7 @@ void BuildMenuScreen(engine::Scene& scene, engine::GameObject& canvas, ActionMan
     guide.SetActive(false);
 
     engine::Button& play =
-        MakeButton(scene, "PressPlay", &menu, Anchor::Bottom, {0, look::kSafeBottom + 210},
+        MakeButton(scene, "PressPlay", &menu, Anchor::Bottom, {0, look::kSafeBottom + 185},
                    look::V(theme::ui::kButtonWide), look::kWhite, Sprite(sprites::ButtonWide(ButtonColor::Green)),
                    "PLAY", {theme::font::kHeadline, look::kText, true},
                    [] { ActionManager::Instance()->PressPlay(true); });

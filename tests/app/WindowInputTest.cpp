@@ -133,6 +133,7 @@ TEST_F(WindowInput, BackKeyIsEscapeAndKeyRepeatsAreNotNewPresses) {
 }
 
 TEST_F(WindowInput, LosingFocusFreezesTheGameUntilATapThatTheGameNeverSees) {
+    Window(SDL_WINDOWEVENT_FOCUS_GAINED);
     ASSERT_TRUE(game->WindowTick());
     Mouse(SDL_MOUSEBUTTONDOWN, 270, 480);  // held when the focus goes
     ASSERT_TRUE(game->WindowTick());
@@ -151,6 +152,17 @@ TEST_F(WindowInput, LosingFocusFreezesTheGameUntilATapThatTheGameNeverSees) {
     int heldBefore = probe->mouseHeldFrames;
     game->WindowTick();
     EXPECT_EQ(probe->mouseHeldFrames, heldBefore) << "what was held when focus went is let go";
+}
+
+TEST_F(WindowInput, ANewWindowThatX11HidesWhileMappingItStartsPlaying) {
+    // The order an X server sends for a new window, before the player ever used it.
+    for (Uint8 event : {SDL_WINDOWEVENT_SHOWN, SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_SHOWN, SDL_WINDOWEVENT_EXPOSED})
+        Window(event);
+    EXPECT_TRUE(game->WindowTick());
+    EXPECT_FALSE(game->window()->paused());
+    Window(SDL_WINDOWEVENT_FOCUS_GAINED);
+    Window(SDL_WINDOWEVENT_HIDDEN);
+    EXPECT_FALSE(game->WindowTick()) << "hiding a window in use pauses it";
 }
 
 TEST_F(WindowInput, GoingToTheBackgroundPausesAndAKeyResumes) {

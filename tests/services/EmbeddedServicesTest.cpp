@@ -2,6 +2,9 @@
 // they behave when their file is broken or missing.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <fstream>
@@ -91,6 +94,35 @@ TEST(JsonlAnalytics, KeepsEventsWhileTheFolderIsMissingAndWritesThemOnceItExists
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(nlohmann::json::parse(lines[0])["event"], "LevelFailed");
     EXPECT_EQ(nlohmann::json::parse(lines[1])["event"], "LevelRetry");
+}
+
+TEST(JsonlAnalytics, AWriteThatFailsHalfwayLosesNoEventAndRepeatsNone) {
+    const fs::path file = FreshDir("full") / "analytics.jsonl";
+    const std::string oneLine = [] {
+        const fs::path probe = FreshDir("probe") / "analytics.jsonl";
+        { JsonlAnalyticsClient(probe).LogEvent("E1", {{"n", "1"}}); }
+        return ReadLines(probe).at(0);
+    }();
+    // A disk that fills up after a line and a half of the batch.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = static_cast<rlim_t>(oneLine.size() * 3 / 2);
+    {
+        JsonlAnalyticsClient client(file);
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        for (const char* name : {"E1", "E2", "E3"}) client.LogEvent(name, {{"n", "1"}});
+        client.Flush();  // gives up once the writer reports the failure
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
+        client.LogEvent("E4", {{"n", "1"}});
+    }
+    std::vector<std::string> events;
+    for (const std::string& line : ReadLines(file)) {
+        const auto j = nlohmann::json::parse(line, nullptr, /*allow_exceptions=*/false);
+        if (!j.is_discarded()) events.push_back(j["event"]);  // the line the disk cut short is skipped
+    }
+    EXPECT_EQ(events, (std::vector<std::string>{"E1", "E2", "E3", "E4"}));
 }
 
 namespace {

@@ -73,6 +73,26 @@ TEST_F(LevelTypePurchaseTest, ASecondBuyPressDuringTheCountChargesNothingAndStar
     EXPECT_EQ(LevelStarts(), 1);
 }
 
+TEST_F(LevelTypePurchaseTest, StarsPaidAfterTheShopWasClosedDuringTheAdAreShownAndChargedFromTheAccount) {
+    StartWith({{"CollectedStars", 290}});
+    ASSERT_EQ(Run("press OnPressStore"), "ok");
+    Run("seconds 0.5");
+    ASSERT_EQ(Run("press buyButton"), "ok");
+    Run("seconds 1.5");
+    ASSERT_EQ(Run("key escape"), "ok");  // closes the shop under the ad
+    Run("seconds 6");                    // the ad ends and pays
+    ASSERT_EQ(Get("ShopPanel.active"), "false");
+    ASSERT_EQ(Stars(), 355);
+    EXPECT_EQ(Get("totalStarText.text"), "355");
+
+    ASSERT_EQ(Run("drag LevelTypeCarousel -300"), "ok");
+    Run("seconds 1");
+    ASSERT_EQ(Run("press LevelTypeCard2/button"), "ok");
+    Run("seconds 0.6");
+    EXPECT_EQ(Stars(), 55);
+    EXPECT_EQ(Get("totalStarText.text"), "55");
+}
+
 TEST_F(LevelTypePurchaseTest, BuyingThePoliceTypeStartsALevelAndReArmsItsItemAt60) {
     StartWith({{"CollectedStars", 1800}, {"LastType", 5}});
     ASSERT_EQ(Get("LevelManager.levelType"), "5");
