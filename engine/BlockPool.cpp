@@ -5,8 +5,8 @@
 namespace engine {
 
 namespace {
-// Size classes of 16 bytes up to 8 KiB (a particle emitter, the biggest component a level
-// spawns, is over 6 KiB); larger requests go straight to the heap.
+// Size classes of 16 bytes up to 16 KiB (a particle system with its particles is a few KiB);
+// larger requests go straight to the heap.
 constexpr std::size_t kGranule = 16;
 constexpr std::size_t kClasses = kBlockPoolMaxSize / kGranule + 1;
 struct FreeNode {

@@ -5,11 +5,12 @@
 // spawning and destroying traffic does not reach the heap. Main thread only, like the scene.
 #include <cstddef>
 #include <new>
+#include <vector>
 
 namespace engine {
 
 // Requests up to this size are recycled; bigger ones go to the heap every time.
-inline constexpr std::size_t kBlockPoolMaxSize = 8192;
+inline constexpr std::size_t kBlockPoolMaxSize = 16384;
 
 void* BlockAlloc(std::size_t size);
 void BlockFree(void* p, std::size_t size) noexcept;
@@ -28,6 +29,10 @@ struct BlockAllocator {
         return true;
     }
 };
+
+// A vector whose storage is recycled: for lists that scene objects fill as they are made.
+template <class T>
+using BlockVector = std::vector<T, BlockAllocator<T>>;
 
 // Class-level operators that route `new T` / `delete p` of a class and its subclasses to the blocks.
 #define ENGINE_BLOCK_ALLOCATED                                                                    \

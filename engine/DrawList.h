@@ -42,6 +42,13 @@ struct DrawItem {
 
 class DrawList {
 public:
+    // Sized for a busy screen, so building the list each frame does not grow it.
+    DrawList() {
+        items_.reserve(1024);
+        world_.reserve(1024);
+        keys_.reserve(1024);
+        canvases_.reserve(16);
+    }
     void Build(const Scene& scene);
     const std::vector<DrawItem>& items() const { return items_; }
     Color clearColor() const { return clear_; }

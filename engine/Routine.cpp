@@ -40,7 +40,8 @@ std::coroutine_handle<> Routine::ChildAwaiter::await_suspend(Handle parent) noex
     return child;
 }
 
-RoutineScheduler::RoutineScheduler() { free_.reserve(64); }
+// Sized for a busy level, so starting routines in play does not grow the free list.
+RoutineScheduler::RoutineScheduler() { free_.reserve(512); }
 
 RoutineScheduler::~RoutineScheduler() { Clear(); }
 

@@ -17,10 +17,13 @@ ObjectId IdOf(const Component* c) { return c->gameObject().id(); }
 }  // namespace detail
 
 Scene::Scene(Engine& engine) : engine_(engine) {
-    objects_.reserve(256);
-    components_.reserve(512);
-    pendingDestroy_.reserve(64);
-    graveyard_.reserve(64);
+    // Sized for a busy level, so spawning and destroying in play does not grow them.
+    slots_.reserve(2048);
+    freeSlots_.reserve(2048);
+    objects_.reserve(2048);
+    components_.reserve(4096);
+    pendingDestroy_.reserve(256);
+    graveyard_.reserve(512);
 }
 
 Scene::~Scene() { Clear(); }

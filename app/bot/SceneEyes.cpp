@@ -33,33 +33,32 @@ int SceneEyes::LaneAt(float x) const {
     return best;
 }
 
-uint8_t SceneEyes::LaneMask(float x, float vx, bool blinkLeft, bool blinkRight) const {
-    int lane = LaneAt(x);
-    uint8_t mask = uint8_t(1u << lane);
-    // A car sliding sideways with its blinker on is headed for the next lane in that direction;
-    // by the time it reaches the player cars it is there. Without the blinker the sideways
-    // motion is only the car straightening up after its lane change: it stays in its lane.
-    if (vx > 0.5f && blinkRight) {
-        for (int i = 0; i < kLanes; ++i)
-            if (laneX_[size_t(i)] > x + 0.05f) return uint8_t(1u << i);
-    } else if (vx < -0.5f && blinkLeft) {
-        for (int i = kLanes - 1; i >= 0; --i)
-            if (laneX_[size_t(i)] < x - 0.05f) return uint8_t(1u << i);
-    }
-    // A blinking car has not moved yet, but it will: a lane change, once signalled, always
-    // happens, and it is over before the car reaches the player cars. Reading it as both lanes
-    // leaves every pair blocked exactly when the player has to plan the crossing.
-    if (blinkLeft && lane > 0) return uint8_t(1u << (lane - 1));
-    if (blinkRight && lane < kLanes - 1) return uint8_t(1u << (lane + 1));
-    return mask;
+uint8_t SceneEyes::LaneMask(float x, float /*vx*/, bool blinkLeft, bool blinkRight) const {
+    // A blinking car will change lanes (once signalled, the change always happens and is over
+    // before the car reaches the player cars), and a lane change never leaves its half of the
+    // road: so the blinker alone names the lane it ends in, before the move, during it (when the
+    // nearest lane may already be the new one) and after. Reading it as both lanes would leave
+    // every pair blocked exactly when the player has to plan the crossing.
+    const bool leftHalf = x < 0.5f * (laneX_[1] + laneX_[2]);
+    if (blinkLeft) return uint8_t(1u << (leftHalf ? 0 : 2));
+    if (blinkRight) return uint8_t(1u << (leftHalf ? 1 : 3));
+    // Without a blinker any sideways motion is the car straightening up after its lane change:
+    // it stays in its lane.
+    return uint8_t(1u << LaneAt(x));
 }
 
 SceneEyes::Seen* SceneEyes::Track(engine::ObjectId id) {
-    Seen* slot = &seen_[(id.index * 2654435761u) % kTracked];
+    const size_t home = (id.index * 2654435761u) % kTracked;
+    // The object's own entry first, wherever it sits in the chain: an entry before it that went
+    // stale must not cost the object its history (and its speed) for a frame.
     for (size_t probe = 0; probe < kTracked; ++probe) {
-        Seen* s = &seen_[(id.index * 2654435761u + probe) % kTracked];
+        Seen* s = &seen_[(home + probe) % kTracked];
         if (s->id == id) return s;
-        // Entries not refreshed last frame belong to objects that left the road.
+    }
+    // Entries not refreshed last frame belong to objects that left the road.
+    Seen* slot = &seen_[home];
+    for (size_t probe = 0; probe < kTracked; ++probe) {
+        Seen* s = &seen_[(home + probe) % kTracked];
         if (s->frame + 1 < frame_) return s;
         slot = s;
     }
