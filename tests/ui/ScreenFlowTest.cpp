@@ -218,6 +218,20 @@ TEST_F(BackKey, AfterAFailedLevelGoesHome) {
     EXPECT_EQ(Get("QuitPanel.active"), "false");
 }
 
+TEST_F(BackKey, IsIgnoredOnThePanelAfterAWin) {
+    // A won level keeps playing until the switch, so only the panel's buttons lead on.
+    Run("seconds 1");
+    ASSERT_EQ(Run("press PressPlay"), "ok");
+    ASSERT_TRUE(FollowHintsToTheEnd());
+    UntilLevelEndButtons();
+    Run("key escape");
+    Run("seconds 1");
+    EXPECT_EQ(Get("SwitchLevelPanel.active"), "true");
+    EXPECT_EQ(Get("MenuPanel.active"), "false");
+    EXPECT_EQ(Get("QuitPanel.active"), "false");
+    EXPECT_EQ(Get("ActionManager.buttonPressed"), "false");
+}
+
 class LowStarPopUp : public ScreenFixture {};
 
 TEST_F(LowStarPopUp, GetStarsClosesThePopUpThenOpensTheBank) {
