@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
     const bool detail = argc > 1 && std::string(argv[1]) == "--jobs";
 
     const auto t0 = Clock::now();
-    const scene::art::SpriteList& art = scene::art::PaintedArt();
+    const scene::art::SpriteList art = scene::art::PaintArt();
     const auto t1 = Clock::now();
     const std::vector<engine::AudioClip>& clips = scene::sound::SynthesisedClips();
     const auto t2 = Clock::now();

@@ -46,12 +46,29 @@ GameObject& Page(engine::Scene& scene, const std::string& name, GameObject& pane
     return page;
 }
 
-// From the panel's centre. The tabs sit under the sheet's title band, the items under the tabs.
-constexpr float kTabY = 455;
-constexpr float kItemsTopY = 250;   // centre of the first row of items
-constexpr Vec2 kCarItem{220, 258};  // the item pictures' proportions, a little smaller
-constexpr float kCarRowStep = 280;  // four rows fit above the sheet's lower edge
+// From the centre of the shop's sheet. The tabs sit under the sheet's title band, the items
+// under the tabs.
+constexpr float kTabY = 506;
+constexpr float kItemsTopY = 316;   // centre of the first row of items
+constexpr Vec2 kCarItem{220, 250};  // the item pictures' proportions, a little smaller
+constexpr float kCarRowStep = 268;  // four rows fit above the sheet's lower edge
 constexpr Vec2 kRoadItem{280, 330};
+
+// The tabs and the pages lie on a rectangle over the panel's sheet, so they follow the sheet
+// wherever the panel's layout puts it.
+GameObject& SheetBody(engine::Scene& scene, GameObject& panel) {
+    Vec2 centre{0, 0};
+    Vec2 size{1000, 1560};
+    if (GameObject* sheet = ChildOf(panel, "shopSheet")) {
+        if (auto* rt = sheet->GetComponent<engine::RectTransform>()) {
+            centre = rt->anchoredPosition;
+            size = rt->size();
+        }
+    } else {
+        engine::Log::Warning("shop: ShopPanel has no shopSheet; the pages are laid out on the panel's centre");
+    }
+    return shopui::Node(scene, "shopBody", &panel, centre, size);
+}
 
 void Tabs(engine::Scene& scene, GameObject& panel, ShopManager& shop, const shopart::Art& art) {
     struct Tab {
@@ -65,7 +82,7 @@ void Tabs(engine::Scene& scene, GameObject& panel, ShopManager& shop, const shop
                         {"OpenBank", "Bank", 320, &ShopManager::OpenBank}};
     for (const Tab& tab : tabs) {
         if (ChildOf(panel, tab.name)) continue;  // the panel may bring its own tabs
-        engine::Button& b = shopui::MakeButton(scene, tab.name, &panel, {tab.x, kTabY}, {300, 110}, art.tabTint,
+        engine::Button& b = shopui::MakeButton(scene, tab.name, &panel, {tab.x, kTabY}, {300, 100}, art.tabTint,
                                                tab.caption, theme::font::kButton, art.text, art.tab);
         engine::Ref<ShopManager> ref(&shop);
         auto open = tab.open;
@@ -183,7 +200,10 @@ engine::Scene::Template StarReach(const shopart::Art& art) {
 }
 
 void Bank(engine::Scene& scene, GameObject& page, GameObject& panel, ShopManager& shop, const shopart::Art& art) {
-    GameObject& packObj = shopui::Node(scene, "OneAdPack", &page, {0, 180}, {820, 300});
+    // Under the pack's card, so it shows only while the card is hidden (no ad ready, or paid out).
+    shopui::Label(scene, "bankEmptyNote", &page, {0, 220}, {760, 140}, "No star pack to watch right now.\nCheck back later.",
+                  theme::font::kSmall, art.darkText);
+    GameObject& packObj = shopui::Node(scene, "OneAdPack", &page, {0, 220}, {820, 300});
     BankPurchase& pack = packObj.AddComponent<BankPurchase>();
     pack.bankPack = ShopManager::BankPack::OneAd;
 
@@ -200,13 +220,13 @@ void Bank(engine::Scene& scene, GameObject& page, GameObject& panel, ShopManager
                                                engine::Sprites::Find(scene::sprites::ButtonWide(scene::sprites::ButtonColor::Blue)));
     pack.buyButton = &watch;
 
-    GameObject& spawn = shopui::Node(scene, "spawnPoint", &page, {-280, 180}, {10, 10});
+    GameObject& spawn = shopui::Node(scene, "spawnPoint", &page, {-280, 220}, {10, 10});
     pack.spawnPoint = &spawn;
     GameObject* storeCoin = scene.FindAny("storeCoinText");
     pack.reachPoint = storeCoin ? storeCoin : &spawn;
     pack.bunchOfCoinSpawn = StarBunch(art);
 
-    GameObject& bunchParent = shopui::Node(scene, "coinBunchParent", &panel, {0, -200}, {10, 10});
+    GameObject& bunchParent = shopui::Node(scene, "coinBunchParent", &panel, {0, -160}, {10, 10});
     shop.coinBunchParent = &bunchParent;
     shop.coinReachEffect = StarReach(art);
     shop.shopAdObj = &c;
@@ -281,13 +301,14 @@ void BuildShopScene(engine::Scene& scene) {
         engine::Log::Error("shop: the scene has no ShopPanel; the shop pages are not built");
     } else {
         const shopart::Art art = shopart::Load();
-        Tabs(scene, *panel, shop, art);
-        GameObject& cars = Page(scene, "carShop", *panel);
-        GameObject& roads = Page(scene, "trackShop", *panel);
-        GameObject& bank = Page(scene, "bank", *panel);
+        GameObject& body = SheetBody(scene, *panel);
+        Tabs(scene, body, shop, art);
+        GameObject& cars = Page(scene, "carShop", body);
+        GameObject& roads = Page(scene, "trackShop", body);
+        GameObject& bank = Page(scene, "bank", body);
         CarShop(scene, cars, shop, art);
         TrackShop(scene, roads, shop, art);
-        Bank(scene, bank, *panel, shop, art);
+        Bank(scene, bank, body, shop, art);
         shop.carShop = &cars;
         shop.trackShop = &roads;
         shop.bank = &bank;

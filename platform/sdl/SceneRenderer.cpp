@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <string_view>
 
 #include "engine/Render.h"
 
@@ -157,6 +159,55 @@ void SceneRenderer::Draw(const engine::DrawList& list) {
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
+namespace {
+
+uint32_t VersionOf(const engine::DrawItem& item) {
+    return item.kind == engine::DrawItem::Kind::Sprite && item.sprite != 0 ? engine::Sprites::Version(item.sprite) : 0;
+}
+
+size_t HashOf(const engine::DrawItem& item) {
+    return item.text ? std::hash<std::string_view>{}(*item.text) : 0;
+}
+
+}  // namespace
+
+bool SceneRenderer::SameLook(const Shown& shown, const engine::DrawItem& item, uint32_t spriteVersion,
+                             size_t textHash) {
+    const engine::DrawItem& a = shown.item;
+    // Everything the drawing reads, and nothing else (which object it was does not show).
+    return a.kind == item.kind && a.sprite == item.sprite && shown.spriteVersion == spriteVersion &&
+           a.center == item.center && a.size == item.size && a.rotation == item.rotation && a.color == item.color &&
+           a.flipX == item.flipX && a.flipY == item.flipY && a.fillAmount == item.fillAmount &&
+           a.clipped == item.clipped && (!a.clipped || a.clip == item.clip) && (a.text == nullptr) == (item.text == nullptr) &&
+           shown.textHash == textHash && a.fontSize == item.fontSize && a.align == item.align && a.bold == item.bold;
+}
+
+bool SceneRenderer::SameAsLastFrame(const engine::DrawList& list) {
+    if (!remembered_) return false;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    const std::vector<engine::DrawItem>& items = list.items();
+    if (w != shownW_ || h != shownH_ || !(list.clearColor() == shownClear_) || items.size() != shown_.size())
+        return false;
+    for (size_t i = 0; i < items.size(); ++i)
+        if (!SameLook(shown_[i], items[i], VersionOf(items[i]), HashOf(items[i]))) return false;
+    return true;
+}
+
+void SceneRenderer::RememberFrame(const engine::DrawList& list) {
+    const std::vector<engine::DrawItem>& items = list.items();
+    shown_.resize(items.size());
+    for (size_t i = 0; i < items.size(); ++i) {
+        shown_[i].item = items[i];
+        shown_[i].item.text = items[i].text;  // only compared against null; the hash holds the content
+        shown_[i].spriteVersion = VersionOf(items[i]);
+        shown_[i].textHash = HashOf(items[i]);
+    }
+    shownClear_ = list.clearColor();
+    SDL_GetRendererOutputSize(renderer_, &shownW_, &shownH_);
+    remembered_ = true;
+}
+
 void SceneRenderer::FillRoundedRect(float cx, float cy, float w, float h, float radius, SDL_Color c) {
     // Horizontal spans of a rounded rectangle; only used for the pause card, so simple beats fast.
     int top = int(std::lround(cy - h * 0.5f));
@@ -184,7 +235,7 @@ void SceneRenderer::DrawPausedCard() {
     float cx = box_.x + kReferenceWidth * 0.5f * s;
     float cy = box_.y + kReferenceHeight * 0.5f * s;
     FillRoundedRect(cx, cy, 760 * s, 420 * s, 48 * s, SDL_Color{255, 255, 255, 245});
-    FillRoundedRect(cx, cy - 210 * s + 12 * s, 760 * s, 24 * s, 0, SDL_Color{255, 196, 0, 255});
+    FillRoundedRect(cx, cy + 40 * s, 180 * s, 14 * s, 7 * s, SDL_Color{255, 196, 0, 255});  // under the title
     engine::DrawItem title;
     title.kind = engine::DrawItem::Kind::Text;
     static const std::string kPaused = "Paused";

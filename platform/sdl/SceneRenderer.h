@@ -28,6 +28,11 @@ public:
     void DrawPausedCard();
     // Once per presented frame.
     void EndFrame() { text_.EndFrame(); }
+    // Whether `list` shows exactly what the last remembered frame showed in an output of the same
+    // size: a still menu is then not drawn again, which is most of what an idle window costs.
+    bool SameAsLastFrame(const engine::DrawList& list);
+    void RememberFrame(const engine::DrawList& list);
+    void ForgetFrame() { remembered_ = false; }
 
     const Letterbox& letterbox() const { return box_; }
     TextCache& text() { return text_; }
@@ -45,6 +50,18 @@ private:
     void DrawText(const engine::DrawItem& item);
     SDL_FRect ToOutput(engine::Vec2 center, engine::Vec2 size) const;
     void FillRoundedRect(float cx, float cy, float w, float h, float radius, SDL_Color color);
+
+    // What the last presented frame showed, kept without allocating once warm.
+    struct Shown {
+        engine::DrawItem item;
+        uint32_t spriteVersion = 0;
+        size_t textHash = 0;
+    };
+    static bool SameLook(const Shown& shown, const engine::DrawItem& item, uint32_t spriteVersion, size_t textHash);
+    std::vector<Shown> shown_;
+    engine::Color shownClear_{};
+    int shownW_ = 0, shownH_ = 0;
+    bool remembered_ = false;
 
     SDL_Renderer* renderer_;
     SDL_Texture* white_ = nullptr;

@@ -197,7 +197,10 @@ void SdlPlatform::OnWindowEvent(Uint8 event) {
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_SHOWN:
-        case SDL_WINDOWEVENT_RESTORED: pausedCardDrawn_ = false; break;
+        case SDL_WINDOWEVENT_RESTORED:
+            pausedCardDrawn_ = false;
+            if (scene_) scene_->ForgetFrame();  // what the window showed may be gone
+            break;
         default: break;
     }
 }
@@ -300,10 +303,19 @@ void SdlPlatform::PollInput(engine::InputState& input) {
 void SdlPlatform::Render(engine::Scene& /*scene*/) {
     engine::Engine* e = engine::Engine::Current();
     if (e == nullptr || scene_ == nullptr) return;
-    scene_->Draw(e->drawList());
+    const engine::DrawList& list = e->drawList();
+    // The window still shows this picture: presenting it again would only cost a frame of drawing.
+    if (!paused_ && scene_->SameAsLastFrame(list)) {
+        ++framesSkipped_;
+        return;
+    }
+    scene_->Draw(list);
     if (paused_) scene_->DrawPausedCard();
     SDL_RenderPresent(renderer_);
     scene_->EndFrame();
+    if (paused_) scene_->ForgetFrame();
+    else scene_->RememberFrame(list);
+    ++framesPresented_;
 }
 
 void SdlPlatform::RedrawPaused() {
@@ -320,6 +332,7 @@ void SdlPlatform::RedrawPaused() {
     scene_->DrawPausedCard();
     SDL_RenderPresent(renderer_);
     scene_->EndFrame();
+    scene_->ForgetFrame();  // the card is on screen now, not the remembered frame
 }
 
 void SdlPlatform::PaceFrame(double frameSeconds) {

@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -67,6 +68,10 @@ public:
     std::string Name() const override;
 
     SDL_Window* sdlWindow() const { return window_; }
+    SDL_Renderer* sdlRenderer() const { return renderer_; }
+    // Frames drawn and presented, and frames whose picture was already on screen.
+    uint64_t framesPresented() const { return framesPresented_; }
+    uint64_t framesSkipped() const { return framesSkipped_; }
     const std::string& lastScreenshotError() const;
 
 private:
@@ -94,6 +99,8 @@ private:
     bool paused_ = false;
     bool releaseAll_ = false;
     bool sdlStarted_ = false;
+    uint64_t framesPresented_ = 0;
+    uint64_t framesSkipped_ = 0;
     bool hasFocus_ = false;
     bool pausedCardDrawn_ = false;
 };

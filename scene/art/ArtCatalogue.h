@@ -1,6 +1,5 @@
 #pragma once
-// The painted sprites before registration. Painting happens once per process; every engine
-// (tests make many) registers copies of the same pictures.
+// The painted sprites before registration.
 #include <functional>
 #include <string>
 #include <vector>
@@ -45,8 +44,11 @@ PaintJobs AllPaintJobs();
 // Runs the jobs on up to `threads` threads (1 = on the caller's thread only).
 SpriteList RunPaintJobs(const PaintJobs& jobs, int threads);
 
-// Everything, painted on first use (on every core).
-const SpriteList& PaintedArt();
+// Everything, painted now on every core.
+SpriteList PaintArt();
+// The pictures for a game about to start: painted for the first game of a process and handed
+// over whole; for later games, copies of a set painted once more and kept.
+SpriteList ArtForNewGame();
 // Looks a painted sprite up by name (nullptr if absent); for pictures composed from others.
 const PaintedSprite* FindPainted(const SpriteList& list, const std::string& name);
 

@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <atomic>
 #include <future>
+#include <mutex>
+#include <optional>
 #include <thread>
 
 #include "engine/Audio.h"
@@ -60,13 +62,25 @@ SpriteList RunPaintJobs(const PaintJobs& jobs, int threads) {
     return Join(composed, std::move(painted));
 }
 
-const SpriteList& PaintedArt() {
-    // Painted once per process: tests build many engines, the pictures never change.
-    static const SpriteList list = [] {
-        const int cores = int(std::thread::hardware_concurrency());
-        return RunPaintJobs(AllPaintJobs(), std::clamp(cores, 1, 8));
-    }();
-    return list;
+SpriteList PaintArt() {
+    const int cores = int(std::thread::hardware_concurrency());
+    return RunPaintJobs(AllPaintJobs(), std::clamp(cores, 1, 8));
+}
+
+SpriteList ArtForNewGame() {
+    // The first game of a process takes the pictures over, so a player's game holds them once
+    // (they are a third of its memory). A process that builds another game (tests restart it,
+    // the level check plays many) paints once more and copies that set from then on.
+    static std::mutex mutex;
+    static bool taken = false;
+    static std::optional<SpriteList> kept;
+    std::lock_guard lock(mutex);
+    if (!taken) {
+        taken = true;
+        return PaintArt();
+    }
+    if (!kept) kept = PaintArt();
+    return *kept;
 }
 
 const PaintedSprite* FindPainted(const SpriteList& list, const std::string& name) {
@@ -79,10 +93,10 @@ const PaintedSprite* FindPainted(const SpriteList& list, const std::string& name
 }  // namespace art
 
 void BuildArtAndSound(engine::Scene& /*scene*/) {
-    // The sound is synthesised while the art is painted; both happen once per process.
+    // The sound is synthesised (once per process) while the art is painted.
     auto sound = std::async(std::launch::async, [] { return &sound::SynthesisedClips(); });
-    for (const art::PaintedSprite& s : art::PaintedArt()) {
-        engine::Sprites::Register(s.name, s.image, s.pixelsPerUnit, s.pivot);
+    for (art::PaintedSprite& s : art::ArtForNewGame()) {
+        engine::Sprites::Register(std::move(s.name), std::move(s.image), s.pixelsPerUnit, s.pivot);
     }
     for (const engine::AudioClip& clip : *sound.get()) engine::AudioClips::Register(clip);
 }

@@ -109,16 +109,6 @@ float Affine::ScaleFactor() const {
     return std::sqrt(std::fabs(a * d - b * c));
 }
 
-uint32_t Pack(Col c) {
-    auto q = [](float v) { return uint32_t(int(Clamp01(v) * 255.f + 0.5f)); };
-    return (q(c.r) << 24) | (q(c.g) << 16) | (q(c.b) << 8) | q(c.a);
-}
-
-Col Unpack(uint32_t v) {
-    return {float((v >> 24) & 0xFF) / 255.f, float((v >> 16) & 0xFF) / 255.f, float((v >> 8) & 0xFF) / 255.f,
-            float(v & 0xFF) / 255.f};
-}
-
 Painter::Painter(int width, int height) : image_(width, height, 0) {}
 
 void Painter::SetTransform(const Affine& t) {

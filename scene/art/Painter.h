@@ -162,9 +162,15 @@ private:
     bool clipToAlpha_ = false;
 };
 
-// Packs a straight colour as 0xRRGGBBAA.
-uint32_t Pack(Col c);
-Col Unpack(uint32_t v);
+// Packs a straight colour as 0xRRGGBBAA. Inline: every blended pixel goes through both.
+inline uint32_t Pack(Col c) {
+    auto q = [](float v) { return uint32_t(int((v < 0 ? 0 : (v > 1 ? 1 : v)) * 255.f + 0.5f)); };
+    return (q(c.r) << 24) | (q(c.g) << 16) | (q(c.b) << 8) | q(c.a);
+}
+inline Col Unpack(uint32_t v) {
+    return {float((v >> 24) & 0xFF) / 255.f, float((v >> 16) & 0xFF) / 255.f, float((v >> 8) & 0xFF) / 255.f,
+            float(v & 0xFF) / 255.f};
+}
 
 template <class Sdf>
 void Painter::Shape(Bounds local, const Sdf& sdf, const Paint& p, Mode mode, float param) {
