@@ -66,9 +66,26 @@ bool LevelData::LevelPropertiesTwo(int level) {
 
 bool LevelData::Apply(const CSVReader::Table& data, const Checked& checked, int level) {
     lastError.clear();
+    auto blockedBy = [&](int row) -> const LevelTableProblem* {
+        for (const LevelTableProblem& problem : checked.problems)
+            if (problem.level == row || problem.level == LevelTableProblem::kAllLevels) return &problem;
+        return nullptr;
+    };
     // Past the last designed level the game replays the upper-middle rows; the two hardest rows
-    // are kept for their own levels.
-    if (level > 100) level = engine::Random::Range(51, 98);
+    // are kept for their own levels. Such a level is no row of its own, so a broken row drawn
+    // gives way to the next sound one of the range rather than stopping the player.
+    if (level > 100) {
+        constexpr int kFirst = 51, kLast = 98;
+        const int drawn = engine::Random::Range(kFirst, kLast);
+        level = drawn;
+        for (int step = 0; step <= kLast - kFirst; ++step) {
+            const int row = kFirst + (drawn - kFirst + step) % (kLast - kFirst + 1);
+            if (row <= static_cast<int>(data.size()) && blockedBy(row) == nullptr) {
+                level = row;
+                break;
+            }
+        }
+    }
 
     auto refuse = [&](std::string why) {
         lastError = why;
@@ -77,9 +94,8 @@ bool LevelData::Apply(const CSVReader::Table& data, const Checked& checked, int 
     };
     if (level < 1 || level > static_cast<int>(data.size()))
         return refuse(checked.file + ": no row for level " + std::to_string(level));
-    for (const LevelTableProblem& problem : checked.problems)
-        if (problem.level == level || problem.level == LevelTableProblem::kAllLevels)
-            return refuse(problem.Describe() + " (level " + std::to_string(level) + ")");
+    if (const LevelTableProblem* problem = blockedBy(level))
+        return refuse(problem->Describe() + " (level " + std::to_string(level) + ")");
 
     // The validator has seen every cell of this row with its type.
     const CSVReader::Row& row = data[static_cast<std::size_t>(level - 1)];

@@ -66,6 +66,22 @@ TEST_F(LevelDataTest, LevelsAbove100ReplayRows51To98) {
     EXPECT_EQ(rows.size(), 48u);
 }
 
+TEST_F(LevelDataTest, LevelsAbove100SkipBrokenRowsOfTheReplayRange) {
+    // Every replayable row but 70 has a speed without a decimal point.
+    std::string text = "Level,CarSpeed,TimeBetween,TotalSet,TimeOffsetHigh,TimeOffsetLow\n";
+    for (int level = 1; level <= 100; ++level) {
+        const bool broken = level >= 51 && level <= 98 && level != 70;
+        text += std::to_string(level) + "," + (broken ? "9" : std::to_string(level) + ".5") + ",2.5,20,0.3,-0.2\n";
+    }
+    data.SetTables(text, Table(0.25f));
+    for (int draw = 0; draw < 50; ++draw) {
+        ASSERT_TRUE(data.LevelPropertiesOne(101 + draw)) << data.lastError;
+        EXPECT_FLOAT_EQ(traffic.carSpeed, 70.5f);
+    }
+    // A level of its own row is still refused when that row is broken.
+    EXPECT_FALSE(data.LevelPropertiesOne(60));
+}
+
 TEST_F(LevelDataTest, LevelTypesReadTheirOwnTable) {
     engine::PlayerPrefs::SetInt("SINGLE_LANE_", 3);
     engine::PlayerPrefs::SetInt("MIX_LANE_", 3);

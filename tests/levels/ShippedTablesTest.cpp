@@ -59,8 +59,38 @@ TEST(ShippedLevelTables, EveryLevelLeavesTimeToReactAndSlide) {
             const float needed = kClear + speed * (kReaction + kSlide + kSpare);
             EXPECT_GE(gap, needed) << table.file << " level " << r + 1 << ": sets as close as " << gap
                                    << " units at speed " << speed;
-            // At exactly 20 a lane change begins so late that it can still brush a car beside it.
-            EXPECT_NE(speed, 20.0f) << table.file << " level " << r + 1;
+        }
+    }
+}
+
+// A traffic car that signals a lane change forces the player car on that side to swap lanes
+// with it. The player can take the car's lane as soon as the blinker shows; the car must then be
+// clear of that lane (sideways gap of a car width) while it is still above the player car. The
+// lane change is triggered and delayed by speed, and its slide lasts up to 0.45 s: just below 20
+// and 28 it ends closest to the player cars.
+TEST(ShippedLevelTables, EveryLaneChangeLeavesItsLaneBeforeReachingThePlayerCars) {
+    struct Timing {
+        float upToSpeed;
+        float triggerDistance;
+        float wait;
+    };
+    constexpr Timing kTimings[] = {{20.0f, 25.0f, 0.7f}, {28.0f, 29.0f, 0.5f}, {1e9f, 33.0f, 0.3f}};
+    constexpr float kLongestSlide = 0.45f;
+    constexpr float kClearFraction = scene::layout::kCarWidth / scene::layout::kLaneWidth;
+    constexpr float kSpareSeconds = 0.05f;
+
+    for (const Shipped& table : kTables) {
+        const auto parsed = CSVReader::Parse(ReadAsset(table.file));
+        for (std::size_t r = 0; r < parsed.rows.size(); ++r) {
+            const float speed = std::get<float>(parsed.rows[r].at("CarSpeed"));
+            const Timing& timing = *std::find_if(std::begin(kTimings), std::end(kTimings),
+                                                 [&](const Timing& t) { return speed <= t.upToSpeed; });
+            const float clearAt =
+                timing.triggerDistance - speed * (timing.wait + kClearFraction * kLongestSlide);
+            const float spare = (clearAt - scene::layout::kCarLength) / speed;
+            EXPECT_GE(spare, kSpareSeconds) << table.file << " level " << r + 1 << " at speed " << speed
+                                            << ": a lane change clears its lane only " << spare
+                                            << " s before it reaches the player cars";
         }
     }
 }
