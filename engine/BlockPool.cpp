@@ -8,7 +8,7 @@ namespace {
 // Size classes of 16 bytes up to 16 KiB (a particle system with its particles is a few KiB);
 // larger requests go straight to the heap.
 constexpr std::size_t kGranule = 16;
-constexpr std::size_t kClasses = 1025;
+constexpr std::size_t kClasses = kBlockPoolMaxSize / kGranule + 1;
 struct FreeNode {
     FreeNode* next;
 };

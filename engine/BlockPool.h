@@ -9,6 +9,9 @@
 
 namespace engine {
 
+// Requests up to this size are recycled; bigger ones go to the heap every time.
+inline constexpr std::size_t kBlockPoolMaxSize = 16384;
+
 void* BlockAlloc(std::size_t size);
 void BlockFree(void* p, std::size_t size) noexcept;
 

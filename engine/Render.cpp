@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/BlockPool.h"
 #include "engine/Engine.h"
 #include "engine/Object.h"
 #include "engine/Time.h"
@@ -30,6 +31,10 @@ Vec3 Camera::ScreenToWorldPoint(Vec2 screen) const {
 }
 
 // --- ParticleSystem ---
+
+// Levels spawn emitters with their traffic; too big for the block pool, each one would be a
+// heap allocation in play.
+static_assert(sizeof(ParticleSystem) <= kBlockPoolMaxSize, "ParticleSystem outgrew the block pool");
 
 void ParticleSystem::Awake() {
     if (playOnAwake) Play();
