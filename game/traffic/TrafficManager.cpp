@@ -97,6 +97,11 @@ engine::GameObject* TrafficManager::SelectedTraffic(int type) {
     Lane* lane = set->GetComponent<Lane>();
     lane->laneType = laneType;
     SpawnedTrafficCar = set;
+    // Learning sets come without limit; rather than grow the list mid-level, drop the sets
+    // that are already gone from the road.
+    if (spawnedLane.size() == spawnedLane.capacity()) {
+        std::erase_if(spawnedLane, [](const engine::Ref<engine::GameObject>& s) { return !s; });
+    }
     spawnedLane.push_back(set);
     SetCarHitter();
     if (LevelManager::Instance()->totalSetToSpawn == vehicleSpawnedNumber + 1) lane->lastSet = true;

@@ -280,6 +280,10 @@ void RegisterFields(TrafficManager& manager) {
     row("hitterLimit", [](TrafficManager& m) -> engine::Value { return m.hitterLimit; });
     row("HitterLimit", [](TrafficManager& m) -> engine::Value { return m.HitterLimit(); });
     row("TrafficYetToSpawn", [](TrafficManager& m) -> engine::Value { return m.TrafficYetToSpawn(); });
+    row("ExtremeLeft", [](TrafficManager& m) -> engine::Value { return m.ExtremeLeft(); });
+    row("Left", [](TrafficManager& m) -> engine::Value { return m.Left(); });
+    row("Right", [](TrafficManager& m) -> engine::Value { return m.Right(); });
+    row("ExtremeRight", [](TrafficManager& m) -> engine::Value { return m.ExtremeRight(); });
 }
 
 float PlayerCarsY() {
