@@ -59,7 +59,7 @@ SqliteNotificationService::SqliteNotificationService(std::filesystem::path datab
     : file(std::move(databaseFile)), readOnly(ro) {}
 
 SqliteNotificationService::~SqliteNotificationService() {
-    if (db) sqlite3_close(db);
+    if (db) sqlite3_close_v2(db);
 }
 
 void SqliteNotificationService::Fail(const std::string& what) {
@@ -72,7 +72,9 @@ void SqliteNotificationService::Fail(const std::string& what) {
         engine::Log::Warning("notifications: " + error);
     }
     if (db) {
-        sqlite3_close(db);
+        // The _v2 close also lets go of a handle whose statement is still being finalised by
+        // the caller; the plain close would refuse and leak it.
+        sqlite3_close_v2(db);
         db = nullptr;
     }
 }
@@ -95,7 +97,7 @@ bool SqliteNotificationService::Open() {
                 Fail("cannot read the database");
                 return false;
             }
-            sqlite3_close(db);
+            sqlite3_close_v2(db);
             db = nullptr;
             error = "";
             noTables = true;
