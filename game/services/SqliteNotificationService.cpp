@@ -58,8 +58,11 @@ std::string FormatUtc(std::chrono::system_clock::time_point t) {
 SqliteNotificationService::SqliteNotificationService(std::filesystem::path databaseFile, bool ro)
     : file(std::move(databaseFile)), readOnly(ro) {}
 
+// The connection is closed with sqlite3_close_v2 throughout: a statement still alive in the
+// caller's scope (a failure mid-query) then finalises it, instead of the close failing and the
+// connection leaking.
 SqliteNotificationService::~SqliteNotificationService() {
-    if (db) sqlite3_close(db);
+    if (db) sqlite3_close_v2(db);
 }
 
 void SqliteNotificationService::Fail(const std::string& what) {
@@ -72,7 +75,7 @@ void SqliteNotificationService::Fail(const std::string& what) {
         engine::Log::Warning("notifications: " + error);
     }
     if (db) {
-        sqlite3_close(db);
+        sqlite3_close_v2(db);
         db = nullptr;
     }
 }
@@ -95,7 +98,7 @@ bool SqliteNotificationService::Open() {
                 Fail("cannot read the database");
                 return false;
             }
-            sqlite3_close(db);
+            sqlite3_close_v2(db);
             db = nullptr;
             error = "";
             noTables = true;
