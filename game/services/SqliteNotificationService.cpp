@@ -58,9 +58,6 @@ std::string FormatUtc(std::chrono::system_clock::time_point t) {
 SqliteNotificationService::SqliteNotificationService(std::filesystem::path databaseFile, bool ro)
     : file(std::move(databaseFile)), readOnly(ro) {}
 
-// The connection is closed with sqlite3_close_v2 throughout: a statement still alive in the
-// caller's scope (a failure mid-query) then finalises it, instead of the close failing and the
-// connection leaking.
 SqliteNotificationService::~SqliteNotificationService() {
     if (db) sqlite3_close_v2(db);
 }
@@ -75,6 +72,8 @@ void SqliteNotificationService::Fail(const std::string& what) {
         engine::Log::Warning("notifications: " + error);
     }
     if (db) {
+        // The _v2 close also lets go of a handle whose statement is still being finalised by
+        // the caller; the plain close would refuse and leak it.
         sqlite3_close_v2(db);
         db = nullptr;
     }

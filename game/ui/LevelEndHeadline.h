@@ -1,13 +1,16 @@
 #pragma once
-// Colours the level-end headline for the outcome it announces when the panel shows it: the win
-// colour after a completed level, the lose colour after a crash.
+// Gives the level-end headline the colours of the outcome it announces when the panel shows it:
+// the win pair after a completed level, the lose pair after a crash. The headline's blink
+// (ColorSwitch) alternates between the two.
+#include <array>
+
 #include "engine/Component.h"
 #include "engine/Math.h"
 
 class LevelEndHeadline : public engine::Component {
 public:
-    engine::Color winColour{1, 1, 1, 1};
-    engine::Color loseColour{1, 1, 1, 1};
+    std::array<engine::Color, 2> winColours{};
+    std::array<engine::Color, 2> loseColours{};
 
     void OnEnable() override;
 };

@@ -31,10 +31,15 @@ engine::Image& Icon(engine::Scene& scene, const std::string& name, engine::GameO
 
 void BuildLevelEndPanel(engine::Scene& scene, engine::GameObject& ingamePanel, ActionManager& screens) {
     const engine::Vec2 size = look::V(theme::ui::kPanelEnd);
-    engine::Image& card = Picture(scene, "SwitchLevelPanel", &ingamePanel, Anchor::Center, {0, -40}, size,
-                                  look::kWhite, Sprite(sprites::kPanelEnd));
+    // The panel grows in with a dimmer behind it that settles the road down and takes the
+    // presses that miss the card.
+    engine::GameObject& root = FillNode(scene, "SwitchLevelPanel", &ingamePanel);
+    Picture(scene, "dimmer", &root, Anchor::Center, {0, 0}, {engine::kReferenceWidth, engine::kReferenceHeight},
+            look::kWhite, Sprite(sprites::kDimmer));
+    engine::Image& card =
+        Picture(scene, "card", &root, Anchor::Center, {0, -40}, size, look::kWhite, Sprite(sprites::kPanelEnd));
     engine::GameObject& panel = card.gameObject();
-    screens.SwitchLevelPanel = &panel;
+    screens.SwitchLevelPanel = &root;
     const float inner = size.x - 2 * theme::ui::kPadding;
 
     screens.levelNumber = &Label(scene, "levelNumber", &panel, Anchor::Top, {0, -50}, {inner, 120}, "",
@@ -44,14 +49,15 @@ void BuildLevelEndPanel(engine::Scene& scene, engine::GameObject& ingamePanel, A
                                    "", {theme::font::kHeadline - 4, look::kWin, true});
     engine::Text& subline =
         Label(scene, "switchPanelStreak2", &panel, Anchor::Top, {0, -370}, {inner, 100}, "", look::Large());
-    // The headline blinks between two golds, three times faster after a win.
+    // The headline blinks between two golds after a win (three times faster) and between two
+    // reds after a crash.
     ColorSwitch& blink = headline.gameObject().AddComponent<ColorSwitch>();
     blink.colors = {look::kWin, look::C(theme::kStarDeep)};
     blink.text = engine::Ref<engine::Text>(&headline);
     headline.gameObject().SetActive(false);
     auto& tint = headline.gameObject().AddComponent<LevelEndHeadline>();
-    tint.winColour = look::kWin;
-    tint.loseColour = look::C(theme::kLoseText);
+    tint.winColours = {look::kWin, look::C(theme::kStarDeep)};
+    tint.loseColours = {look::C(theme::kLoseText), look::C(theme::Hex(0xC4162E))};
     subline.gameObject().SetActive(false);
     screens.switchPanelAwsmText = &headline;
     screens.switchPanelStreak2 = &subline;
@@ -107,8 +113,8 @@ void BuildLevelEndPanel(engine::Scene& scene, engine::GameObject& ingamePanel, A
     next.gameObject().SetActive(false);
     secondary.gameObject().SetActive(false);
 
-    panel.transform().SetLocalScale({0, 0, 1});
-    panel.SetActive(false);
+    root.transform().SetLocalScale({0, 0, 1});
+    root.SetActive(false);
 }
 
 }  // namespace scene::ui

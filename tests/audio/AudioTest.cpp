@@ -10,6 +10,7 @@
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/headless/NullAudioDevice.h"
 #include "tests/support/GameFixture.h"
+#include "tests/ui/ScreenTestSupport.h"
 
 namespace {
 
@@ -172,6 +173,25 @@ TEST_F(Audio, EveryClipFieldHasASound) {
     EXPECT_EQ(a.carSwitchLane.size(), 3u);
     for (engine::ClipId clip : a.starCollect) EXPECT_GT(engine::AudioClips::Get(clip).length(), 0.0f);
     for (engine::ClipId clip : a.carSwitchLane) EXPECT_GT(engine::AudioClips::Get(clip).length(), 0.0f);
+}
+
+class AudioInPlay : public screentest::ScreenFixture {};
+
+TEST_F(AudioInPlay, AWonLevelFadesTheLevelMusicOutThenThePanelBringsTheMenuMusic) {
+    Run("seconds 1");
+    ASSERT_EQ(Run("press PressPlay"), "ok");
+    ASSERT_TRUE(FollowHintsToTheEnd());
+    // The win fades the level music from 0.7 to silence over 1.6 s.
+    EXPECT_EQ(Get("AudioManager.musicClip"), "music_level");
+    Run("frames 48");
+    EXPECT_NEAR(Float("AudioManager.musicVolume"), 0.35f, 0.03f);
+    // The panel opens once the cars have driven off; at the end of its pop-in the menu music
+    // fades in over 1.5 s.
+    ASSERT_TRUE(FramesUntil([&] { return Is("SwitchLevelPanel.active"); }, 60 * 10));
+    ASSERT_TRUE(FramesUntil([&] { return Get("AudioManager.musicClip") == "music_menu"; }, 40));
+    EXPECT_LT(Float("AudioManager.musicVolume"), 0.05f);
+    Run("seconds 1.6");
+    EXPECT_FLOAT_EQ(Float("AudioManager.musicVolume"), 0.7f);
 }
 
 }  // namespace
