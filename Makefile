@@ -6,7 +6,7 @@ CMAKE_GEN ?= -G Ninja
 # Tests that open a real SDL window (an X server: Xvfb).
 REAL_WINDOW_TESTS = ^(WindowDraw|WindowInput|RealWindow)\.
 
-.PHONY: run test deps release debug asan bench verify-levels fuzz fuzz-build fuzz-smoke format clean
+.PHONY: run test deps release debug install asan bench verify-levels fuzz fuzz-build fuzz-smoke format clean
 
 deps:
 	@bash scripts/install-deps
@@ -41,6 +41,11 @@ asan: deps
 	@# themselves; their leaks are not ours, so those tests run with every other check but leaks.
 	cd $(BUILD)/asan && ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS) --timeout 900 -R '$(REAL_WINDOW_TESTS)'
+
+# The game, its assets, the desktop entry and the icon under PREFIX (DESTDIR for packaging).
+PREFIX ?= /usr/local
+install: release
+	cmake --install $(BUILD)/release --prefix $(PREFIX)
 
 bench: release
 	$(BUILD)/release/frame_budget
