@@ -1,5 +1,6 @@
-// Start-up cost of the art and sound the game makes for itself. Paints every sprite and
-// synthesises every clip as a fresh process does (art on every core); with --jobs it then repeats
+// Start-up cost: the whole game built headless up to its first menu frame, then the art and sound
+// it makes for itself: every sprite painted (on every core) and every clip synthesised; with
+// --jobs it then repeats
 // the painting job by job and the synthesis clip by clip on one thread to show where the time goes.
 #include <algorithm>
 #include <chrono>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Game.h"
 #include "scene/art/ArtCatalogue.h"
 #include "scene/sound/ClipNames.h"
 #include "scene/sound/SoundCatalogue.h"
@@ -19,24 +21,46 @@ double Ms(Clock::duration d) {
 }
 }  // namespace
 
+// Resident memory of this process in MB (Linux), 0 where unknown.
+double ResidentMb() {
+    std::FILE* f = std::fopen("/proc/self/status", "r");
+    if (f == nullptr) return 0;
+    char line[256];
+    double kb = 0;
+    while (std::fgets(line, sizeof line, f)) {
+        if (std::sscanf(line, "VmRSS: %lf kB", &kb) == 1) break;
+    }
+    std::fclose(f);
+    return kb / 1024;
+}
+
 int main(int argc, char** argv) {
     const bool detail = argc > 1 && std::string(argv[1]) == "--jobs";
+
+    {
+        // The game as a fresh process starts it (headless): every builder, the art and the sound,
+        // then the first frame, in which the menu starts.
+        const auto a = Clock::now();
+        app::Game game;
+        const auto b = Clock::now();
+        game.Frames(1);
+        const auto c = Clock::now();
+        std::printf("start-up: game built in %.1f ms, first menu frame after %.1f ms, resident %.0f MB\n",
+                    Ms(b - a), Ms(c - a), ResidentMb());
+    }
 
     const auto t0 = Clock::now();
     const scene::art::SpriteList art = scene::art::PaintArt();
     const auto t1 = Clock::now();
-    const std::vector<engine::AudioClip>& clips = scene::sound::SynthesisedClips();
-    const auto t2 = Clock::now();
-
     size_t pixels = 0;
     for (const auto& s : art) pixels += size_t(s.image.w) * size_t(s.image.h);
-    size_t samples = 0;
-    for (const auto& c : clips) samples += c.samples.size();
     std::printf("art:   %zu sprites, %.2f Mpixel, %.1f MB, painted in %.1f ms\n", art.size(),
                 double(pixels) / 1e6, double(pixels) * 4 / 1e6, Ms(t1 - t0));
-    std::printf("sound: %zu clips, %.2f M samples, %.1f MB, synthesised in %.1f ms\n", clips.size(),
-                double(samples) / 1e6, double(samples) * 2 / 1e6, Ms(t2 - t1));
-    std::printf("total: %.1f ms\n", Ms(t2 - t0));
+    // The game made the clips above (once per process); this is what they hold.
+    size_t samples = 0;
+    for (const auto& c : scene::sound::SynthesisedClips()) samples += c.samples.size();
+    std::printf("sound: %zu clips, %.2f M samples, %.1f MB (time: clip by clip with --jobs)\n",
+                scene::sound::SynthesisedClips().size(), double(samples) / 1e6, double(samples) * 2 / 1e6);
     if (!detail) return 0;
 
     // Job by job on this thread: the slowest jobs bound the parallel time.
@@ -79,11 +103,15 @@ int main(int argc, char** argv) {
         {c::kStarCollect[0], [] { return s::SynthesiseStar(c::kStarCollect[0], 0); }},
         {c::kCarSwitchLane[0], [] { return s::SynthesiseLaneMove(c::kCarSwitchLane[0], 0); }},
     };
-    std::printf("sound on one thread:\n");
+    std::printf("sound on one thread (the game runs the two music loops on threads of their own):\n");
+    double sound = 0;
     for (const auto& [name, synth] : synths) {
         const auto a = Clock::now();
         const engine::AudioClip clip = synth();
-        std::printf("  %6.1f ms  %s (%.2f s)\n", Ms(Clock::now() - a), name, double(clip.length()));
+        const double ms = Ms(Clock::now() - a);
+        sound += ms;
+        std::printf("  %6.1f ms  %s (%.2f s)\n", ms, name, double(clip.length()));
     }
+    std::printf("  %6.1f ms  in all (one variant of each list timed)\n", sound);
     return 0;
 }

@@ -7,17 +7,6 @@ namespace scene::sound {
 
 namespace {
 
-constexpr int kSinTable = 4096;
-
-const std::array<float, kSinTable + 1>& SinTable() {
-    static const std::array<float, kSinTable + 1> table = [] {
-        std::array<float, kSinTable + 1> t{};
-        for (int i = 0; i <= kSinTable; ++i) t[size_t(i)] = std::sin(kTwoPi * float(i) / float(kSinTable));
-        return t;
-    }();
-    return table;
-}
-
 // The polyBLEP correction that takes the alias-heavy edge out of a naive jump.
 float Blep(float t, float dt) {
     if (t < dt) {
@@ -55,18 +44,20 @@ engine::AudioClip Mix::ToClip(const char* name, float peak) const {
     clip.channels = 1;
     clip.samples.resize(out.size());
     for (size_t i = 0; i < out.size(); ++i) {
-        const float v = std::clamp(out[i] * scale, -1.0f, 1.0f);
-        clip.samples[i] = int16_t(std::lround(v * 32767.0f));
+        const float v = std::clamp(out[i] * scale, -1.0f, 1.0f) * 32767.0f;
+        clip.samples[i] = int16_t(v < 0 ? v - 0.5f : v + 0.5f);
     }
     return clip;
 }
 
-float FastSin(float phase) {
-    const float x = Wrap(phase) * float(kSinTable);
-    const int i = std::min(int(x), kSinTable - 1);
-    const float f = x - float(i);
-    const auto& t = SinTable();
-    return t[size_t(i)] + (t[size_t(i) + 1] - t[size_t(i)]) * f;
+const float* SinTable() {
+    static const std::array<float, kSinTableSize + 1> table = [] {
+        std::array<float, kSinTableSize + 1> t{};
+        for (int i = 0; i <= kSinTableSize; ++i)
+            t[size_t(i)] = std::sin(kTwoPi * float(i) / float(kSinTableSize));
+        return t;
+    }();
+    return table.data();
 }
 
 float Saw(float phase, float dt) {
@@ -92,10 +83,15 @@ Note EPiano(float held, float note) {
     float phase = 0, tinePhase = 0;
     Note out(size_t(Frames(shape.Length(held))));
     for (float& v : out) {
-        const float mod = (0.25f + index) * 0.16f * FastSin(phase) + tine * FastSin(tinePhase);
+        float mod = (0.25f + index) * 0.16f * FastSin(phase);
+        // The tine's strike is over within a tenth of a second; past that it would only decay
+        // into denormals, which are slow.
+        if (tine > 1e-5f) {
+            mod += tine * FastSin(tinePhase);
+            tine *= tineMul;
+        }
         v = FastSin(phase + mod) * env.Next();
         index *= indexMul;
-        tine *= tineMul;
         phase = Wrap(phase + dt);
         tinePhase = Wrap(tinePhase + 14.0f * dt);
     }

@@ -2,6 +2,7 @@
 // Building blocks of the game's synthesised sound: a float mix, band-limited oscillators, a
 // plucked string, envelopes and filters. Everything is deterministic (noise is seeded), so every
 // run and every platform hears the same clips.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -38,7 +39,12 @@ public:
         samples[size_t(at)] += v;
     }
     void Add(int at, const std::vector<float>& part, float gain) {
-        for (size_t i = 0; i < part.size(); ++i) Add(at + int(i), part[i] * gain);
+        // The part up to the end in one plain loop; the rest wraps (or is dropped) sample by sample.
+        const int n = size();
+        const int direct = at >= 0 && at < n ? std::min(int(part.size()), n - at) : 0;
+        float* out = samples.data() + (direct > 0 ? at : 0);
+        for (int i = 0; i < direct; ++i) out[i] += part[size_t(i)] * gain;
+        for (size_t i = size_t(direct); i < part.size(); ++i) Add(at + int(i), part[i] * gain);
     }
     // Scales the mix to the given peak and rounds it to 16 bits. One-shots get a few
     // milliseconds of fade at the end so a cut never clicks.
@@ -66,7 +72,16 @@ private:
 };
 
 // A sine read from a table: the music runs millions of oscillator steps at start-up.
-float FastSin(float phase);  // phase in cycles
+inline constexpr int kSinTableSize = 4096;
+const float* SinTable();             // kSinTableSize + 1 entries, the last equal to the first
+inline float FastSin(float phase) {  // phase in cycles
+    float whole = float(int(phase));
+    if (whole > phase) whole -= 1.0f;
+    const float x = (phase - whole) * float(kSinTableSize);
+    const int i = int(x) < kSinTableSize ? int(x) : kSinTableSize - 1;
+    const float* t = SinTable();
+    return t[i] + (t[i + 1] - t[i]) * (x - float(i));
+}
 
 // Band-limited saw and pulse (polyBLEP), phase in cycles [0, 1), dt = Hz / rate.
 float Saw(float phase, float dt);

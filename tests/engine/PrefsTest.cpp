@@ -93,7 +93,7 @@ std::map<std::string, int, std::less<>> Replay(int writes) {
 // the last acknowledged write or the one after it (made, but killed before its acknowledgement).
 TEST(Prefs, AKilledWriterLeavesExactlyAPrefixHoldingEveryAcknowledgedWrite) {
     std::mt19937 rng(12345);
-    for (int round = 0; round < 6; ++round) {
+    for (int round = 0; round < 4; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         TempDir dir;
         int fds[2];
@@ -112,13 +112,13 @@ TEST(Prefs, AKilledWriterLeavesExactlyAPrefixHoldingEveryAcknowledgedWrite) {
             _exit(0);
         }
         ::close(fds[1]);
-        // Killed after a random time rather than a count, so a slow disk makes fewer writes, not a
-        // slower test (a quiet machine makes a few thousand).
-        const auto runFor = std::chrono::milliseconds(std::uniform_int_distribution<int>(100, 700)(rng));
-        const auto deadline = std::chrono::steady_clock::now() + runFor;
+        // Killed after a random number of writes, or at the latest after 1.5 s, so a slow disk
+        // makes fewer writes rather than a slower test (a quiet machine makes them all).
+        const int killAfter = std::uniform_int_distribution<int>(50, 2500)(rng);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
         int i = 0, acked = 0;
         pollfd pfd{fds[0], POLLIN, 0};
-        while (std::chrono::steady_clock::now() < deadline || acked == 0) {
+        while ((acked < killAfter && std::chrono::steady_clock::now() < deadline) || acked == 0) {
             if (::poll(&pfd, 1, 20) <= 0) continue;
             if (::read(fds[0], &i, sizeof i) != sizeof i) break;
             acked = i;

@@ -1,6 +1,7 @@
 #pragma once
 // The whole game scene on a headless engine with an in-memory store and the shipped assets (or
 // a folder of the test's own).
+#include <functional>
 #include <string>
 
 #include "engine/Engine.h"
@@ -10,8 +11,12 @@
 namespace levelstest {
 
 struct GameScene {
-    explicit GameScene(std::string assetsDir = TWINLANE_SOURCE_ASSETS) : engine(platform, Config(assetsDir)) {
+    // `beforeStart` runs on the built scene before its first frame (scene start), e.g. to set
+    // the designer's test switches.
+    explicit GameScene(std::string assetsDir = TWINLANE_SOURCE_ASSETS, const std::function<void()>& beforeStart = {})
+        : engine(platform, Config(assetsDir)) {
         scene::BuildGameScene(engine.scene());
+        if (beforeStart) beforeStart();
         Frames(1);  // scene start: the tables are read
     }
     static engine::EngineConfig Config(const std::string& assetsDir) {

@@ -7,9 +7,11 @@
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "game/core/GameplayManager.h"
+#include "game/core/TimeManager.h"
 #include "game/levels/LevelManager.h"
 #include "game/player/CarManager.h"
 #include "game/traffic/TrafficManager.h"
+#include "game/ui/ActionManager.h"
 #include "tests/levels/GameSceneFixture.h"
 #include "tests/support/TempDir.h"
 
@@ -69,6 +71,86 @@ TEST_F(LevelFlowTest, AWinIsDecidedOncePerLevel) {
     EXPECT_FALSE(gameplay->isPlaying || gameplay->levelComplete || gameplay->levelFailed);
     EXPECT_TRUE(gameplay->reset);
     EXPECT_FALSE(levels->levelCompleted);
+}
+
+TEST_F(LevelFlowTest, AfterAWinTrafficAndClockRunOnButNothingSpawnsAndTheBackKeyIsIgnored) {
+    engine::PlayerPrefs::SetInt("Learning3", 1);
+    engine::PlayerPrefs::SetInt("SINGLE_LANE_", 2);
+    levels->levelType = 3;
+    gameplay->StartGame();
+    // Objective card and the cars' drive-in, then a few sets.
+    game.Seconds(8);
+    ASSERT_TRUE(gameplay->isPlaying);
+    ASSERT_GT(traffic->vehicleSpawnedNumber, 0);
+
+    levels->OnLevelComplete();
+    game.Frames(1);
+    const int spawned = traffic->vehicleSpawnedNumber;
+    const float clock = TimeManager::Instance()->GameTime();
+    // The occupants drive, not their set object: follow the highest traffic car.
+    engine::Ref<engine::GameObject> car;
+    game.engine.scene().ForEachObject([&](engine::GameObject& o) {
+        if (o.tag == "Traffic" && o.activeInHierarchy() &&
+            (!car || o.transform().position().y > car.get()->transform().position().y))
+            car = engine::Ref<engine::GameObject>(&o);
+    });
+    ASSERT_TRUE(car);
+    const float carY = car.get()->transform().position().y;
+    game.platform.scripted().Key(engine::KeyCode::Escape, true);
+    game.Frames(1);
+    game.platform.scripted().Key(engine::KeyCode::Escape, false);
+    game.Frames(59);
+
+    EXPECT_EQ(traffic->vehicleSpawnedNumber, spawned) << "no set spawns after the win";
+    EXPECT_NEAR(TimeManager::Instance()->GameTime(), clock + 60 * 0.025f, 1e-3f);
+    ASSERT_TRUE(car);
+    EXPECT_NEAR(car.get()->transform().position().y, carY - traffic->carSpeed, 0.05f)
+        << "the traffic keeps driving";
+    EXPECT_FALSE(ActionManager::Instance()->QuitPanel.get()->activeSelf()) << "the back key does nothing";
+    EXPECT_TRUE(gameplay->isPlaying);
+}
+
+TEST(TestSwitches, RunAtSceneStartOnlyWithTheMasterSwitch) {
+    struct Case {
+        const char* name;
+        bool isTesting;
+    };
+    for (const Case c : {Case{"master switch off", false}, Case{"master switch on", true}}) {
+        SCOPED_TRACE(c.name);
+        levelstest::GameScene game(TWINLANE_SOURCE_ASSETS, [&] {
+            for (const char* key : {"TWO_SAME_LANE_", "SINGLE_LANE_", "DEFAULTER"}) engine::PlayerPrefs::SetInt(key, 9);
+            for (int type = 1; type <= 4; ++type) engine::PlayerPrefs::SetInt("Learning" + std::to_string(type), 1);
+            engine::PlayerPrefs::SetInt("CollectedStars", 3);
+            engine::PlayerPrefs::SetInt("levelType2", 1);
+            engine::PlayerPrefs::SetInt("LevelPurchaseTut", 1);
+            GameplayManager& gm = *GameplayManager::Instance();
+            gm.isTesting = c.isTesting;
+            gm.resetLevelData = true;
+            gm.levelTypeTesting = 3;
+            gm.levelNumberTesting = 7;
+            gm.resetStars = true;
+            gm.starValue = 55;
+            gm.resetLevelTypePurchase = true;
+        });
+        auto stored = [](const std::string& key) { return engine::PlayerPrefs::GetInt(key, -1); };
+        if (!c.isTesting) {
+            EXPECT_EQ(stored("SINGLE_LANE_"), 9);
+            EXPECT_EQ(stored("Learning3"), 1);
+            EXPECT_EQ(stored("CollectedStars"), 3);
+            EXPECT_EQ(stored("levelType2"), 1);
+            continue;
+        }
+        // Every level type back at level 1, the reset of type 3's progress included.
+        for (const char* key : {"TWO_SAME_LANE_", "TWO_OPPOSITE_LANE_", "SINGLE_LANE_", "MIX_LANE_", "DEFAULTER"})
+            EXPECT_EQ(stored(key), 1) << key;
+        EXPECT_EQ(stored("Level_Type"), 5);
+        EXPECT_EQ(stored("Learning3"), 0);
+        EXPECT_EQ(stored("Learning1"), 1) << "only the tested type's learning flag is cleared";
+        EXPECT_EQ(stored("CollectedStars"), 55);
+        EXPECT_EQ(LevelManager::Instance()->TotalStarsCollected, 55);
+        for (int type = 0; type <= 5; ++type) EXPECT_EQ(stored("levelType" + std::to_string(type)), 0);
+        EXPECT_EQ(stored("LevelPurchaseTut"), 0);
+    }
 }
 
 TEST_F(LevelFlowTest, NormalLevelIsWonWhenEveryOccupantHasReachedTheEndAndPassed) {
