@@ -40,22 +40,22 @@ void BuildShopPanel(engine::Scene& scene, engine::GameObject& canvas, ActionMana
     engine::GameObject& shop = FillNode(scene, "ShopPanel", &canvas);
     // The dimmer takes the presses that miss the sheet, so nothing under the shop reacts.
     Picture(scene, "dimmer", &shop, Anchor::Center, {0, 0}, kFull, look::kWhite, Sprite(sprites::kDimmer));
-    // High enough that the page tabs sit just under the header band.
-    engine::Image& sheet = Icon(scene, "shopSheet", &shop, Anchor::Center, {0, 40},
-                                look::V(theme::ui::kPanelShop), sprites::kPanelShop);
+    // Centred: the sheet reaches from the top of the safe area almost to the bottom edge.
+    engine::Image& sheet = Icon(scene, "shopSheet", &shop, Anchor::Center, {0, 0}, look::V(theme::ui::kPanelShop),
+                                sprites::kPanelShop);
     screens.ShopPanel = &shop;
 
-    Label(scene, "shopTitle", &sheet.gameObject(), Anchor::Top, {-90, -40}, {360, 110}, "SHOP",
+    Label(scene, "shopTitle", &sheet.gameObject(), Anchor::Top, {-90, -22}, {360, 110}, "SHOP",
           look::Title(look::kText));
     const engine::Vec2 pill = look::V(theme::ui::kPill);
     engine::Image& stars =
-        Icon(scene, "storeStars", &sheet.gameObject(), Anchor::TopRight, {-40, -40}, pill, sprites::kPill);
+        Icon(scene, "storeStars", &sheet.gameObject(), Anchor::TopRight, {-40, -22}, pill, sprites::kPill);
     Icon(scene, "star", &stars.gameObject(), Anchor::Left, {14, 0}, {86, 86}, sprites::kIconStar);
     screens.storeCoinText = &Label(scene, "storeCoinText", &stars.gameObject(), Anchor::Right, {-24, 0}, {200, 100},
                                    "0", {theme::font::kLarge - 8, look::kStar, true, engine::Text::MiddleRight});
 
     // The bank hides this holder while it hands out stars.
-    engine::GameObject& close = Node(scene, "storeCloseButton", &sheet.gameObject(), Anchor::TopLeft, {40, -40},
+    engine::GameObject& close = Node(scene, "storeCloseButton", &sheet.gameObject(), Anchor::TopLeft, {40, -10},
                                      look::V(theme::ui::kButtonRound) * 0.8f);
     engine::Button& back = MakeButton(scene, "OnCloseStore", &close, Anchor::Center, {0, 0},
                                       look::V(theme::ui::kButtonRound) * 0.8f, look::kWhite,
