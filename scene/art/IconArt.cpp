@@ -156,12 +156,14 @@ const std::map<std::string, Glyph>& Glyphs() {
          }},
         {sprites::kIconPolice,
          [](Painter& p, const Paint& c) {
-             p.Arc(50, 62, 24, 48, 180, 360, c);
-             p.RoundRect(18, 62, 64, 16, 4, c);
-             for (float a : {-150.f, -120.f, -90.f, -60.f, -30.f}) {
+             // A siren beacon: a tall lamp with a lens band on a wide base, rays above it.
+             p.RoundRect(32, 34, 36, 42, 18, c);
+             p.EraseLine({38, 56}, {62, 56}, 5);
+             p.RoundRect(20, 72, 60, 14, 4, c);
+             for (float a : {-160.f, -125.f, -90.f, -55.f, -20.f}) {
                  const float r = a * 3.14159265f / 180.f;
-                 p.Line({50 + 34 * std::cos(r), 50 + 34 * std::sin(r)},
-                        {50 + 46 * std::cos(r), 50 + 46 * std::sin(r)}, 6, c);
+                 p.Line({50 + 30 * std::cos(r), 54 + 30 * std::sin(r)},
+                        {50 + 42 * std::cos(r), 54 + 42 * std::sin(r)}, 6, c);
              }
          }},
     };
