@@ -1,13 +1,72 @@
-// Level tables and level progress.
+// Level tables and level progress, and the notice a player gets when a level cannot be loaded.
+#include <string>
 #include <vector>
 
+#include "engine/Component.h"
 #include "engine/Object.h"
 #include "engine/Scene.h"
+#include "engine/Time.h"
+#include "engine/Ui.h"
+#include "game/core/GameplayManager.h"
 #include "game/levels/LevelData.h"
 #include "game/levels/LevelManager.h"
 #include "scene/SceneBuilders.h"
+#include "scene/art/SpriteNames.h"
+#include "scene/ui/Look.h"
+#include "scene/ui/UiSprites.h"
+#include "scene/ui/Widgets.h"
 
 namespace scene {
+
+namespace {
+
+// A level whose row of the level table is broken is not started and the player lands on the
+// menu again; without a word the Play button would just seem dead. The log names the file, line
+// and column; the player is told which level and why, for a few seconds.
+class LevelRefusedNotice : public engine::Component {
+public:
+    engine::Ref<engine::GameObject> notice;
+    engine::Ref<engine::Text> label;
+    float showSeconds = 5;
+
+    void LateUpdate() override {
+        const std::string& error = GameplayManager::Instance()->startError;
+        if (error != seen_) {
+            seen_ = error;
+            left_ = 0;
+            if (!error.empty()) {
+                left_ = showSeconds;
+                if (engine::Text* text = label.get())
+                    text->text = "Level " + std::to_string(LevelManager::Instance()->currentLevel) +
+                                 " can't be loaded: its level table is broken";
+            }
+        }
+        if (left_ > 0) left_ -= engine::Time::deltaTime();
+        const bool on = left_ > 0;
+        if (engine::GameObject* n = notice.get(); n && n->activeSelf() != on) n->SetActive(on);
+    }
+
+private:
+    std::string seen_;
+    float left_ = 0;
+};
+
+void BuildLevelRefusedNotice(engine::Scene& scene) {
+    using ui::Anchor;
+    // Over the fade cover, like the save banner; between the logo and the level-type cards.
+    engine::GameObject& canvas = ui::MakeCanvas(scene, "LevelNoticeCanvas", 110);
+    engine::Image& pill = ui::Picture(scene, "LevelRefusedNotice", &canvas, Anchor::Top, {0, -515}, {900, 64},
+                                      ui::look::kWhite, ui::Sprite(sprites::kPill));
+    pill.raycastTarget = false;
+    engine::Text& text = ui::Label(scene, "levelRefusedText", &pill.gameObject(), Anchor::Center, {0, 0},
+                                   {860, 64}, "", {theme::font::kSmall - 6, ui::look::kText, false});
+    pill.gameObject().SetActive(false);
+    LevelRefusedNotice& watcher = canvas.AddComponent<LevelRefusedNotice>();
+    watcher.notice = &pill.gameObject();
+    watcher.label = &text;
+}
+
+}  // namespace
 
 void BuildLevelsScene(engine::Scene& scene) {
     LevelData& data = scene.CreateObject("LevelData").AddComponent<LevelData>();
@@ -35,6 +94,8 @@ void BuildLevelsScene(engine::Scene& scene) {
     });
     Expose(lm, cls, "LaneShifterUnlockLevel", [](LevelManager& m) { return m.LaneShifterUnlockLevel(); });
     Expose(lm, cls, "StreakCompleted", [](LevelManager& m) { return m.StreakCompleted(); });
+
+    BuildLevelRefusedNotice(scene);
 }
 
 }  // namespace scene

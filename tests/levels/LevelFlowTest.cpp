@@ -6,6 +6,7 @@
 
 #include "engine/Log.h"
 #include "engine/Prefs.h"
+#include "engine/Ui.h"
 #include "game/core/GameplayManager.h"
 #include "game/core/TimeManager.h"
 #include "game/levels/LevelManager.h"
@@ -267,11 +268,18 @@ TEST(LevelTableAtStartUp, ABrokenRowIsReportedAndItsLevelRefused) {
     engine::PlayerPrefs::SetInt("Learning1", 1);
     engine::PlayerPrefs::SetInt("TWO_SAME_LANE_", 3);
     GameplayManager::Instance()->StartGame();
-    game.Seconds(5);
+    game.Seconds(1);
     EXPECT_NE(GameplayManager::Instance()->startError.find(where), std::string::npos)
         << GameplayManager::Instance()->startError;
     EXPECT_TRUE(engine::Log::Contains("not started"));
     EXPECT_FALSE(GameplayManager::Instance()->isPlaying);
+    // The player is told, for a while.
+    engine::GameObject* notice = game.engine.scene().Find("LevelRefusedNotice");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(game.engine.scene().Find("levelRefusedText")->GetComponent<engine::Text>()->text,
+              "Level 3 can't be loaded: its level table is broken");
+    game.Seconds(5);
+    EXPECT_EQ(game.engine.scene().Find("LevelRefusedNotice"), nullptr);
 
     // Its neighbours still play.
     engine::PlayerPrefs::SetInt("TWO_SAME_LANE_", 4);
