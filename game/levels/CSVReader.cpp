@@ -77,6 +77,10 @@ CSVReader::Cell CSVReader::ParseCell(std::string value) {
 
 CSVReader::Parsed CSVReader::Parse(std::string_view text) {
     Parsed parsed;
+    // A spreadsheet saving as UTF-8 puts a byte-order mark first; it is no part of the first
+    // column's name.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(kByteOrderMark.size());
     const std::vector<std::string> lines = Split(std::string(text), LINE_SPLIT_RE);
     if (lines.size() <= 1) return parsed;
 

@@ -72,6 +72,13 @@ TEST(CSVReader, HeaderCellsAreTakenAsWritten) {
     EXPECT_EQ(parsed.rows[0].at("\"Level\""), Cell(1));
 }
 
+TEST(CSVReader, AByteOrderMarkIsNoPartOfTheFirstColumnName) {
+    const auto parsed = CSVReader::Parse("\xEF\xBB\xBFLevel,Speed\r\n1,2.5\r\n");
+    ASSERT_EQ(parsed.rows.size(), 1u);
+    EXPECT_EQ(parsed.columns[0], "Level");
+    EXPECT_EQ(parsed.rows[0].at("Level"), Cell(1));
+}
+
 TEST(CSVReader, RunawayLineIsReportedNotParsed) {
     const std::string text = "A,B\n" + std::string(CSVReader::kMaxLineLength + 1, '"') + "\n1,2\n";
     const auto parsed = CSVReader::Parse(text);
