@@ -126,6 +126,74 @@ INSTANTIATE_TEST_SUITE_P(
                       ChangeCase{8, "ExtremeRight", "Right", 15, "indicatorLeft", {"ExtremeLeft", "Right"}, 5}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
+struct ThrowCase {
+    int setType;
+    std::size_t slot;
+    bool hit;  // a crash; otherwise a push
+    float side;  // the side of the road it leaves by
+};
+
+class ThrowTest : public OccupantTest, public ::testing::WithParamInterface<ThrowCase> {};
+
+TEST_P(ThrowTest, HitOrPushedOccupantLeavesByItsOwnSideAndItsSlotGoesAfterASecond) {
+    const ThrowCase& c = GetParam();
+    FreeTraffic(3, 5, 30.0f);  // fast traffic: a lane change left to run would end well inside the throw
+    Lane& set = SpawnSet(c.setType);
+    Frames(1);
+    TrafficCarContoller* car = Occupant(set, c.slot);
+    TrafficCarContoller* other = Occupant(set, 1 - c.slot);
+    ASSERT_NE(car, nullptr);
+    engine::Ref<engine::GameObject> slot(&set.carSelect[c.slot]->gameObject());
+    // A lane change is waiting to begin when the throw comes.
+    car->canChangeLane = true;
+    ASSERT_TRUE(RunUntil([&] { return car->changeInitated; }, 5));
+    const std::string lane = car->currentLane;
+    (c.hit ? car->hitByCar : car->defaulterPushed) = true;
+
+    Seconds(0.9);
+    ASSERT_TRUE(slot) << "the throw lasts a second";
+    EXPECT_GT(car->transform().position().x * c.side, traffic().ExtremeRight()) << "off the road on its own side";
+    EXPECT_FALSE(car->hitByCar || car->defaulterPushed) << "handled once";
+    if (c.hit) {
+        EXPECT_EQ(car->currentLane, lane) << "the crash cancelled the waiting lane change";
+    }
+    Seconds(0.2);
+    EXPECT_FALSE(slot) << "the slot and its occupant are gone after the throw";
+    ASSERT_NE(other, nullptr);
+    EXPECT_TRUE(other->gameObject().activeInHierarchy()) << "the other occupant drives on";
+}
+
+INSTANTIATE_TEST_SUITE_P(Throws, ThrowTest,
+                         ::testing::Values(ThrowCase{7, 1, true, 1.0f}, ThrowCase{5, 0, true, -1.0f},
+                                           ThrowCase{6, 0, false, -1.0f}, ThrowCase{8, 1, false, 1.0f}),
+                         [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+TEST_F(OccupantTest, TheHintIsGivenOnceWhenTheSetReachesTheHintLine) {
+    FreeTraffic(4, 5, 18.0f);
+    gameplay().askedForHelp = true;
+    cars().canControlCar = true;
+    cars().correctMove = true;
+    Lane& set = SpawnSet(6);
+    const float line = cars().typeHelperPoint->transform().position().y;
+    Frames(1);
+    ASSERT_FALSE(set.child.empty());
+    engine::GameObject& first = *set.child.front().get();
+    ASSERT_TRUE(RunUntil([&] { return first.transform().position().y <= line + 0.5f; }, 5));
+    EXPECT_FALSE(set.typeGiven) << "not before the line";
+    ASSERT_TRUE(RunUntil([&] { return set.typeGiven; }, 1));
+    EXPECT_LE(first.transform().position().y, line);
+    EXPECT_EQ(cars().nearestCarType, 6);
+    EXPECT_TRUE(gameplay().activateHelper);
+    EXPECT_FALSE(cars().correctMove);
+
+    // The player answers; the set does not ask again.
+    cars().correctMove = true;
+    cars().nearestCarType = 0;
+    Seconds(0.5);
+    EXPECT_TRUE(cars().correctMove);
+    EXPECT_EQ(cars().nearestCarType, 0);
+}
+
 TEST_F(OccupantTest, NoLaneChangeInLevelTypeFive) {
     FreeTraffic(5, 30, 18.0f);
     Lane& set = SpawnSet(7);
