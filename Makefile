@@ -3,7 +3,7 @@ BUILD     ?= build
 JOBS      ?= $(shell nproc)
 CMAKE_GEN ?= -G Ninja
 
-.PHONY: run test deps release debug asan bench verify-levels fuzz fuzz-build fuzz-smoke format clean
+.PHONY: run test deps release debug install asan bench verify-levels fuzz fuzz-build fuzz-smoke format clean
 
 deps:
 	@bash scripts/install-deps
@@ -34,6 +34,11 @@ asan: deps
 	cmake --build $(BUILD)/asan -j $(JOBS)
 	cd $(BUILD)/asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS) --timeout 900
+
+# The game, its assets, the desktop entry and the icon under PREFIX (DESTDIR for packaging).
+PREFIX ?= /usr/local
+install: release
+	cmake --install $(BUILD)/release --prefix $(PREFIX)
 
 bench: release
 	$(BUILD)/release/frame_budget
