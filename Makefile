@@ -3,7 +3,10 @@ BUILD     ?= build
 JOBS      ?= $(shell nproc)
 CMAKE_GEN ?= -G Ninja
 
-.PHONY: run test deps release debug asan bench verify-levels fuzz fuzz-build fuzz-smoke format clean
+# Tests that open a real SDL window (an X server: Xvfb).
+REAL_WINDOW_TESTS = ^(WindowDraw|WindowInput|RealWindow)\.
+
+.PHONY: run test deps release debug install asan bench verify-levels fuzz fuzz-build fuzz-smoke format clean
 
 deps:
 	@bash scripts/install-deps
@@ -33,7 +36,16 @@ asan: deps
 	cmake -S . -B $(BUILD)/asan $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTWINLANE_SANITIZE=ON -DTWINLANE_BENCH=OFF
 	cmake --build $(BUILD)/asan -j $(JOBS)
 	cd $(BUILD)/asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-	  ctest --output-on-failure -j $(JOBS) --timeout 900
+	  ctest --output-on-failure -j $(JOBS) --timeout 900 -E '$(REAL_WINDOW_TESTS)'
+	@# The real window loads the X11 and GL driver modules, which keep memory to the end and unload
+	@# themselves; their leaks are not ours, so those tests run with every other check but leaks.
+	cd $(BUILD)/asan && ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	  ctest --output-on-failure -j $(JOBS) --timeout 900 -R '$(REAL_WINDOW_TESTS)'
+
+# The game, its assets, the desktop entry and the icon under PREFIX (DESTDIR for packaging).
+PREFIX ?= /usr/local
+install: release
+	cmake --install $(BUILD)/release --prefix $(PREFIX)
 
 bench: release
 	$(BUILD)/release/frame_budget

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 
 namespace app {
 
@@ -146,7 +147,17 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     }
     if (typeOpt->count() > 0) o.type = type;
     if (levelsOpt->count() > 0) o.levels = levels;
-    if (reactionOpt->count() > 0) o.reaction = reaction;
+    if (reactionOpt->count() > 0) {
+        // The range check lets "nan" through, as every comparison with it is false.
+        if (!std::isfinite(reaction)) {
+            result.exit = true;
+            result.exitCode = kUsageExitCode;
+            result.error = "twinlane: --reaction needs a time in seconds from 0 to 10, got '" +
+                           reactionOpt->as<std::string>() + "'";
+            return result;
+        }
+        o.reaction = reaction;
+    }
     if (soakOpt->count() > 0) o.soak = soak;
 
     std::string bad = CheckCombination(o, o.strict, typeOpt->count() > 0, levelsOpt->count() > 0,

@@ -34,7 +34,9 @@ TEST(CommandLine, BadLinesExitWithUsageCodeAndOneClearLine) {
                       BadLine{"--headless", "--headless needs"}, BadLine{"--strict", "--strict"},
                       BadLine{"--type 2", "--type needs"}, BadLine{"--bot --levels 0", "--levels"},
                       BadLine{"--headless --script - --bot", "choose only one"},
-                      BadLine{"--headless --soak 0", "--soak"}, BadLine{"--reaction 0.3", "--reaction needs"}}) {
+                      BadLine{"--headless --soak 0", "--soak"}, BadLine{"--reaction 0.3", "--reaction needs"},
+                      BadLine{"--headless --soak 1 --reaction nan", "--reaction needs a time"},
+                      BadLine{"--headless --soak 1 --reaction inf", "--reaction"}}) {
         SCOPED_TRACE(c.args);
         app::ParsedCommandLine r = app::ParseCommandLine(Split(c.args));
         EXPECT_TRUE(r.exit);

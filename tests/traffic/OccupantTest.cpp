@@ -212,15 +212,42 @@ TEST_F(OccupantTest, BelowLevelSixNoSetDecidesOnALaneChange) {
     for (Lane* set : sets) EXPECT_FALSE(Occupant(*set, 0)->canChangeLane);
 }
 
-TEST_F(OccupantTest, AtLevelSixAboutOneSetInTenChangesLanes) {
-    FreeTraffic(3, 6, 18.0f);
+struct ShiftCase {
+    int levelType;
+    int level;
+    double chance;  // share of sets whose occupants may change lanes
+};
+
+class ShiftChanceTest : public OccupantTest, public ::testing::WithParamInterface<ShiftCase> {};
+
+// Two-car level types let both cars of a set move; the others one car of a single-lane set.
+// Levels in two rows get two draws; levels between rows get none.
+TEST_P(ShiftChanceTest, ShareOfSetsAllowedToChangeLanesFollowsTheLevel) {
+    const ShiftCase& c = GetParam();
+    const bool twoCars = c.levelType <= 2;
+    FreeTraffic(c.levelType, c.level, 18.0f);
     std::vector<Lane*> sets;
-    for (int i = 0; i < 400; ++i) sets.push_back(&SpawnSet(1 + i % 4));
+    for (int i = 0; i < 400; ++i) sets.push_back(&SpawnSet(twoCars ? 5 + i % 4 : 1 + i % 4));
     Seconds(0.6);
     int changing = 0;
-    for (Lane* set : sets) changing += Occupant(*set, 0)->canChangeLane ? 1 : 0;
-    EXPECT_NEAR(changing / 400.0, 0.1, 0.05);
+    for (Lane* set : sets) {
+        const bool first = Occupant(*set, 0)->canChangeLane;
+        if (twoCars) {
+            EXPECT_EQ(Occupant(*set, 1)->canChangeLane, first) << "both cars or neither";
+        }
+        changing += first ? 1 : 0;
+    }
+    EXPECT_NEAR(changing / 400.0, c.chance, 0.06);
 }
+
+INSTANTIATE_TEST_SUITE_P(Levels, ShiftChanceTest,
+                         ::testing::Values(ShiftCase{3, 6, 0.1}, ShiftCase{3, 9, 1 - 0.9 * 0.8}, ShiftCase{3, 14, 0.2},
+                                           ShiftCase{4, 40, 0.8}, ShiftCase{1, 10, 0.0}, ShiftCase{2, 11, 0.1},
+                                           ShiftCase{1, 17, 1 - 0.9 * 0.8}, ShiftCase{2, 32, 0.4}),
+                         [](const auto& info) {
+                             return "Type" + std::to_string(info.param.levelType) + "Level" +
+                                    std::to_string(info.param.level);
+                         });
 
 TEST_F(OccupantTest, SetsPassAndReachAndTheLastSetStaysOnTheRoad) {
     PlayLevel(1, 2, 3);
