@@ -6,6 +6,7 @@
 #include "engine/Inspect.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
+#include "engine/Render.h"
 #include "engine/Scene.h"
 #include "engine/Ui.h"
 #include "game/services/AdManager.h"
@@ -13,7 +14,6 @@
 #include "game/services/HouseAdService.h"
 #include "game/services/NotificationManager.h"
 #include "game/services/ServicesSettings.h"
-#include "engine/Render.h"
 #include "scene/SceneBuilders.h"
 #include "scene/art/SpriteNames.h"
 #include "scene/art/Theme.h"
@@ -42,13 +42,13 @@ void BuildAdCard(engine::Scene& scene, HouseAdService& service) {
         .raycastTarget = false;
     shopui::Label(scene, "adTitle", &card, {0, 250}, {960, 130}, "TWIN LANE GARAGE", theme::font::kHeadline,
                   theme::kStarGold.As<Color>(), true);
-    shopui::Label(scene, "adBody", &card, {0, 90}, {960, 180}, "Ten cars. Four roads.\nOne swipe to drive them all.",
-                  theme::font::kBody, white);
+    shopui::Label(scene, "adBody", &card, {0, 90}, {960, 180},
+                  "Ten cars. Four roads.\nOne swipe to drive them all.", theme::font::kBody, white);
     engine::Text& countdown = shopui::Label(scene, "countdownText", &card, {0, -150}, {800, 120}, "",
                                             theme::font::kLarge, theme::kLicenseCyan.As<Color>(), true);
-    engine::Button& skip =
-        shopui::MakeButton(scene, "skipButton", &card, {0, -420}, {560, 160}, white, "SKIP", theme::font::kButton,
-                           white, engine::Sprites::Find(sp::ButtonWide(sp::ButtonColor::Red)));
+    engine::Button& skip = shopui::MakeButton(scene, "skipButton", &card, {0, -420}, {560, 160}, white,
+                                              "SKIP", theme::font::kButton, white,
+                                              engine::Sprites::Find(sp::ButtonWide(sp::ButtonColor::Red)));
 
     service.adCard = &card;
     service.countdownText = &countdown;
@@ -63,7 +63,8 @@ void BuildServicesScene(engine::Scene& scene) {
 
     ServicesSettings settings;
     settings.rewardedPlacement = kDefaultRewardedPlacement;
-    if (std::string problem = dataDir.empty() ? "" : settings.Load(dataDir / "settings.json"); !problem.empty()) {
+    if (std::string problem = dataDir.empty() ? "" : settings.Load(dataDir / "settings.json");
+        !problem.empty()) {
         engine::Log::Warning(problem);
     }
 
@@ -79,10 +80,12 @@ void BuildServicesScene(engine::Scene& scene) {
     scene.CreateObject("AnalyticsManager").AddComponent<AnalyticsManager>();
     scene.CreateObject("NotificationManager").AddComponent<NotificationManager>();
 
-    engine::Inspector::Register("AdManager", "shopRewarded", [] { return AdManager::Instance()->shopRewarded; });
+    engine::Inspector::Register("AdManager", "shopRewarded",
+                                [] { return AdManager::Instance()->shopRewarded; });
     engine::Inspector::Register("AdManager", "IsRewardedAdReady",
                                 [] { return AdManager::Instance()->IsRewardedAdReady(); });
-    engine::Inspector::Register("AdManager", "GoogleAd_ID", [] { return AdManager::Instance()->GoogleAd_ID; });
+    engine::Inspector::Register("AdManager", "GoogleAd_ID",
+                                [] { return AdManager::Instance()->GoogleAd_ID; });
     engine::Inspector::Register("AdManager", "IOSAd_ID", [] { return AdManager::Instance()->IOSAd_ID; });
     engine::Inspector::Register("AdManager", "rewardedAdVideoID",
                                 [] { return AdManager::Instance()->rewardedAdVideoID; });

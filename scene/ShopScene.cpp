@@ -65,7 +65,8 @@ GameObject& SheetBody(engine::Scene& scene, GameObject& panel) {
             size = rt->size();
         }
     } else {
-        engine::Log::Warning("shop: ShopPanel has no shopSheet; the pages are laid out on the panel's centre");
+        engine::Log::Warning(
+            "shop: ShopPanel has no shopSheet; the pages are laid out on the panel's centre");
     }
     return shopui::Node(scene, "shopBody", &panel, centre, size);
 }
@@ -82,8 +83,9 @@ void Tabs(engine::Scene& scene, GameObject& panel, ShopManager& shop, const shop
                         {"OpenBank", "Bank", 320, &ShopManager::OpenBank}};
     for (const Tab& tab : tabs) {
         if (ChildOf(panel, tab.name)) continue;  // the panel may bring its own tabs
-        engine::Button& b = shopui::MakeButton(scene, tab.name, &panel, {tab.x, kTabY}, {300, 100}, art.tabTint,
-                                               tab.caption, theme::font::kButton, art.text, art.tab);
+        engine::Button& b =
+            shopui::MakeButton(scene, tab.name, &panel, {tab.x, kTabY}, {300, 100}, art.tabTint, tab.caption,
+                               theme::font::kButton, art.text, art.tab);
         engine::Ref<ShopManager> ref(&shop);
         auto open = tab.open;
         b.AddListener([ref, open] {
@@ -98,7 +100,8 @@ void Tabs(engine::Scene& scene, GameObject& panel, ShopManager& shop, const shop
 template <class Item>
 Item& ShopItem(engine::Scene& scene, const std::string& name, GameObject& parent, Vec2 pos, Vec2 size,
                const shopart::Art& art) {
-    engine::Image& picture = shopui::Picture(scene, name, &parent, pos, size, Color{1, 1, 1, 1}, art.notBought);
+    engine::Image& picture =
+        shopui::Picture(scene, name, &parent, pos, size, Color{1, 1, 1, 1}, art.notBought);
     picture.gameObject().AddComponent<engine::Button>();
     Item& item = picture.gameObject().template AddComponent<Item>();
     item.buttonImage = &picture;
@@ -111,13 +114,14 @@ Item& ShopItem(engine::Scene& scene, const std::string& name, GameObject& parent
 template <class Item>
 void FinishItem(engine::Scene& scene, Item& item, Vec2 size, const shopart::Art& art) {
     GameObject& card = item.gameObject();
-    engine::Button& buy = shopui::MakeButton(scene, "button", &card, {0, -size.y * 0.5f + 52}, {size.x - 28, 80},
-                                             Color{1, 1, 1, 1}, "", theme::font::kTiny + 2, art.text, art.buyFace,
-                                             "buttonCost");
+    engine::Button& buy = shopui::MakeButton(scene, "button", &card, {0, -size.y * 0.5f + 52},
+                                             {size.x - 28, 80}, Color{1, 1, 1, 1}, "", theme::font::kTiny + 2,
+                                             art.text, art.buyFace, "buttonCost");
     item.button = &buy;
     item.buttonCost = ChildOf(buy.gameObject(), "buttonCost")->template GetComponent<engine::Text>();
     // Lets clicks through: the picture under it makes the item current.
-    engine::Image& cover = shopui::Picture(scene, "spriteButtonCover", &card, {0, 0}, size, Color{1, 1, 1, 1}, art.cover);
+    engine::Image& cover =
+        shopui::Picture(scene, "spriteButtonCover", &card, {0, 0}, size, Color{1, 1, 1, 1}, art.cover);
     cover.raycastTarget = false;
     item.spriteButtonCover = &cover.gameObject();
     engine::Ref<Item> ref(&item);
@@ -136,7 +140,8 @@ void CarShop(engine::Scene& scene, GameObject& page, ShopManager& shop, const sh
         // The tenth car sits alone in the middle of the last row.
         const float x = n == kCarItems ? 0.0f : (col - 1) * (kCarItem.x + 60);
         const Vec2 pos{x, kItemsTopY - row * kCarRowStep};
-        CarPurchase& item = ShopItem<CarPurchase>(scene, "CarItem" + std::to_string(n), parent, pos, kCarItem, art);
+        CarPurchase& item =
+            ShopItem<CarPurchase>(scene, "CarItem" + std::to_string(n), parent, pos, kCarItem, art);
         item.carNumber = n;
         GameObject& card = item.gameObject();
         // Left of the lock the item cover draws in the top right corner.
@@ -160,9 +165,10 @@ void TrackShop(engine::Scene& scene, GameObject& page, ShopManager& shop, const 
             ShopItem<RoadPurchase>(scene, "RoadItem" + std::to_string(n), parent, pos, kRoadItem, art);
         item.roadNumber = n;
         GameObject& card = item.gameObject();
-        shopui::Label(scene, "roadName", &card, {-24, 130}, {kRoadItem.x - 70, 50}, scene::sprites::kRoadTitles[n - 1],
-                      theme::font::kTiny - 2, art.darkText, true);
-        shopui::Picture(scene, "roadPicture", &card, {0, 15}, {200, 160}, Color{1, 1, 1, 1}, art.RoadSprite(n))
+        shopui::Label(scene, "roadName", &card, {-24, 130}, {kRoadItem.x - 70, 50},
+                      scene::sprites::kRoadTitles[n - 1], theme::font::kTiny - 2, art.darkText, true);
+        shopui::Picture(scene, "roadPicture", &card, {0, 15}, {200, 160}, Color{1, 1, 1, 1},
+                        art.RoadSprite(n))
             .raycastTarget = false;
         FinishItem(scene, item, kRoadItem, art);
     }
@@ -174,7 +180,8 @@ engine::Scene::Template StarBunch(const shopart::Art& art) {
     const Color gold = art.gold;
     return [picture, gold](engine::Scene& s, GameObject* parent) -> GameObject& {
         GameObject& root = shopui::Node(s, "starBunch", parent, {0, 0}, {240, 200});
-        shopui::Picture(s, "bunchStars", &root, {0, 20}, {240, 200}, Color{1, 1, 1, 1}, picture).raycastTarget = false;
+        shopui::Picture(s, "bunchStars", &root, {0, 20}, {240, 200}, Color{1, 1, 1, 1}, picture)
+            .raycastTarget = false;
         shopui::Label(s, "bunchAmount", &root, {0, -90}, {240, 80}, "", theme::font::kLarge, gold, true);
         return root;
     };
@@ -184,7 +191,8 @@ engine::Scene::Template StarBunch(const shopart::Art& art) {
 engine::Scene::Template StarReach(const shopart::Art& art) {
     const engine::SpriteId picture = art.starReach;
     return [picture](engine::Scene& s, GameObject* parent) -> GameObject& {
-        engine::Image& img = shopui::Picture(s, "starReach", parent, {0, 0}, {160, 160}, Color{1, 1, 1, 1}, picture);
+        engine::Image& img =
+            shopui::Picture(s, "starReach", parent, {0, 0}, {160, 160}, Color{1, 1, 1, 1}, picture);
         img.raycastTarget = false;
         GameObject& root = img.gameObject();
         engine::Ref<engine::Image> ref(&img);
@@ -199,25 +207,28 @@ engine::Scene::Template StarReach(const shopart::Art& art) {
     };
 }
 
-void Bank(engine::Scene& scene, GameObject& page, GameObject& panel, ShopManager& shop, const shopart::Art& art) {
+void Bank(engine::Scene& scene, GameObject& page, GameObject& panel, ShopManager& shop,
+          const shopart::Art& art) {
     // Under the pack's card, so it shows only while the card is hidden (no ad ready, or paid out).
-    shopui::Label(scene, "bankEmptyNote", &page, {0, 220}, {760, 140}, "No star pack to watch right now.\nCheck back later.",
-                  theme::font::kSmall, art.darkText);
+    shopui::Label(scene, "bankEmptyNote", &page, {0, 220}, {760, 140},
+                  "No star pack to watch right now.\nCheck back later.", theme::font::kSmall, art.darkText);
     GameObject& packObj = shopui::Node(scene, "OneAdPack", &page, {0, 220}, {820, 300});
     BankPurchase& pack = packObj.AddComponent<BankPurchase>();
     pack.bankPack = ShopManager::BankPack::OneAd;
 
     // Hidden while no ad is ready; the pack around it keeps running its activation step.
-    engine::Image& card = shopui::Picture(scene, "shopAdObj", &packObj, {0, 0}, {820, 300}, Color{1, 1, 1, 1}, art.bankPack);
+    engine::Image& card =
+        shopui::Picture(scene, "shopAdObj", &packObj, {0, 0}, {820, 300}, Color{1, 1, 1, 1}, art.bankPack);
     GameObject& c = card.gameObject();
     // The card's picture carries the star heap on the left and the video mark on the right; the
     // amount, the line and the button go in the column between them.
-    shopui::Label(scene, "packAmount", &c, {38, 88}, {250, 80}, "+65", theme::font::kLarge, art.darkText, true);
-    shopui::Label(scene, "packInfo", &c, {38, 28}, {250, 50}, "free stars", theme::font::kSmall - 4, art.darkText,
+    shopui::Label(scene, "packAmount", &c, {38, 88}, {250, 80}, "+65", theme::font::kLarge, art.darkText,
                   true);
-    engine::Button& watch = shopui::MakeButton(scene, "buyButton", &c, {38, -74}, {250, 100}, Color{1, 1, 1, 1},
-                                               "Watch", theme::font::kButton, art.text,
-                                               engine::Sprites::Find(scene::sprites::ButtonWide(scene::sprites::ButtonColor::Blue)));
+    shopui::Label(scene, "packInfo", &c, {38, 28}, {250, 50}, "free stars", theme::font::kSmall - 4,
+                  art.darkText, true);
+    engine::Button& watch = shopui::MakeButton(
+        scene, "buyButton", &c, {38, -74}, {250, 100}, Color{1, 1, 1, 1}, "Watch", theme::font::kButton,
+        art.text, engine::Sprites::Find(scene::sprites::ButtonWide(scene::sprites::ButtonColor::Blue)));
     pack.buyButton = &watch;
 
     GameObject& spawn = shopui::Node(scene, "spawnPoint", &page, {-280, 220}, {10, 10});
@@ -251,7 +262,8 @@ void LevelTypeItems(engine::Scene& scene) {
             continue;
         }
         if (!buy || !play || !price) {
-            engine::Log::Error("shop: LevelTypeCard" + std::to_string(n) + " lacks button, playButton or priceText");
+            engine::Log::Error("shop: LevelTypeCard" + std::to_string(n) +
+                               " lacks button, playButton or priceText");
             continue;
         }
         // Fields first, then the activation step: the card is re-activated once they are set.
@@ -275,19 +287,25 @@ std::vector<std::string> AsTexts(const std::vector<int>& values) {
 }
 
 void RegisterFields() {
-    engine::Inspector::Register("ShopManager", "carPrice", [] { return AsTexts(ShopManager::Instance()->carPrice); });
+    engine::Inspector::Register("ShopManager", "carPrice",
+                                [] { return AsTexts(ShopManager::Instance()->carPrice); });
     engine::Inspector::Register("ShopManager", "trackPrice",
                                 [] { return AsTexts(ShopManager::Instance()->trackPrice); });
-    engine::Inspector::Register("ShopManager", "currentClicked", [] { return ShopManager::Instance()->currentClicked; });
+    engine::Inspector::Register("ShopManager", "currentClicked",
+                                [] { return ShopManager::Instance()->currentClicked; });
     engine::Inspector::Register("ShopManager", "currentRoadClicked",
                                 [] { return ShopManager::Instance()->currentRoadClicked; });
     engine::Inspector::Register("ShopManager", "adSeen", [] { return ShopManager::Instance()->adSeen; });
-    engine::Inspector::Register("ShopManager", "CarSaveString", [] { return ShopManager::Instance()->CarSaveString; });
-    engine::Inspector::Register("ShopManager", "RoadSaveString", [] { return ShopManager::Instance()->RoadSaveString; });
-    engine::Inspector::Register("ShopManager", "shopCarButtons",
-                                [] { return static_cast<int>(ShopManager::Instance()->shopCarButtons.size()); });
-    engine::Inspector::Register("ShopManager", "shopRoadButtons",
-                                [] { return static_cast<int>(ShopManager::Instance()->shopRoadButtons.size()); });
+    engine::Inspector::Register("ShopManager", "CarSaveString",
+                                [] { return ShopManager::Instance()->CarSaveString; });
+    engine::Inspector::Register("ShopManager", "RoadSaveString",
+                                [] { return ShopManager::Instance()->RoadSaveString; });
+    engine::Inspector::Register("ShopManager", "shopCarButtons", [] {
+        return static_cast<int>(ShopManager::Instance()->shopCarButtons.size());
+    });
+    engine::Inspector::Register("ShopManager", "shopRoadButtons", [] {
+        return static_cast<int>(ShopManager::Instance()->shopRoadButtons.size());
+    });
 }
 
 }  // namespace

@@ -68,6 +68,7 @@ std::vector<LevelTableProblem> LevelTableValidator::Check(std::string_view file,
                       std::to_string(kRequiredRows));
     if (!headerComplete) return problems;
 
+    bool misnumbered = false;
     for (std::size_t r = 0; r < table.rows.size(); ++r) {
         const CSVReader::Row& row = table.rows[r];
         const int line = r < table.lineNumbers.size() ? table.lineNumbers[r] : 0;
@@ -91,6 +92,16 @@ std::vector<LevelTableProblem> LevelTableValidator::Check(std::string_view file,
             }
         }
         if (!typesOk) continue;
+
+        // Rows are levels by their position; a "Level" cell that disagrees usually means a row
+        // was dropped or doubled above it. Worth a warning, once (the rows after it follow suit),
+        // but the row itself is sound.
+        if (const int numbered = std::get<int>(row.at("Level")); numbered != level && !misnumbered) {
+            misnumbered = true;
+            problems.push_back({name, line, 0, "Level",
+                                "says " + std::to_string(numbered) + " but this row is level " +
+                                    std::to_string(level) + " (rows count by position)"});
+        }
 
         const float speed = std::get<float>(row.at("CarSpeed"));
         const float between = std::get<float>(row.at("TimeBetween"));

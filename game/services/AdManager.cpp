@@ -105,9 +105,8 @@ void AdManager::OnAdFinished(std::string_view /*placementId*/, ShowResult result
             screens->ShowSwitchUIButtons();
             break;
         case ShowResult::Finished:
-            StartRoutine(LevelManager::Instance()->AddStarOnWatchingAd([] {
-                ActionManager::Instance()->ShowSwitchUIButtons();
-            }));
+            StartRoutine(LevelManager::Instance()->AddStarOnWatchingAd(
+                [] { ActionManager::Instance()->ShowSwitchUIButtons(); }));
             break;
     }
 }

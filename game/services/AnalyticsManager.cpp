@@ -35,14 +35,14 @@ void AnalyticsManager::SendLevelEvent(const std::string& eventName, int levelTyp
 
 void AnalyticsManager::LevelStarted() {
     LevelManager* levels = LevelManager::Instance();
-    SendLevelEvent(GameplayManager::Instance()->IsLearning() ? STREAK_STARTED : LEVEL_STARTED, levels->levelType,
-                   levels->currentLevel);
+    SendLevelEvent(GameplayManager::Instance()->IsLearning() ? STREAK_STARTED : LEVEL_STARTED,
+                   levels->levelType, levels->currentLevel);
 }
 
 void AnalyticsManager::LevelCompleted() {
     LevelManager* levels = LevelManager::Instance();
-    SendLevelEvent(GameplayManager::Instance()->IsLearning() ? STREAK_COMPLETED : LEVEL_COMPLETED, levels->levelType,
-                   levels->currentLevel);
+    SendLevelEvent(GameplayManager::Instance()->IsLearning() ? STREAK_COMPLETED : LEVEL_COMPLETED,
+                   levels->levelType, levels->currentLevel);
 }
 
 void AnalyticsManager::LevelFailed() {

@@ -30,7 +30,7 @@ private:
     // Writer thread only: writes lines from the front, removing each once written; false if it
     // stopped at one it could not write.
     bool WriteLines(std::deque<std::string>& lines);
-    void ReportWriteError();                          // caller's thread: the engine log is not thread-safe
+    void ReportWriteError();  // caller's thread: the engine log is not thread-safe
 
     std::filesystem::path file;
     std::mutex mutex;

@@ -29,7 +29,8 @@ engine::Routine NotificationManager::ResetNotification() {
     if (LevelManager::Instance()->GetUnlockedLevelType(5) == 1) HeatInTheStreetNotice();
 }
 
-void NotificationManager::ScheduleReminder(int id, int minutes, const std::string& title, const std::string& text) {
+void NotificationManager::ScheduleReminder(int id, int minutes, const std::string& title,
+                                           const std::string& text) {
     NotificationService& service = Service();
     service.Cancel(id);
     ScheduledNotification n;
@@ -54,11 +55,21 @@ void NotificationManager::HeatInTheStreetNotice() {
     ScheduleReminder(heatOnStreetNoticeId, 600, "Where are you?", "Cops are waiting for you in the street.");
 }
 
-void NotificationManager::SaveFourHourID() { engine::PlayerPrefs::SetInt(FOUR_HOUR_NOTICE, fourHourNoticeId); }
+void NotificationManager::SaveFourHourID() {
+    engine::PlayerPrefs::SetInt(FOUR_HOUR_NOTICE, fourHourNoticeId);
+}
 void NotificationManager::SaveMoreChallangesID() {
     engine::PlayerPrefs::SetInt(MORE_CHALLANGES_NOTICE, moreChallangesNoticeId);
 }
-void NotificationManager::SaveHeatOnStreetID() { engine::PlayerPrefs::SetInt(HEAT_ON_STREET_NOTICE, heatOnStreetNoticeId); }
-int NotificationManager::GetFourHoursID() { return engine::PlayerPrefs::GetInt(FOUR_HOUR_NOTICE, 0); }
-int NotificationManager::GetMoreChallangesID() { return engine::PlayerPrefs::GetInt(MORE_CHALLANGES_NOTICE, 0); }
-int NotificationManager::GetHeatOnStreetID() { return engine::PlayerPrefs::GetInt(HEAT_ON_STREET_NOTICE, 0); }
+void NotificationManager::SaveHeatOnStreetID() {
+    engine::PlayerPrefs::SetInt(HEAT_ON_STREET_NOTICE, heatOnStreetNoticeId);
+}
+int NotificationManager::GetFourHoursID() {
+    return engine::PlayerPrefs::GetInt(FOUR_HOUR_NOTICE, 0);
+}
+int NotificationManager::GetMoreChallangesID() {
+    return engine::PlayerPrefs::GetInt(MORE_CHALLANGES_NOTICE, 0);
+}
+int NotificationManager::GetHeatOnStreetID() {
+    return engine::PlayerPrefs::GetInt(HEAT_ON_STREET_NOTICE, 0);
+}

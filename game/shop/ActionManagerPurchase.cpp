@@ -9,8 +9,9 @@
 #include "game/shop/StarPurchase.h"
 #include "game/ui/ActionManager.h"
 
-void ActionManager::OnBuyLevel(int amount, engine::Image* /*buttonCoverImage*/, engine::GameObject* fromPosition,
-                               engine::GameObject* toPosition, int lvlType) {
+void ActionManager::OnBuyLevel(int amount, engine::Image* /*buttonCoverImage*/,
+                               engine::GameObject* fromPosition, engine::GameObject* toPosition,
+                               int lvlType) {
     // A second press during the count would charge from the menu total the first has not
     // refreshed yet and start a second level.
     if (buttonPressed) return;
@@ -26,16 +27,17 @@ void ActionManager::OnBuyLevel(int amount, engine::Image* /*buttonCoverImage*/, 
     // total short of what the player owns, or below zero.
     const int v = levels->TotalStarsCollected;
     buttonPressed = true;
-    StartRoutine(StarValueLerp(0, totalStarText, static_cast<float>(v), static_cast<float>(v),
-                               static_cast<float>(v - amount), 1, 2, engine::Ref<engine::GameObject>(fromPosition),
-                               engine::Ref<engine::GameObject>(toPosition), [this] { onCompleteStarTransfer(); }));
+    StartRoutine(
+        StarValueLerp(0, totalStarText, static_cast<float>(v), static_cast<float>(v),
+                      static_cast<float>(v - amount), 1, 2, engine::Ref<engine::GameObject>(fromPosition),
+                      engine::Ref<engine::GameObject>(toPosition), [this] { onCompleteStarTransfer(); }));
     levels->SetTotalStar(v - amount);
     levels->SaveUnlockedLevelType(lvlType, 1);
 }
 
 engine::Routine ActionManager::StarValueLerp(float waitTime, engine::Ref<engine::Text> textToChange,
-                                             float changeThisValue, float start, float end, float time, float speed,
-                                             engine::Ref<engine::GameObject> fromPosition,
+                                             float changeThisValue, float start, float end, float time,
+                                             float speed, engine::Ref<engine::GameObject> fromPosition,
                                              engine::Ref<engine::GameObject> toPosition,
                                              std::function<void()> onComplete) {
     co_await engine::WaitSeconds{waitTime};

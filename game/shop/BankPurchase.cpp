@@ -60,7 +60,8 @@ void BankPurchase::GiveCoin(int starsEarned) {
     // Stored before any animation, so an interrupted delivery loses nothing.
     levels->SetTotalStar(starsEarned + levels->GetStars());
     // Closed during the ad (the back key): nothing else brings the menu's total up to date.
-    if (engine::GameObject* shopPanel = screens->ShopPanel.get(); !shopPanel || !shopPanel->activeInHierarchy()) {
+    if (engine::GameObject* shopPanel = screens->ShopPanel.get();
+        !shopPanel || !shopPanel->activeInHierarchy()) {
         screens->SetStars();
     }
 

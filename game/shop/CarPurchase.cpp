@@ -14,7 +14,9 @@
 
 namespace {
 
-int SelectedCarNumber() { return engine::PlayerPrefs::GetInt(CarManager::Instance()->SelectedCar, 1); }
+int SelectedCarNumber() {
+    return engine::PlayerPrefs::GetInt(CarManager::Instance()->SelectedCar, 1);
+}
 
 }  // namespace
 
@@ -60,7 +62,8 @@ void CarPurchase::SetImage() {
             image->sprite = SelectedCarNumber() == carNumber ? selected : bought;
         }
     }
-    if (auto* cover = spriteButtonCover.get()) cover->SetActive(carNumber != ShopManager::Instance()->currentClicked);
+    if (auto* cover = spriteButtonCover.get())
+        cover->SetActive(carNumber != ShopManager::Instance()->currentClicked);
 }
 
 void CarPurchase::OnClick() {
@@ -112,8 +115,8 @@ void CarPurchase::UpdateStarStatus(int numberToChange, int to, int from) {
                                static_cast<float>(from), static_cast<float>(to), 0.5f, 1.0f));
 }
 
-engine::Routine CarPurchase::StarValueLerp(engine::Ref<engine::Text> textToChange, float changeThisValue, float start,
-                                           float end, float time, float speed) {
+engine::Routine CarPurchase::StarValueLerp(engine::Ref<engine::Text> textToChange, float changeThisValue,
+                                           float start, float end, float time, float speed) {
     float i = 0;
     const float rate = speed / time;
     for (;;) {

@@ -15,7 +15,9 @@
 
 namespace {
 
-int SelectedPropNumber() { return engine::PlayerPrefs::GetInt(PropManager::Instance()->SelectedTrackProp, 1); }
+int SelectedPropNumber() {
+    return engine::PlayerPrefs::GetInt(PropManager::Instance()->SelectedTrackProp, 1);
+}
 
 }  // namespace
 
@@ -34,7 +36,8 @@ int RoadPurchase::RoadPrice() {
 }
 
 int RoadPurchase::GetRoadSaveStatus() {
-    return engine::PlayerPrefs::GetInt(ShopManager::Instance()->RoadSaveString + std::to_string(roadNumber), 0);
+    return engine::PlayerPrefs::GetInt(ShopManager::Instance()->RoadSaveString + std::to_string(roadNumber),
+                                       0);
 }
 
 void RoadPurchase::SaveRoadPurchase() {

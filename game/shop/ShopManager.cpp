@@ -12,9 +12,15 @@ namespace {
 constexpr float kPageTweenSeconds = 0.2f;
 }
 
-void ShopManager::OpenCarShop() { OpenPage(*carShop.get()); }
-void ShopManager::OpenTrackShop() { OpenPage(*trackShop.get()); }
-void ShopManager::OpenBank() { OpenPage(*bank.get()); }
+void ShopManager::OpenCarShop() {
+    OpenPage(*carShop.get());
+}
+void ShopManager::OpenTrackShop() {
+    OpenPage(*trackShop.get());
+}
+void ShopManager::OpenBank() {
+    OpenPage(*bank.get());
+}
 
 void ShopManager::OpenPage(engine::GameObject& page) {
     for (engine::GameObject* other : {carShop.get(), trackShop.get(), bank.get()}) {
@@ -40,7 +46,8 @@ void ShopManager::RefreshCarShopButtons() {
     shopCarButtons.clear();
     carScratch.clear();
     engine::GameObject* parent = carButtonParent.get();
-    if (parent && parent->activeInHierarchy()) parent->GetComponentsInChildren<CarPurchase>(carScratch, false);
+    if (parent && parent->activeInHierarchy())
+        parent->GetComponentsInChildren<CarPurchase>(carScratch, false);
     for (CarPurchase* item : carScratch) {
         if (item->gameObject().activeInHierarchy()) shopCarButtons.emplace_back(item);
     }
@@ -53,7 +60,8 @@ void ShopManager::RefreshRoadShopButtons() {
     shopRoadButtons.clear();
     roadScratch.clear();
     engine::GameObject* parent = roadButtonParent.get();
-    if (parent && parent->activeInHierarchy()) parent->GetComponentsInChildren<RoadPurchase>(roadScratch, false);
+    if (parent && parent->activeInHierarchy())
+        parent->GetComponentsInChildren<RoadPurchase>(roadScratch, false);
     for (RoadPurchase* item : roadScratch) {
         if (item->gameObject().activeInHierarchy()) shopRoadButtons.emplace_back(item);
     }

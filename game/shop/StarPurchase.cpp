@@ -44,8 +44,9 @@ void StarPurchase::BindBuy() {
         AudioManager* audio = AudioManager::Instance();
         audio->SFXOneShotSound(audio->buttonPress);
         engine::GameObject* from = screens->menuStarImg ? &screens->menuStarImg->gameObject() : nullptr;
-        screens->OnBuyLevel(itemPrice, button.get() ? button->gameObject().GetComponent<engine::Image>() : nullptr,
-                            from, coinToPosition.get(), static_cast<int>(buttonFunctionNumber));
+        screens->OnBuyLevel(itemPrice,
+                            button.get() ? button->gameObject().GetComponent<engine::Image>() : nullptr, from,
+                            coinToPosition.get(), static_cast<int>(buttonFunctionNumber));
     });
 }
 

@@ -143,20 +143,12 @@ void BuildMenuScreen(engine::Scene& scene, engine::GameObject& canvas, ActionMan
     Icon(scene, "vignette", &menu, Anchor::Center, {0, 0}, {engine::kReferenceWidth, engine::kReferenceHeight},
          sprites::kVignette);
 
-    // Top row: the shop on the left, the star total on the right.
+    // Top row: the shop on the left, the star total on the right (built last, below).
     engine::Button& shop = MakeButton(scene, "OnPressStore", &menu, Anchor::TopLeft,
                                       {look::kSafeSide, -look::kSafeTop}, look::V(theme::ui::kButtonRound),
                                       look::kWhite, Sprite(sprites::ButtonRound(ButtonColor::Orange)), "",
                                       look::Body(), [] { ActionManager::Instance()->OnPressStore(); });
     Icon(scene, "icon", &shop.gameObject(), Anchor::Center, {0, 0}, look::V(theme::ui::kIcon), sprites::kIconShop);
-
-    engine::Image& pill = Picture(scene, "starPill", &menu, Anchor::TopRight, {-look::kSafeSide, -look::kSafeTop - 29},
-                                  look::V(theme::ui::kPill), look::kWhite, Sprite(sprites::kPill));
-    pill.raycastTarget = false;
-    screens.menuStarImg =
-        &Icon(scene, "menuStarImg", &pill.gameObject(), Anchor::Left, {14, 0}, {86, 86}, sprites::kIconStar);
-    screens.totalStarText = &Label(scene, "totalStarText", &pill.gameObject(), Anchor::Right, {-24, 0}, {200, 100},
-                                   "0", {theme::font::kLarge - 8, look::kStar, true, engine::Text::MiddleRight});
 
     // Small enough to leave a row between it and the carousel for the new-level-type banner.
     Icon(scene, "logo", &menu, Anchor::Top, {0, -250}, {500, 237}, sprites::kLogo);
@@ -194,6 +186,16 @@ void BuildMenuScreen(engine::Scene& scene, engine::GameObject& canvas, ActionMan
                                       Sprite(sprites::ButtonRound(ButtonColor::Purple)), "", look::Body(),
                                       [] { ActionManager::Instance()->RateUs(); });
     Icon(scene, "icon", &rate.gameObject(), Anchor::Center, {0, 0}, look::V(theme::ui::kIcon), sprites::kIconRate);
+
+    // Drawn after everything else on the menu: the stars a purchase sends from this star to a
+    // card are its children and must fly over the logo and land on top of the card.
+    engine::Image& pill = Picture(scene, "starPill", &menu, Anchor::TopRight, {-look::kSafeSide, -look::kSafeTop - 29},
+                                  look::V(theme::ui::kPill), look::kWhite, Sprite(sprites::kPill));
+    pill.raycastTarget = false;
+    screens.menuStarImg =
+        &Icon(scene, "menuStarImg", &pill.gameObject(), Anchor::Left, {14, 0}, {86, 86}, sprites::kIconStar);
+    screens.totalStarText = &Label(scene, "totalStarText", &pill.gameObject(), Anchor::Right, {-24, 0}, {200, 100},
+                                   "0", {theme::font::kLarge - 8, look::kStar, true, engine::Text::MiddleRight});
 }
 
 }  // namespace scene::ui

@@ -66,6 +66,19 @@ TEST(LevelTableValidator, BrokenCellsAreReportedWithLineColumnAndLevel) {
     }
 }
 
+TEST(LevelTableValidator, AMisnumberedRowIsWarnedAboutButServesItsLevel) {
+    // Row 20 dropped: every later row is one level earlier than its number says.
+    const auto problems = Check(Table([](auto& lines) {
+        lines.erase(lines.begin() + 20);
+        lines.push_back("101,15.0,2.5,20,0.3,-0.2");
+    }));
+    ASSERT_EQ(problems.size(), 1u) << "once, not for every row after it";
+    EXPECT_EQ(problems[0].line, 21);
+    EXPECT_EQ(problems[0].column, "Level");
+    EXPECT_EQ(problems[0].level, 0) << "blocks no level";
+    EXPECT_NE(problems[0].Describe().find("says 21 but this row is level 20"), std::string::npos);
+}
+
 TEST(LevelTableValidator, PoliceDrawNeedsMoreSetsAsLevelsGrow) {
     struct Case {
         int level;

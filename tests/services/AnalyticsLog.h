@@ -18,7 +18,8 @@ struct Event {
 };
 
 inline std::vector<Event> ReadEvents(const std::filesystem::path& dataDir) {
-    if (AnalyticsManager* a = AnalyticsManager::Instance(); a && a->analyticsClient) a->analyticsClient->Flush();
+    if (AnalyticsManager* a = AnalyticsManager::Instance(); a && a->analyticsClient)
+        a->analyticsClient->Flush();
     std::vector<Event> events;
     std::ifstream in(dataDir / "analytics.jsonl");
     for (std::string line; std::getline(in, line);) {

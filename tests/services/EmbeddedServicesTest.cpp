@@ -25,7 +25,8 @@ using std::chrono::system_clock;
 namespace {
 
 fs::path FreshDir(const std::string& name) {
-    fs::path dir = fs::temp_directory_path() / ("twinlane_services_" + name + "_" + std::to_string(::getpid()));
+    fs::path dir =
+        fs::temp_directory_path() / ("twinlane_services_" + name + "_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;
@@ -44,7 +45,8 @@ TEST(JsonlAnalytics, WritesEveryEventInOrderWithItsParametersByTheTimeItIsDestro
     const fs::path file = FreshDir("order") / "analytics.jsonl";
     {
         JsonlAnalyticsClient client(file);
-        for (int i = 0; i < 300; ++i) client.LogEvent("LevelStarted", {{"LevelType", "2"}, {"Level", std::to_string(i)}});
+        for (int i = 0; i < 300; ++i)
+            client.LogEvent("LevelStarted", {{"LevelType", "2"}, {"Level", std::to_string(i)}});
         client.LogEvent("NotifClicked", "FourHourNotice", 1000);
         client.LogEvent("Quote \"and\" slash \\", {{"Name", "line\nbreak"}});
     }
@@ -154,7 +156,7 @@ TEST(ReminderSchedule, ReplacesByIdCancelsAndSurvivesAReopenBesideTheStore) {
         service.Schedule(Reminder(2000, now + hours(12)));
         service.Schedule(Reminder(3000, now + hours(10)));
         service.Cancel(3000);
-        service.Cancel(4000);  // nothing pending under it: no error
+        service.Cancel(4000);                             // nothing pending under it: no error
         service.Schedule(Reminder(500, now - hours(1)));  // already due: not pending
         ASSERT_TRUE(store.SetInt("CollectedStars", 299));
         EXPECT_EQ(service.lastError(), "");
@@ -192,7 +194,8 @@ TEST(ReminderSchedule, ReadOnlyListingOfAStoreWithoutRemindersIsEmptyAndCreatesN
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open((dir / "twinlane.db").c_str(), &db), SQLITE_OK);
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master WHERE name LIKE 'notification%'", -1, &st, nullptr);
+    sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master WHERE name LIKE 'notification%'", -1, &st,
+                       nullptr);
     ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
     EXPECT_EQ(sqlite3_column_int(st, 0), 0);
     sqlite3_finalize(st);
@@ -224,7 +227,9 @@ struct RecordingListener : AdListener {
     void OnAdError(std::string_view) override { calls.push_back("error"); }
     void OnAdStarted(std::string_view) override { calls.push_back("started"); }
     void OnAdFinished(std::string_view, ShowResult r) override {
-        calls.push_back(r == ShowResult::Finished ? "finished" : r == ShowResult::Skipped ? "skipped" : "failed");
+        calls.push_back(r == ShowResult::Finished  ? "finished"
+                        : r == ShowResult::Skipped ? "skipped"
+                                                   : "failed");
     }
 };
 
@@ -318,10 +323,12 @@ TEST(ServicesSettingsFile, ReadsTheAdIdentifiersAndNamesTheFileWhenItIsBroken) {
         const char* problem;    // part of the complaint; empty: none
     };
     const Case cases[] = {
-        {R"({"ads": {"androidGameId": "123", "iosGameId": "456", "rewardedPlacement": "bonus"}})", "bonus", ""},
+        {R"({"ads": {"androidGameId": "123", "iosGameId": "456", "rewardedPlacement": "bonus"}})", "bonus",
+         ""},
         {R"({"ads": {"rewardedPlacement": "bonus"}, "other": 1})", "bonus", ""},
         {R"({})", "rewardedVideo", ""},
-        {R"({"ads": {"androidGameId": 123, "rewardedPlacement": "bonus"}})", "rewardedVideo", "androidGameId"},
+        {R"({"ads": {"androidGameId": 123, "rewardedPlacement": "bonus"}})", "rewardedVideo",
+         "androidGameId"},
         {R"({"ads": [1, 2]})", "rewardedVideo", "\"ads\""},
         {R"({"ads": {"rewardedPlacement": )", "rewardedVideo", "not valid JSON"},
     };

@@ -54,8 +54,12 @@ TEST_F(ServicesGameTest, EveryAnalyticsEventCarriesItsParameters) {
         // Level type 2 has not finished its learning phase ("Learning2" is 0).
         {[&] { analytics->LevelStarted(); }, "StreakStarted", {{"LevelType", "2"}, {"Level", "7"}}},
         {[&] { analytics->LevelCompleted(); }, "StreakCompleted", {{"LevelType", "2"}, {"Level", "7"}}},
-        {[&] { engine::PlayerPrefs::SetInt("Learning2", 1); analytics->LevelStarted(); },
-         "LevelStarted", {{"LevelType", "2"}, {"Level", "7"}}},
+        {[&] {
+             engine::PlayerPrefs::SetInt("Learning2", 1);
+             analytics->LevelStarted();
+         },
+         "LevelStarted",
+         {{"LevelType", "2"}, {"Level", "7"}}},
         {[&] { analytics->LevelCompleted(); }, "LevelCompleted", {{"LevelType", "2"}, {"Level", "7"}}},
         {[&] { analytics->LevelFailed(); }, "LevelFailed", {{"LevelType", "2"}, {"Level", "7"}}},
         {[&] { analytics->RetryingLevel(); }, "LevelRetry", {{"LevelType", "2"}, {"Level", "7"}}},
@@ -202,19 +206,23 @@ TEST_F(ServicesGameTest, RemindersAreScheduledASecondAfterEveryStart) {
 TEST_F(ServicesGameTest, TheCommandLineListsThePendingReminders) {
     Run("seconds 1.2");
     RestartGame();  // the listing reads the database the game has written and let go of
-    const auto r = testsupport::RunProcess(TWINLANE_BINARY, {"--notifications", "--data-dir", dataDir().str()});
+    const auto r =
+        testsupport::RunProcess(TWINLANE_BINARY, {"--notifications", "--data-dir", dataDir().str()});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     std::istringstream out(r.out);
     std::vector<std::string> lines;
     for (std::string l; std::getline(out, l);) lines.push_back(l);
     ASSERT_EQ(lines.size(), 2u) << r.out;
-    const std::regex line1(R"(1000 \d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ channel_android_id Great!! \| Cars are ready to be on road again\.)");
-    const std::regex line2(R"(2000 \d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ channel_android_id Are you ready\? \| More challanges are waiting for you\.)");
+    const std::regex line1(
+        R"(1000 \d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ channel_android_id Great!! \| Cars are ready to be on road again\.)");
+    const std::regex line2(
+        R"(2000 \d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ channel_android_id Are you ready\? \| More challanges are waiting for you\.)");
     EXPECT_TRUE(std::regex_match(lines[0], line1)) << lines[0];
     EXPECT_TRUE(std::regex_match(lines[1], line2)) << lines[1];
 
     testsupport::TempDir empty;
-    const auto none = testsupport::RunProcess(TWINLANE_BINARY, {"--notifications", "--data-dir", empty.str()});
+    const auto none =
+        testsupport::RunProcess(TWINLANE_BINARY, {"--notifications", "--data-dir", empty.str()});
     EXPECT_EQ(none.exitCode, 0) << none.err;
     EXPECT_EQ(none.out, "");
 }

@@ -14,7 +14,8 @@ class LevelTypePurchaseTest : public shoptest::ShopFixture {
 protected:
     int LevelStarts() {
         const auto events = servicestest::ReadEvents(Data());
-        return servicestest::CountEvents(events, "StreakStarted") + servicestest::CountEvents(events, "LevelStarted");
+        return servicestest::CountEvents(events, "StreakStarted") +
+               servicestest::CountEvents(events, "LevelStarted");
     }
 };
 

@@ -27,7 +27,8 @@ protected:
         save_ = std::make_unique<testsupport::TempDir>();
         StartGame();
         old.reset();
-        for (const auto& [key, value] : prefs) ASSERT_EQ(Run("prefs set " + key + " " + std::to_string(value)), "ok");
+        for (const auto& [key, value] : prefs)
+            ASSERT_EQ(Run("prefs set " + key + " " + std::to_string(value)), "ok");
         RestartGame();
         Run("seconds 1.5");
     }

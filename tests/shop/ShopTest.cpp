@@ -35,13 +35,15 @@ TEST_F(ShopTest, FirstStartOfTheCarShopOwnsAndSelectsCarOneOnly) {
     Run("seconds 1.5");
     OpenPage("OpenCarShop");
     // By car number, as the price table is; car 1 is every player's first car.
-    const char* prices[] = {"", "Selected", "500", "1000", "1000", "1800", "1800", "2500", "2500", "4000", "4000"};
+    const char* prices[] = {"",     "Selected", "500",  "1000", "1000", "1800",
+                            "1800", "2500",     "2500", "4000", "4000"};
     for (int n = 1; n <= 10; ++n) {
         SCOPED_TRACE("car " + std::to_string(n));
         const std::string item = "CarItem" + std::to_string(n);
         EXPECT_EQ(Get(item + "/button/buttonCost.text"), prices[n]);
         EXPECT_EQ(Get(item + "/spriteButtonCover.active"), n == 1 ? "false" : "true");
-        EXPECT_EQ(PictureOf(item), Sprite(n == 1 ? scene::sprites::kShopItemSelected : scene::sprites::kShopItemNotBought));
+        EXPECT_EQ(PictureOf(item),
+                  Sprite(n == 1 ? scene::sprites::kShopItemSelected : scene::sprites::kShopItemNotBought));
     }
     EXPECT_EQ(Run("prefs get Car_1"), "1");
     EXPECT_EQ(Get("ShopManager.currentClicked"), "1");
@@ -241,9 +243,11 @@ TEST(ShopPrices, LevelTypesUnlockAtTheirTablePricesAndAnythingElseAt1000) {
     // Through a bare game so the price table comes from the level manager itself.
     app::GameOptions o;
     app::Game g(o);
-    const std::pair<int, int> cases[] = {{0, 1000}, {1, 10}, {2, 300}, {3, 700}, {4, 1200}, {5, 1800}, {6, 1000}};
+    const std::pair<int, int> cases[] = {{0, 1000}, {1, 10},   {2, 300}, {3, 700},
+                                         {4, 1200}, {5, 1800}, {6, 1000}};
     for (const auto& [type, price] : cases) {
-        EXPECT_EQ(ShopManager::Instance()->SetButtonFunction(static_cast<ShopManager::ButtonFunc>(type)), price)
+        EXPECT_EQ(ShopManager::Instance()->SetButtonFunction(static_cast<ShopManager::ButtonFunc>(type)),
+                  price)
             << "type " << type;
     }
 }
