@@ -38,6 +38,7 @@ struct GameOptions {
     int width = 540;  // window size (Window backend)
     int height = 960;
     bool fullscreen = false;
+    bool fitToDisplay = false;  // shrink the window to a display smaller than it
     bool echoLog = false;  // copy log lines to stderr
     // Builds the scene before the first frame; empty: the whole game (scene::BuildGameScene).
     std::function<void(engine::Scene&)> buildScene;

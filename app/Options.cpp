@@ -58,10 +58,10 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     auto* seedOpt = cli.add_option("--seed", seedText, "Seed of every random draw of the game")->type_name("N");
     auto* assetsOpt = cli.add_option("--assets", assetsDir, "Folder of the text assets (level tables)")
                           ->type_name("DIR");
-    cli.add_option("--width", o.width, "Window width in pixels (default 540)")
+    auto* widthOpt = cli.add_option("--width", o.width, "Window width in pixels (default 540)")
         ->type_name("PX")
         ->check(CLI::Range(100, 16384));
-    cli.add_option("--height", o.height, "Window height in pixels (default 960)")
+    auto* heightOpt = cli.add_option("--height", o.height, "Window height in pixels (default 960)")
         ->type_name("PX")
         ->check(CLI::Range(100, 16384));
     cli.add_flag("--fullscreen", o.fullscreen, "Start in full screen (F11 toggles it)");
@@ -145,6 +145,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         }
         o.seed = seed;
     }
+    o.sizeGiven = widthOpt->count() > 0 || heightOpt->count() > 0;
     if (typeOpt->count() > 0) o.type = type;
     if (levelsOpt->count() > 0) o.levels = levels;
     if (reactionOpt->count() > 0) {

@@ -16,6 +16,7 @@ struct Options {
     std::optional<uint64_t> seed;
     int width = 540;
     int height = 960;
+    bool sizeGiven = false;  // --width or --height on the command line
     bool fullscreen = false;
 
     bool notifications = false;

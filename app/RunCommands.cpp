@@ -47,7 +47,10 @@ int RunScriptCommand(const Options& options, std::ostream& out, std::ostream& er
 }
 
 int RunWindowCommand(const Options& options, std::ostream& /*out*/, std::ostream& err) {
-    Game game(GameOptionsFrom(options, Backend::Window));
+    GameOptions g = GameOptionsFrom(options, Backend::Window);
+    // The default size must not run off a small laptop screen; a size asked for is kept.
+    g.fitToDisplay = !options.sizeGiven;
+    Game game(g);
     if (!game.ok() || game.window() == nullptr) {
         err << game.error() << "\n";
         return 1;

@@ -93,6 +93,7 @@ SdlPlatform::SdlPlatform(WindowOptions options, std::string dataDir,
         return;
     }
     sdlStarted_ = true;
+    if (options_.fitToDisplay) FitToDisplay();
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
@@ -122,6 +123,16 @@ SdlPlatform::~SdlPlatform() {
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void SdlPlatform::FitToDisplay() {
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
+    // Room for the title bar and the frame the window manager adds.
+    int maxW = usable.w * 95 / 100, maxH = usable.h * 90 / 100;
+    double shrink = std::min({1.0, double(maxW) / options_.width, double(maxH) / options_.height});
+    options_.width = std::max(180, int(options_.width * shrink));
+    options_.height = std::max(320, int(options_.height * shrink));
 }
 
 void SdlPlatform::SetIcon() {

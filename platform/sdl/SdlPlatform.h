@@ -26,6 +26,7 @@ struct WindowOptions {
     int width = 540;
     int height = 960;
     bool fullscreen = false;
+    bool fitToDisplay = false;  // shrink (keeping the shape) to fit the display's usable area
     std::string title = "Twin Lane";
 };
 
@@ -80,6 +81,7 @@ private:
     engine::Vec2 WindowToReference(float x, float y) const;  // window points -> reference, y up
     int FingerSlot(SDL_FingerID id, bool create);
     void SetIcon();
+    void FitToDisplay();
 
     WindowOptions options_;
     std::string dataDir_;

@@ -67,12 +67,14 @@ TEST(CommandLine, ModesAndValuesAreKept) {
     EXPECT_EQ(r.options.levels, 7);
     EXPECT_FLOAT_EQ(r.options.reaction.value_or(-1), 0.5f);
     EXPECT_FALSE(r.options.seed.has_value());
+    EXPECT_FALSE(r.options.sizeGiven);
 
     r = app::ParseCommandLine(Split("--width 1080 --height 1920 --fullscreen"));
     ASSERT_FALSE(r.exit) << r.error;
     EXPECT_EQ(r.options.width, 1080);
     EXPECT_EQ(r.options.height, 1920);
     EXPECT_TRUE(r.options.fullscreen);
+    EXPECT_TRUE(r.options.sizeGiven) << "a size asked for is kept as it is";
     EXPECT_TRUE(r.options.script.empty());
 }
 

@@ -147,3 +147,24 @@ TEST_F(WindowDraw, F11TogglesFullScreen) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WindowSize, TheDefaultWindowShrinksToADisplaySmallerThanItAndKeepsItsShape) {
+    app::GameOptions o;
+    o.backend = app::Backend::Window;
+    o.width = 1080;
+    o.height = 1920;  // taller than the display the offscreen driver reports
+    o.fitToDisplay = true;
+    app::Game game(o);
+    if (game.window() == nullptr) GTEST_SKIP() << "no SDL window: " << game.error();
+    SDL_Rect usable{};
+    ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0) << SDL_GetError();
+    int w = 0, h = 0;
+    SDL_GetWindowSize(game.window()->sdlWindow(), &w, &h);
+    EXPECT_LE(h, usable.h);
+    EXPECT_LT(h, 1920);
+    EXPECT_NEAR(double(w) / h, 1080.0 / 1920.0, 0.01);
+}
+
+}  // namespace
