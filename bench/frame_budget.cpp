@@ -108,9 +108,12 @@ int main(int argc, char** argv) {
     t_gameThread = true;
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && args[0] == "--trace-allocs") {
-        g_tracesLeft = args.size() > 1 ? std::atoi(args[1].c_str()) : 20;
         args.erase(args.begin());
-        args.erase(args.begin());
+        g_tracesLeft = 20;
+        if (!args.empty()) {
+            g_tracesLeft = std::atoi(args[0].c_str());
+            args.erase(args.begin());
+        }
     }
     int framesPerType = args.size() > 0 ? std::atoi(args[0].c_str()) : 3000;
     int startLevel = args.size() > 1 ? std::atoi(args[1].c_str()) : 20;

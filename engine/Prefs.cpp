@@ -74,6 +74,8 @@ bool PrefsStore::Open(const std::string& dataDir) {
     Close();
     values_.clear();
     lastError_.clear();
+    pendingWhy_.clear();
+    unsaved_ = false;
     if (dataDir.empty()) {
         path_.clear();
         return false;
@@ -83,7 +85,10 @@ bool PrefsStore::Open(const std::string& dataDir) {
     fs::create_directories(dataDir, ec);
     if (OpenFile() && Load()) return true;
     Close();
-    if (!lastError_.empty()) return false;  // unwritable: keep the file as it is, play from memory
+    if (!lastError_.empty()) {  // unusable for now: keep the file as it is, play from defaults in memory
+        values_.clear();        // not half of what a failed read got through
+        return false;
+    }
     // The file is there but unreadable as a store: set it aside and start afresh.
     MoveAside();
     if (fs::exists(path_, ec)) {  // could not be renamed: never write over it

@@ -46,23 +46,27 @@ GameObject& Page(engine::Scene& scene, const std::string& name, GameObject& pane
     return page;
 }
 
-// From the centre of the shop's sheet. The tabs sit under the sheet's title band, the items
-// under the tabs.
-constexpr float kTabY = 506;
-constexpr float kItemsTopY = 316;   // centre of the first row of items
-constexpr Vec2 kCarItem{220, 250};  // the item pictures' proportions, a little smaller
-constexpr float kCarRowStep = 268;  // four rows fit above the sheet's lower edge
-constexpr Vec2 kRoadItem{280, 330};
+// From the centre of the shop's body, a rectangle of kBodyHeight at the top of the sheet. The
+// tabs sit under the sheet's title band, the items under the tabs.
+constexpr float kBodyHeight = 1560;
+constexpr float kTabY = 544;
+constexpr float kItemsTop = 478;    // upper edge of the first row of items
+constexpr Vec2 kCarItem{250, 295};  // the item pictures' proportions
+constexpr float kCarRowStep = 314;  // four rows fit in the body
+constexpr Vec2 kRoadItem{320, 377};
 
 // The tabs and the pages lie on a rectangle over the panel's sheet, so they follow the sheet
 // wherever the panel's layout puts it.
 GameObject& SheetBody(engine::Scene& scene, GameObject& panel) {
     Vec2 centre{0, 0};
-    Vec2 size{1000, 1560};
+    Vec2 size{1000, kBodyHeight};
     if (GameObject* sheet = ChildOf(panel, "shopSheet")) {
         if (auto* rt = sheet->GetComponent<engine::RectTransform>()) {
+            // Hung from the sheet's upper edge, where its title band is.
+            const Vec2 sheetSize = rt->size();
+            size.x = sheetSize.x;
             centre = rt->anchoredPosition;
-            size = rt->size();
+            if (sheetSize.y > kBodyHeight) centre.y += (sheetSize.y - kBodyHeight) * 0.5f;
         }
     } else {
         engine::Log::Warning(
@@ -138,16 +142,15 @@ void CarShop(engine::Scene& scene, GameObject& page, ShopManager& shop, const sh
         const int row = (n - 1) / 3;
         const int col = (n - 1) % 3;
         // The tenth car sits alone in the middle of the last row.
-        const float x = n == kCarItems ? 0.0f : (col - 1) * (kCarItem.x + 60);
-        const Vec2 pos{x, kItemsTopY - row * kCarRowStep};
+        const float x = n == kCarItems ? 0.0f : (col - 1) * (kCarItem.x + 50);
+        const Vec2 pos{x, kItemsTop - kCarItem.y * 0.5f - row * kCarRowStep};
         CarPurchase& item =
             ShopItem<CarPurchase>(scene, "CarItem" + std::to_string(n), parent, pos, kCarItem, art);
         item.carNumber = n;
         GameObject& card = item.gameObject();
-        // Left of the lock the item cover draws in the top right corner.
-        shopui::Label(scene, "carName", &card, {-22, kCarItem.y * 0.5f - 34}, {kCarItem.x - 64, 50},
-                      scene::sprites::kPlayerCarTitles[n - 1], theme::font::kTiny - 4, art.darkText, true);
-        shopui::Picture(scene, "carPicture", &card, {0, 14}, {56, 104}, Color{1, 1, 1, 1}, art.CarSprite(n))
+        shopui::Label(scene, "carName", &card, {0, kCarItem.y * 0.5f - 36}, {kCarItem.x - 40, 50},
+                      scene::sprites::kPlayerCarTitles[n - 1], theme::font::kTiny, art.darkText, true);
+        shopui::Picture(scene, "carPicture", &card, {0, 16}, {66, 122}, Color{1, 1, 1, 1}, art.CarSprite(n))
             .raycastTarget = false;
         FinishItem(scene, item, kCarItem, art);
     }
@@ -160,14 +163,15 @@ void TrackShop(engine::Scene& scene, GameObject& page, ShopManager& shop, const 
     for (int n = 1; n <= kRoadItems; ++n) {
         const int row = (n - 1) / 2;
         const int col = (n - 1) % 2;
-        const Vec2 pos{col == 0 ? -170.0f : 170.0f, kItemsTopY - 55 - row * (kRoadItem.y + 60)};
+        const Vec2 pos{col == 0 ? -190.0f : 190.0f,
+                       kItemsTop - kRoadItem.y * 0.5f - 10 - row * (kRoadItem.y + 50)};
         RoadPurchase& item =
             ShopItem<RoadPurchase>(scene, "RoadItem" + std::to_string(n), parent, pos, kRoadItem, art);
         item.roadNumber = n;
         GameObject& card = item.gameObject();
-        shopui::Label(scene, "roadName", &card, {-24, 130}, {kRoadItem.x - 70, 50},
-                      scene::sprites::kRoadTitles[n - 1], theme::font::kTiny - 2, art.darkText, true);
-        shopui::Picture(scene, "roadPicture", &card, {0, 15}, {200, 160}, Color{1, 1, 1, 1},
+        shopui::Label(scene, "roadName", &card, {0, kRoadItem.y * 0.5f - 38}, {kRoadItem.x - 40, 50},
+                      scene::sprites::kRoadTitles[n - 1], theme::font::kTiny, art.darkText, true);
+        shopui::Picture(scene, "roadPicture", &card, {0, 18}, {232, 186}, Color{1, 1, 1, 1},
                         art.RoadSprite(n))
             .raycastTarget = false;
         FinishItem(scene, item, kRoadItem, art);
@@ -210,9 +214,9 @@ engine::Scene::Template StarReach(const shopart::Art& art) {
 void Bank(engine::Scene& scene, GameObject& page, GameObject& panel, ShopManager& shop,
           const shopart::Art& art) {
     // Under the pack's card, so it shows only while the card is hidden (no ad ready, or paid out).
-    shopui::Label(scene, "bankEmptyNote", &page, {0, 220}, {760, 140},
+    shopui::Label(scene, "bankEmptyNote", &page, {0, 300}, {760, 140},
                   "No star pack to watch right now.\nCheck back later.", theme::font::kSmall, art.darkText);
-    GameObject& packObj = shopui::Node(scene, "OneAdPack", &page, {0, 220}, {820, 300});
+    GameObject& packObj = shopui::Node(scene, "OneAdPack", &page, {0, 300}, {820, 300});
     BankPurchase& pack = packObj.AddComponent<BankPurchase>();
     pack.bankPack = ShopManager::BankPack::OneAd;
 
@@ -220,18 +224,19 @@ void Bank(engine::Scene& scene, GameObject& page, GameObject& panel, ShopManager
     engine::Image& card =
         shopui::Picture(scene, "shopAdObj", &packObj, {0, 0}, {820, 300}, Color{1, 1, 1, 1}, art.bankPack);
     GameObject& c = card.gameObject();
-    // The card's picture carries the star heap on the left and the video mark on the right; the
-    // amount, the line and the button go in the column between them.
-    shopui::Label(scene, "packAmount", &c, {38, 88}, {250, 80}, "+65", theme::font::kLarge, art.darkText,
-                  true);
-    shopui::Label(scene, "packInfo", &c, {38, 28}, {250, 50}, "free stars", theme::font::kSmall - 4,
-                  art.darkText, true);
+    // The card's picture has a dark well on the left for the stars and their amount, and a light
+    // face for the offer and its button.
+    shopui::Picture(scene, "packStars", &c, {-266, 28}, {190, 158}, Color{1, 1, 1, 1}, art.starBunch)
+        .raycastTarget = false;
+    shopui::Label(scene, "packAmount", &c, {-266, -78}, {210, 64}, "65", theme::font::kBody, art.gold, true);
+    shopui::Label(scene, "packInfo", &c, {120, 62}, {500, 110}, "Watch a video\nfor free stars",
+                  theme::font::kSmall, art.darkText, true);
     engine::Button& watch = shopui::MakeButton(
-        scene, "buyButton", &c, {38, -74}, {250, 100}, Color{1, 1, 1, 1}, "Watch", theme::font::kButton,
+        scene, "buyButton", &c, {120, -72}, {360, 100}, Color{1, 1, 1, 1}, "Watch", theme::font::kButton,
         art.text, engine::Sprites::Find(scene::sprites::ButtonWide(scene::sprites::ButtonColor::Blue)));
     pack.buyButton = &watch;
 
-    GameObject& spawn = shopui::Node(scene, "spawnPoint", &page, {-280, 220}, {10, 10});
+    GameObject& spawn = shopui::Node(scene, "spawnPoint", &page, {-280, 300}, {10, 10});
     pack.spawnPoint = &spawn;
     GameObject* storeCoin = scene.FindAny("storeCoinText");
     pack.reachPoint = storeCoin ? storeCoin : &spawn;

@@ -13,7 +13,8 @@ namespace levelstest {
 struct GameScene {
     // `beforeStart` runs on the built scene before its first frame (scene start), e.g. to set
     // the designer's test switches.
-    explicit GameScene(std::string assetsDir = TWINLANE_SOURCE_ASSETS, const std::function<void()>& beforeStart = {})
+    explicit GameScene(std::string assetsDir = TWINLANE_SOURCE_ASSETS,
+                       const std::function<void()>& beforeStart = {})
         : engine(platform, Config(assetsDir)) {
         scene::BuildGameScene(engine.scene());
         if (beforeStart) beforeStart();

@@ -71,7 +71,8 @@ TEST_F(LevelDataTest, LevelsAbove100SkipBrokenRowsOfTheReplayRange) {
     std::string text = "Level,CarSpeed,TimeBetween,TotalSet,TimeOffsetHigh,TimeOffsetLow\n";
     for (int level = 1; level <= 100; ++level) {
         const bool broken = level >= 51 && level <= 98 && level != 70;
-        text += std::to_string(level) + "," + (broken ? "9" : std::to_string(level) + ".5") + ",2.5,20,0.3,-0.2\n";
+        text += std::to_string(level) + "," + (broken ? "9" : std::to_string(level) + ".5") +
+                ",2.5,20,0.3,-0.2\n";
     }
     data.SetTables(text, Table(0.25f));
     for (int draw = 0; draw < 50; ++draw) {

@@ -29,8 +29,9 @@ TEST_F(LevelFlowTest, StartingTypeOneOnAFreshStorePlaysRowOneOfTheFirstTable) {
     engine::Log::Clear();
     gameplay->StartGame();
     game.Seconds(1);
-    EXPECT_TRUE(engine::Log::Contains("LEVEL : 1 CAR SPEED : 12 TIME BETWEEN : 3.45 TOTAL SET : 10"
-                                      "Time Offset High: 0.2Time Offset Low: -0.1"));
+    EXPECT_TRUE(
+        engine::Log::Contains("LEVEL : 1 CAR SPEED : 12 TIME BETWEEN : 3.45 TOTAL SET : 10"
+                              "Time Offset High: 0.2Time Offset Low: -0.1"));
     EXPECT_EQ(levels->currentLevel, 1);
     EXPECT_FLOAT_EQ(gameplay->interval, 3.45f);
     EXPECT_EQ(gameplay->startError, "");
@@ -119,8 +120,10 @@ TEST(TestSwitches, RunAtSceneStartOnlyWithTheMasterSwitch) {
     for (const Case c : {Case{"master switch off", false}, Case{"master switch on", true}}) {
         SCOPED_TRACE(c.name);
         levelstest::GameScene game(TWINLANE_SOURCE_ASSETS, [&] {
-            for (const char* key : {"TWO_SAME_LANE_", "SINGLE_LANE_", "DEFAULTER"}) engine::PlayerPrefs::SetInt(key, 9);
-            for (int type = 1; type <= 4; ++type) engine::PlayerPrefs::SetInt("Learning" + std::to_string(type), 1);
+            for (const char* key : {"TWO_SAME_LANE_", "SINGLE_LANE_", "DEFAULTER"})
+                engine::PlayerPrefs::SetInt(key, 9);
+            for (int type = 1; type <= 4; ++type)
+                engine::PlayerPrefs::SetInt("Learning" + std::to_string(type), 1);
             engine::PlayerPrefs::SetInt("CollectedStars", 3);
             engine::PlayerPrefs::SetInt("levelType2", 1);
             engine::PlayerPrefs::SetInt("LevelPurchaseTut", 1);
@@ -142,7 +145,8 @@ TEST(TestSwitches, RunAtSceneStartOnlyWithTheMasterSwitch) {
             continue;
         }
         // Every level type back at level 1, the reset of type 3's progress included.
-        for (const char* key : {"TWO_SAME_LANE_", "TWO_OPPOSITE_LANE_", "SINGLE_LANE_", "MIX_LANE_", "DEFAULTER"})
+        for (const char* key :
+             {"TWO_SAME_LANE_", "TWO_OPPOSITE_LANE_", "SINGLE_LANE_", "MIX_LANE_", "DEFAULTER"})
             EXPECT_EQ(stored(key), 1) << key;
         EXPECT_EQ(stored("Level_Type"), 5);
         EXPECT_EQ(stored("Learning3"), 0);

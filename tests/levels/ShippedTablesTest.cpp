@@ -88,9 +88,9 @@ TEST(ShippedLevelTables, EveryLaneChangeLeavesItsLaneBeforeReachingThePlayerCars
             const float clearAt =
                 timing.triggerDistance - speed * (timing.wait + kClearFraction * kLongestSlide);
             const float spare = (clearAt - scene::layout::kCarLength) / speed;
-            EXPECT_GE(spare, kSpareSeconds) << table.file << " level " << r + 1 << " at speed " << speed
-                                            << ": a lane change clears its lane only " << spare
-                                            << " s before it reaches the player cars";
+            EXPECT_GE(spare, kSpareSeconds)
+                << table.file << " level " << r + 1 << " at speed " << speed
+                << ": a lane change clears its lane only " << spare << " s before it reaches the player cars";
         }
     }
 }

@@ -239,6 +239,57 @@ TEST_F(ShopTest, WithoutAReadyAdTheBankHidesTheRewardedPack) {
     EXPECT_EQ(Get("OneAdPack.active"), "true");
 }
 
+// The pages are laid out by hand; a change to the sheet or to an item's size must not push an
+// item off the sheet, under a tab or over the title, the close button and the star total.
+TEST_F(ShopTest, EveryPageLiesOnTheSheetClearOfTheTabsAndTheHeader) {
+    Run("seconds 1.5");
+    OpenShop();
+    auto rectOf = [&](const std::string& name) {
+        engine::GameObject* o = game().FindActive(name);
+        EXPECT_NE(o, nullptr) << name;
+        auto* rt = o ? o->GetComponent<engine::RectTransform>() : nullptr;
+        return rt ? rt->ScreenRect() : engine::Rect{};
+    };
+    auto overlap = [](const engine::Rect& a, const engine::Rect& b) {
+        return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
+    };
+    auto inside = [](const engine::Rect& in, const engine::Rect& out) {
+        return in.xMin() >= out.xMin() && in.xMax() <= out.xMax() && in.yMin() >= out.yMin() &&
+               in.yMax() <= out.yMax();
+    };
+    const engine::Rect sheet = rectOf("shopSheet");
+    std::vector<std::pair<std::string, engine::Rect>> fixed;
+    for (const char* name :
+         {"OpenCarShop", "OpenTrackShop", "OpenBank", "storeCloseButton", "storeStars", "shopTitle"})
+        fixed.emplace_back(name, rectOf(name));
+
+    struct Page {
+        const char* button;
+        std::vector<std::string> items;
+    };
+    std::vector<Page> pages{{"OpenCarShop", {}}, {"OpenTrackShop", {}}, {"OpenBank", {"OneAdPack"}}};
+    for (int n = 1; n <= 10; ++n) pages[0].items.push_back("CarItem" + std::to_string(n));
+    for (int n = 1; n <= 4; ++n) pages[1].items.push_back("RoadItem" + std::to_string(n));
+    for (const Page& page : pages) {
+        ASSERT_EQ(Run(std::string("press ") + page.button), "ok");
+        Run("seconds 0.3");
+        for (size_t i = 0; i < page.items.size(); ++i) {
+            SCOPED_TRACE(page.items[i]);
+            const engine::Rect item = rectOf(page.items[i]);
+            EXPECT_TRUE(inside(item, sheet));
+            for (const auto& [name, r] : fixed) EXPECT_FALSE(overlap(item, r)) << name;
+            for (size_t j = i + 1; j < page.items.size(); ++j)
+                EXPECT_FALSE(overlap(item, rectOf(page.items[j]))) << page.items[j];
+        }
+    }
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_TRUE(inside(fixed[i].second, sheet)) << fixed[i].first;
+        for (size_t j = 3; j < fixed.size(); ++j)
+            EXPECT_FALSE(overlap(fixed[i].second, fixed[j].second))
+                << fixed[i].first << " over " << fixed[j].first;
+    }
+}
+
 TEST(ShopPrices, LevelTypesUnlockAtTheirTablePricesAndAnythingElseAt1000) {
     // Through a bare game so the price table comes from the level manager itself.
     app::GameOptions o;

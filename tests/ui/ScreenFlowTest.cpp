@@ -265,4 +265,37 @@ TEST_F(LowStarPopUp, CloseReleasesTheLockSilently) {
     EXPECT_EQ(EffectsPlayed(), effects);
 }
 
+// The level switches cancel every running tween and run its completion at once; a completion
+// run that way must not open a screen or start a level, and must not keep the input lock.
+class CancelAll : public ScreenFixture {};
+
+TEST_F(CancelAll, AClosingPopUpOpensNoShopAndLeavesNoLock) {
+    Run("seconds 1");
+    ActionManager* screens = ActionManager::Instance();
+    screens->ShowLowCoinPopUp();
+    Run("seconds 0.3");
+    ASSERT_EQ(Run("press OnPressGetCoins"), "ok");
+    screens->ShowAlertCanvas(false);
+    Run("seconds 0.5");
+    EXPECT_EQ(Get("lowCoinWarning.active"), "false");
+    EXPECT_EQ(Get("ShopPanel.active"), "false");
+    EXPECT_EQ(Get("ActionManager.buttonPressed"), "false");
+}
+
+TEST_F(CancelAll, AClosingDefaulterGuideStartsNoLevelAndLeavesNoLock) {
+    Run("seconds 1");
+    ActionManager* screens = ActionManager::Instance();
+    screens->ShowGameTypeInfo();
+    Run("seconds 0.3");
+    ASSERT_EQ(Run("press OnPressOk"), "ok");
+    const int levels = LevelsLoaded();
+    ASSERT_EQ(Run("press OnPressOk"), "ok");
+    screens->ShowAlertCanvas(false);
+    Run("seconds 2");
+    EXPECT_EQ(Get("GuideObj2.active"), "false");
+    EXPECT_EQ(LevelsLoaded(), levels);
+    EXPECT_EQ(Get("MenuPanel.active"), "true");
+    EXPECT_EQ(Get("ActionManager.buttonPressed"), "false");
+}
+
 }  // namespace
