@@ -93,6 +93,16 @@ SdlPlatform::SdlPlatform(WindowOptions options, std::string dataDir,
         return;
     }
     sdlStarted_ = true;
+    // With no display SDL falls back to its offscreen driver, and the game would run in a window
+    // nobody can see; that driver is only right when asked for (tests, benchmarks).
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    const char* driver = SDL_GetCurrentVideoDriver();
+    bool invisible = driver != nullptr && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+    if (invisible && (asked == nullptr || *asked == 0)) {
+        error_ = "twinlane: no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set); "
+                 "run it headless: twinlane --headless --script -";
+        return;
+    }
     if (options_.fitToDisplay) FitToDisplay();
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;

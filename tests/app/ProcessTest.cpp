@@ -102,3 +102,17 @@ TEST(Twinlane, AnUnwritableDataFolderIsReportedOnceAndPlayGoesOn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Twinlane, WithoutADisplayTheWindowSaysSoAndNamesTheHeadlessCommand) {
+    testsupport::TempDir data;
+    // Empty values count as unset, also for SDL: no X server, no Wayland, no driver asked for.
+    ProcessResult r = RunProcess(TWINLANE_BINARY, {"--data-dir", data.str()}, {},
+                                 {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=", "SDL_AUDIODRIVER=dummy"});
+    EXPECT_EQ(r.exitCode, 1) << "the game must not run on in a window nobody sees";
+    EXPECT_NE(r.err.find("twinlane: no display"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("twinlane --headless --script -"), std::string::npos) << r.err;
+}
+
+}  // namespace
