@@ -26,6 +26,8 @@ public:
 
     void InitializeAds();
     bool IsRewardedAdReady() const;
+    // An ad is on the screen: the back key is the ad's, not the screens'.
+    bool IsShowingAd() const { return adService && adService->IsShowing(); }
     void ShowRewardedVideo();
     void ShowShopRewardedAd();
     void RewardedAdButtonStatus();

@@ -23,6 +23,9 @@ public:
     virtual bool IsInitialized() const = 0;
     virtual bool IsReady(std::string_view placementId) const = 0;
     virtual void Show(std::string_view placementId) = 0;
+    // True while an ad covers the game and its input belongs to the ad. A network SDK shows its
+    // ads in a screen of its own, which takes the back key itself; it can leave this false.
+    virtual bool IsShowing() const { return false; }
     virtual void AddListener(AdListener& listener) = 0;
     virtual void RemoveListener(AdListener& listener) = 0;
     // Called once per frame on the main thread; the service delivers its pending callbacks here.

@@ -32,7 +32,7 @@ public:
 
     void SetMode(Mode m);
     Mode mode() const { return currentMode; }
-    bool isShowing() const { return showing; }
+    bool IsShowing() const override { return showing; }
     // Parses "ready", "skip", "fail" or "none".
     static bool ParseMode(std::string_view text, Mode& out);
 

@@ -463,6 +463,7 @@ void ActionManager::OnPressGetCoins() {
 void ActionManager::QuitPanelStatus() {
     if (!engine::Input::GetKeyDown(engine::KeyCode::Escape)) return;
     if (GameplayManager::Instance()->isPlaying) return;
+    if (AdManager::Instance()->IsShowingAd()) return;
     if (!IsActive(MenuPanel) && !IsActive(SwitchLevelPanel)) return;
     if (IsActive(ShopPanel)) {
         OnCloseStore();

@@ -49,6 +49,9 @@ void ScrollRectSnap::Start() {
         }
     }
     levels->levelType = last;
+    // The first activation came while the scene was still being built, before the menu's star
+    // label was wired: show the saved total now that it is.
+    ActionManager::Instance()->SetStars();
 }
 
 void ScrollRectSnap::OnEnable() {

@@ -287,11 +287,11 @@ TEST(HouseAds, TheCardCountsDownAndItsSkipButtonSkips) {
     Pump(ads, ads.loadSeconds);
     ads.Show("rewardedVideo");
     Pump(ads, 2);
-    ASSERT_TRUE(ads.isShowing());
+    ASSERT_TRUE(ads.IsShowing());
     ads.Skip();
     Pump(ads, 0.1f);
     EXPECT_EQ(listener.calls, (std::vector<std::string>{"ready", "started", "skipped"}));
-    EXPECT_FALSE(ads.isShowing());
+    EXPECT_FALSE(ads.IsShowing());
 }
 
 TEST(HouseAds, WithNothingToShowNoAdGetsReadyAndShowingFailsWithoutStarting) {

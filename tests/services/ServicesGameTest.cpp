@@ -133,6 +133,18 @@ TEST_F(LevelEndAdTest, AWatchedAdCountsTheLevelsStarsIntoTheAccountAndBringsTheB
     EXPECT_EQ(Get("ActionManager.adWatched"), "true");
 }
 
+TEST_F(LevelEndAdTest, TheBackKeyDuringTheAdNeitherLeavesThePanelNorLosesTheStars) {
+    PanelWithStars(12);
+    Run("seconds 1");
+    ASSERT_EQ(Run("key escape"), "ok");
+    Run("seconds 2");  // Home would have faded the panel out by now
+    EXPECT_EQ(Get("SwitchLevelPanel.active"), "true");
+    EXPECT_EQ(Get("ActionManager.buttonPressed"), "false");
+    Run("seconds 4");
+    EXPECT_EQ(Run("prefs get CollectedStars"), "52");
+    EXPECT_EQ(Get("HomeButton.scaleX"), "1");
+}
+
 TEST_F(LevelEndAdTest, ASkippedOrFailedAdAddsNothingButTheButtonsComeBack) {
     for (const char* mode : {"skip", "fail"}) {
         SCOPED_TRACE(mode);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/levels/LevelManager.h"
 #include "game/shop/StarPurchase.h"
 #include "tests/services/AnalyticsLog.h"
 #include "tests/shop/ShopFixture.h"
@@ -74,23 +75,16 @@ TEST_F(LevelTypePurchaseTest, ASecondBuyPressDuringTheCountChargesNothingAndStar
     EXPECT_EQ(LevelStarts(), 1);
 }
 
-TEST_F(LevelTypePurchaseTest, StarsPaidAfterTheShopWasClosedDuringTheAdAreShownAndChargedFromTheAccount) {
+TEST_F(LevelTypePurchaseTest, APurchaseChargesTheAccountEvenWhenTheMenuTotalLagsBehindIt) {
     StartWith({{"CollectedStars", 290}});
-    ASSERT_EQ(Run("press OnPressStore"), "ok");
-    Run("seconds 0.5");
-    ASSERT_EQ(Run("press buyButton"), "ok");
-    Run("seconds 1.5");
-    ASSERT_EQ(Run("key escape"), "ok");  // closes the shop under the ad
-    Run("seconds 6");                    // the ad ends and pays
-    ASSERT_EQ(Get("ShopPanel.active"), "false");
-    ASSERT_EQ(Stars(), 355);
-    EXPECT_EQ(Get("totalStarText.text"), "355");
-
+    // Stars arrive without the menu hearing of it (the menu total still reads 290).
+    LevelManager::Instance()->SetTotalStar(355);
+    ASSERT_EQ(Get("ActionManager.totalGameStar"), "290");
     ASSERT_EQ(Run("drag LevelTypeCarousel -300"), "ok");
     Run("seconds 1");
     ASSERT_EQ(Run("press LevelTypeCard2/button"), "ok");
     Run("seconds 0.6");
-    EXPECT_EQ(Stars(), 55);
+    EXPECT_EQ(Stars(), 55);  // not 290 - 300
     EXPECT_EQ(Get("totalStarText.text"), "55");
 }
 

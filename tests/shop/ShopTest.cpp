@@ -231,6 +231,23 @@ TEST_F(ShopTest, ASkippedShopAdPaysNothingAndLeavesThePackUsable) {
     EXPECT_EQ(Stars(), 165);
 }
 
+TEST_F(ShopTest, TheBackKeyDuringTheShopAdLeavesTheShopOpenAndThePackPays) {
+    StartWith({{"CollectedStars", 290}});
+    OpenShop();
+    ASSERT_EQ(Run("press buyButton"), "ok");
+    Run("seconds 1.5");
+    ASSERT_EQ(Run("key escape"), "ok");
+    EXPECT_EQ(Get("ShopPanel.active"), "true");
+    Run("seconds 6");
+    EXPECT_EQ(Stars(), 355);
+    EXPECT_EQ(Get("storeCoinText.text"), "355");
+    EXPECT_EQ(Get("ShopPanel.active"), "true");
+    ASSERT_EQ(Run("key escape"), "ok");  // with the ad gone the key closes the shop again
+    Run("seconds 0.5");
+    EXPECT_EQ(Get("ShopPanel.active"), "false");
+    EXPECT_EQ(Get("totalStarText.text"), "355");
+}
+
 TEST_F(ShopTest, WithoutAReadyAdTheBankHidesTheRewardedPack) {
     ASSERT_EQ(Run("ad mode none"), "ok");
     Run("seconds 2");

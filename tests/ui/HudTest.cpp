@@ -78,6 +78,14 @@ TEST_F(Hud, LicenseFlashGoesCyanAndBackThenHides) {
     EXPECT_NEAR(Float("l_Alert.alpha"), screens->cyanLite.a, 0.02f);
 }
 
+TEST_F(Hud, TheFirstMenuShowsTheSavedStarTotal) {
+    Run("prefs set CollectedStars 500");
+    RestartGame();
+    Run("seconds 1");
+    EXPECT_EQ(Get("totalStarText.text"), "500");
+    EXPECT_EQ(Get("ActionManager.totalGameStar"), "500");
+}
+
 TEST_F(Hud, ClosingTheShopShowsTheStoredStarTotalOnTheMenu) {
     Run("seconds 1");
     ASSERT_EQ(Get("totalStarText.text"), "0");
