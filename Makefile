@@ -4,7 +4,7 @@ JOBS      ?= $(shell nproc)
 CMAKE_GEN ?= -G Ninja
 
 # Tests that open a real SDL window (an X server: Xvfb).
-REAL_WINDOW_TESTS = ^(WindowDraw|WindowInput|RealWindow)\.
+REAL_WINDOW_TESTS = ^(Window[A-Za-z]*|RealWindow)\.
 
 .PHONY: run test deps release debug install asan bench verify-levels fuzz fuzz-build fuzz-smoke format clean
 
