@@ -6,7 +6,7 @@
 
 #include "engine/Application.h"
 #include "engine/Engine.h"
-#include "engine/Inspect.h"
+#include "engine/FieldRegistry.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/Render.h"

@@ -21,7 +21,7 @@
 #include "app/Game.h"
 #include "app/bot/BotRun.h"
 #include "engine/Engine.h"
-#include "engine/Inspect.h"
+#include "engine/FieldRegistry.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "engine/Audio.h"
 #include "engine/DrawList.h"
 #include "engine/Input.h"
-#include "engine/Inspect.h"
+#include "engine/FieldRegistry.h"
 #include "engine/Log.h"
 #include "engine/Physics.h"
 #include "engine/Platform.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/Audio.h"
-#include "engine/Inspect.h"
+#include "engine/FieldRegistry.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/Scene.h"

@@ -1,7 +1,7 @@
 #include <string>
 
 #include "engine/Engine.h"
-#include "engine/Inspect.h"
+#include "engine/FieldRegistry.h"
 #include "engine/Physics.h"
 #include "engine/Render.h"
 #include "game/core/GameplayManager.h"

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "engine/Handle.h"
-#include "engine/Inspect.h"
+#include "engine/FieldRegistry.h"
 
 namespace engine {
 class Scene;

@@ -1,5 +1,5 @@
 #include "engine/Engine.h"
-#include "engine/Inspect.h"
+#include "engine/FieldRegistry.h"
 #include "game/scenery/EffectManager.h"
 #include "game/scenery/PropManager.h"
 #include "game/scenery/RoadManager.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/Engine.h"
-#include "engine/Inspect.h"
+#include "engine/FieldRegistry.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/Render.h"

@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Inspect.h"
+#include "engine/FieldRegistry.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/Render.h"

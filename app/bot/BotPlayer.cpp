@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Inspect.h"
+#include "engine/FieldRegistry.h"
 #include "engine/Object.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"

@@ -12,7 +12,7 @@
 #include "app/Game.h"
 #include "app/bot/BotRun.h"
 #include "engine/Engine.h"
-#include "engine/Inspect.h"
+#include "engine/FieldRegistry.h"
 #include "engine/Prefs.h"
 #include "engine/Ui.h"
 #include "platform/headless/ScriptedInput.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/Inspect.h"
+#include "engine/FieldRegistry.h"
 
 #include "game/traffic/CarSelect.h"
 #include "game/traffic/Lane.h"

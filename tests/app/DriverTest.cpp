@@ -9,7 +9,7 @@
 #include "app/Game.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
-#include "engine/Inspect.h"
+#include "engine/FieldRegistry.h"
 #include "engine/Log.h"
 #include "engine/Render.h"
 #include "engine/Time.h"

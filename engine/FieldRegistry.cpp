@@ -1,4 +1,4 @@
-#include "engine/Inspect.h"
+#include "engine/FieldRegistry.h"
 
 #include <cmath>
 #include <cstdio>

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Inspect.h"
+#include "engine/FieldRegistry.h"
 #include "game/ui/ActionManager.h"
 #include "game/ui/ScrollRectSnap.h"
 #include "scene/ui/UiScreens.h"
