@@ -2,10 +2,9 @@
 // to the card, store the new total and the unlock at once, then start a level.
 #include <string>
 
-#include "engine/Math.h"
-#include "engine/Time.h"
 #include "game/audio/AudioManager.h"
 #include "game/levels/LevelManager.h"
+#include "game/shop/StarCounter.h"
 #include "game/shop/StarPurchase.h"
 #include "game/ui/ActionManager.h"
 
@@ -41,16 +40,11 @@ engine::Routine ActionManager::StarValueLerp(float waitTime, engine::Ref<engine:
                                              engine::Ref<engine::GameObject> toPosition,
                                              std::function<void()> onComplete) {
     co_await engine::WaitSeconds{waitTime};
-    float i = 0;
-    const float rate = speed / time;
-    for (;;) {
-        i += engine::Time::deltaTime() * rate;
-        changeThisValue = engine::Mathf::Lerp(start, end, engine::Mathf::Clamp01(i));
-        if (auto* t = textToChange.get()) t->text = std::to_string(static_cast<int>(changeThisValue));
-        if (fromPosition && toPosition) CoinUiToUi(fromPosition.get(), toPosition.get());
-        co_await engine::WaitFrame{};
-        if (i >= 1) break;
-    }
+    co_await starcount::Count(textToChange, changeThisValue, start, end, time, speed,
+                              [this, fromPosition, toPosition] {
+                                  if (fromPosition && toPosition)
+                                      CoinUiToUi(fromPosition.get(), toPosition.get());
+                              });
     if (onComplete) onComplete();
 }
 

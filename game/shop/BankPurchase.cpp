@@ -2,12 +2,11 @@
 
 #include <string>
 
-#include "engine/Math.h"
 #include "engine/Scene.h"
-#include "engine/Time.h"
 #include "engine/Tween.h"
 #include "game/levels/LevelManager.h"
 #include "game/services/AdManager.h"
+#include "game/shop/StarCounter.h"
 #include "game/ui/ActionManager.h"
 
 namespace {
@@ -157,18 +156,8 @@ void BankPurchase::UpdateStarStatus(int numberToChange, int to, int from) {
 
 engine::Routine BankPurchase::StarValueLerp(engine::Ref<engine::Text> textToChange, float changeThisValue,
                                             float start, float end, float time, float speed) {
-    float i = 0;
-    const float rate = speed / time;
-    for (;;) {
-        i += engine::Time::deltaTime() * rate;
-        changeThisValue = engine::Mathf::Lerp(start, end, engine::Mathf::Clamp01(i));
-        if (auto* t = textToChange.get()) t->text = std::to_string(static_cast<int>(changeThisValue));
-        co_await engine::WaitFrame{};
-        if (i >= 1) break;
-    }
-    const int stars = LevelManager::Instance()->GetStars();
-    if (auto* t = textToChange.get()) t->text = std::to_string(stars);
-    if (auto* t = ActionManager::Instance()->totalStarCountText.get()) t->text = std::to_string(stars);
+    co_await starcount::Count(textToChange, changeThisValue, start, end, time, speed);
+    starcount::ShowAccount(textToChange);
     if (bankPack == ShopManager::BankPack::OneAd) {
         engine::Ref<engine::GameObject> self(&gameObject());
         engine::Tweens::ScaleY(gameObject(), 0, kFoldSeconds).SetOnComplete([self] {

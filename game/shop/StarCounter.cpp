@@ -1,0 +1,14 @@
+#include "game/shop/StarCounter.h"
+
+#include "game/levels/LevelManager.h"
+#include "game/ui/ActionManager.h"
+
+namespace starcount {
+
+void ShowAccount(engine::Ref<engine::Text> label) {
+    const int stars = LevelManager::Instance()->GetStars();
+    if (auto* t = label.get()) t->text = std::to_string(stars);
+    if (auto* t = ActionManager::Instance()->totalStarCountText.get()) t->text = std::to_string(stars);
+}
+
+}  // namespace starcount
