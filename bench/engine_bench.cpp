@@ -6,49 +6,15 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/EngineBench.h"
 #include "engine/Engine.h"
 
 using namespace engine;
+using bench::BenchPlatform;
+using bench::Mover;
+using bench::QuietConfig;
 
 namespace {
-
-class NullAudio : public AudioDevice {
-public:
-    void Play(uint32_t, ClipId, bool, float) override {}
-    void Stop(uint32_t) override {}
-    void SetVolume(uint32_t, float) override {}
-    bool IsPlaying(uint32_t) override { return false; }
-    void PlayOneShot(uint32_t, ClipId, float) override {}
-};
-
-class BenchPlatform : public Platform {
-public:
-    NullAudio device;
-    void PollInput(InputState&) override {}
-    void Render(Scene&) override {}
-    AudioDevice& audio() override { return device; }
-    bool OpenURL(const std::string&) override { return false; }
-    bool SaveScreenshot(Scene&, const std::string&) override { return false; }
-    std::string DefaultDataDir() override { return {}; }
-    double NowSeconds() override { return 0; }
-};
-
-EngineConfig Quiet() {
-    EngineConfig c;
-    c.memoryStore = true;
-    c.echoLog = false;
-    return c;
-}
-
-struct Mover : Component {
-    float speed = 8;
-    void Update() override {
-        Vec3 p = transform().position();
-        p.y -= speed * Time::deltaTime();
-        if (p.y < -30) p.y += 60;
-        transform().SetPosition(p);
-    }
-};
 
 // Traffic-like boxes in four lanes, 12 units apart along a lane as traffic sets are, on as many
 // copies of the road side by side as the count needs, and one dynamic player body.
@@ -71,7 +37,7 @@ void BuildRoad(Scene& scene, int objects, bool sprites) {
 
 void BM_FrameStep(benchmark::State& state) {
     BenchPlatform p;
-    Engine e(p, Quiet());
+    Engine e(p, QuietConfig());
     BuildRoad(e.scene(), int(state.range(0)), true);
     for (int i = 0; i < 120; ++i) e.Frame(1.f / 60);
     for (auto _ : state) e.Frame(1.f / 60);
@@ -80,7 +46,7 @@ BENCHMARK(BM_FrameStep)->Arg(50)->Arg(200);
 
 void BM_TriggerStep(benchmark::State& state) {
     BenchPlatform p;
-    Engine e(p, Quiet());
+    Engine e(p, QuietConfig());
     BuildRoad(e.scene(), int(state.range(0)), false);
     for (int i = 0; i < 120; ++i) e.Frame(1.f / 60);
     for (auto _ : state) {
@@ -92,7 +58,7 @@ BENCHMARK(BM_TriggerStep)->Arg(50)->Arg(200);
 
 void BM_TweenStep(benchmark::State& state) {
     BenchPlatform p;
-    Engine e(p, Quiet());
+    Engine e(p, QuietConfig());
     GameObject& go = e.scene().CreateObject("Panel");
     for (int i = 0; i < state.range(0); ++i) Tweens::ScaleX(go, 2, 1).SetLoopPingPong().SetEase(Ease::OutBack);
     e.Frame(1.f / 60);

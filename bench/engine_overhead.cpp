@@ -9,6 +9,7 @@
 #include <ctime>
 #include <new>
 
+#include "bench/EngineBench.h"
 #include "engine/Engine.h"
 
 namespace {
@@ -37,40 +38,10 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 using namespace engine;
+using bench::BenchPlatform;
+using bench::Mover;
 
 namespace {
-
-class NullAudio : public AudioDevice {
-public:
-    void Play(uint32_t, ClipId, bool, float) override {}
-    void Stop(uint32_t) override {}
-    void SetVolume(uint32_t, float) override {}
-    bool IsPlaying(uint32_t) override { return false; }
-    void PlayOneShot(uint32_t, ClipId, float) override {}
-};
-
-class BenchPlatform : public Platform {
-public:
-    NullAudio device;
-    void PollInput(InputState&) override {}
-    void Render(Scene&) override {}
-    AudioDevice& audio() override { return device; }
-    bool OpenURL(const std::string&) override { return false; }
-    bool SaveScreenshot(Scene&, const std::string&) override { return false; }
-    std::string DefaultDataDir() override { return {}; }
-    double NowSeconds() override { return 0; }
-};
-
-// Scrolls down and wraps, like road tiles and traffic.
-struct Mover : Component {
-    float speed = 10;
-    void Update() override {
-        Vec3 p = transform().position();
-        p.y -= speed * Time::deltaTime();
-        if (p.y < -30) p.y += 60;
-        transform().SetPosition(p);
-    }
-};
 
 struct Counter : Component {
     int hits = 0;
@@ -123,10 +94,7 @@ struct Spawner : Component {
 
 int main() {
     BenchPlatform platform;
-    EngineConfig cfg;
-    cfg.memoryStore = true;
-    cfg.echoLog = false;
-    Engine engine(platform, cfg);
+    Engine engine(platform, bench::QuietConfig());
     Scene& scene = engine.scene();
     GameObject& cam = scene.CreateObject("Main Camera");
     cam.AddComponent<Camera>().orthographicSize = 24;

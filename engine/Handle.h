@@ -7,13 +7,17 @@
 
 namespace engine {
 
-struct ObjectId {
+// A slot in a pool and the generation the slot had; the tag keeps ids of different pools apart.
+template <class Tag>
+struct SlotId {
     uint32_t index = UINT32_MAX;
     uint32_t generation = 0;
 
     constexpr bool valid() const { return index != UINT32_MAX; }
-    constexpr bool operator==(const ObjectId&) const = default;
+    constexpr bool operator==(const SlotId&) const = default;
 };
+
+using ObjectId = SlotId<struct ObjectTag>;
 
 class GameObject;
 class Component;

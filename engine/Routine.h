@@ -26,12 +26,7 @@
 
 namespace engine {
 
-struct RoutineHandle {
-    uint32_t index = UINT32_MAX;
-    uint32_t generation = 0;
-    constexpr bool valid() const { return index != UINT32_MAX; }
-    constexpr bool operator==(const RoutineHandle&) const = default;
-};
+using RoutineHandle = SlotId<struct RoutineTag>;
 
 namespace detail {
 void* RoutineFrameAlloc(std::size_t size);
@@ -140,36 +135,34 @@ struct WaitSeconds {
     void await_resume() const noexcept {}
 };
 
-template <class F>
-struct WaitWhile {
+namespace detail {
+// Checked once per frame: While waits as long as the condition holds, Until until it holds.
+template <class F, WaitKind Kind>
+struct WaitOn {
     F pred;
-    explicit WaitWhile(F f) : pred(std::move(f)) {}
+    explicit WaitOn(F f) : pred(std::move(f)) {}
 
-    bool await_ready() { return !bool(pred()); }
+    bool await_ready() { return bool(pred()) == (Kind == WaitKind::Until); }
     void await_suspend(Routine::Handle h) {
         auto* s = h.promise().slot;
-        s->pred = [](void* c) { return bool(static_cast<WaitWhile*>(c)->pred()); };
+        s->pred = [](void* c) { return bool(static_cast<WaitOn*>(c)->pred()); };
         s->predCtx = this;
-        s->Wait(detail::WaitKind::While);
+        s->Wait(Kind);
     }
     void await_resume() const noexcept {}
+};
+}  // namespace detail
+
+template <class F>
+struct WaitWhile : detail::WaitOn<F, detail::WaitKind::While> {
+    using detail::WaitOn<F, detail::WaitKind::While>::WaitOn;
 };
 template <class F>
 WaitWhile(F) -> WaitWhile<F>;
 
 template <class F>
-struct WaitUntil {
-    F pred;
-    explicit WaitUntil(F f) : pred(std::move(f)) {}
-
-    bool await_ready() { return bool(pred()); }
-    void await_suspend(Routine::Handle h) {
-        auto* s = h.promise().slot;
-        s->pred = [](void* c) { return bool(static_cast<WaitUntil*>(c)->pred()); };
-        s->predCtx = this;
-        s->Wait(detail::WaitKind::Until);
-    }
-    void await_resume() const noexcept {}
+struct WaitUntil : detail::WaitOn<F, detail::WaitKind::Until> {
+    using detail::WaitOn<F, detail::WaitKind::Until>::WaitOn;
 };
 template <class F>
 WaitUntil(F) -> WaitUntil<F>;

@@ -100,33 +100,34 @@ void Scene::RegisterComponent(Component* c) {
     components_.push_back(c);
 }
 
+// Whether a hook of c runs in this frame: c has started (or, for Start, has not), is alive, was
+// made before this frame, and is enabled on an active object. The object is read only once c is
+// known to be alive.
+bool Scene::Due(const Component& c, bool started, uint64_t frame) {
+    if (c.started_ != started || c.dead_ || c.createdFrame_ >= frame) return false;
+    const GameObject& o = *c.gameObject_;
+    return c.enabled && o.activeInHierarchy_ && !o.destroyed_;
+}
+
 void Scene::RunStartAndUpdate(uint64_t frame) {
     // Index loops throughout: hooks may create objects (their components join the end and
     // wait for the next frame).
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];
-        if (c->started_ || c->dead_ || c->createdFrame_ >= frame) continue;
-        GameObject& o = *c->gameObject_;
-        if (!c->enabled || !o.activeInHierarchy_ || o.destroyed_) continue;
+        if (!Due(*c, false, frame)) continue;
         c->started_ = true;
         c->Start();
     }
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];
-        if (!c->started_ || c->dead_ || c->createdFrame_ >= frame) continue;
-        GameObject& o = *c->gameObject_;
-        if (!c->enabled || !o.activeInHierarchy_ || o.destroyed_) continue;
-        c->Update();
+        if (Due(*c, true, frame)) c->Update();
     }
 }
 
 void Scene::RunLateUpdate(uint64_t frame) {
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];
-        if (!c->started_ || c->dead_ || c->createdFrame_ >= frame) continue;
-        GameObject& o = *c->gameObject_;
-        if (!c->enabled || !o.activeInHierarchy_ || o.destroyed_) continue;
-        c->LateUpdate();
+        if (Due(*c, true, frame)) c->LateUpdate();
     }
 }
 

@@ -88,6 +88,7 @@ private:
 
     void RegisterComponent(Component* c);
     void DeleteTree(GameObject* obj);
+    static bool Due(const Component& c, bool started, uint64_t frame);
 
     Engine& engine_;
     std::vector<Slot> slots_;

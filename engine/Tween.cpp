@@ -76,52 +76,22 @@ void Tween::Apply(float e) {
     // At the end the target value itself, not a + (b - a) * 1, which can be off by an ulp.
     auto lerp = [e](float a, float b) { return e == 1 ? b : a + (b - a) * e; };
     auto lerp3 = [e](Vec3 a, Vec3 b) { return e == 1 ? b : Vec3::Lerp(a, b, e); };
+    // One-axis kinds keep their start and target in from.x and to.x and leave the other axes be.
+    auto oneAxis = [&](Vec3 v, float Vec3::*component) {
+        v.*component = lerp(from.x, to.x);
+        return v;
+    };
     switch (kind) {
         case TweenKind::Move: tr.SetPosition(lerp3(from, to)); break;
         case TweenKind::MoveLocal: tr.SetLocalPosition(lerp3(from, to)); break;
-        case TweenKind::MoveX: {
-            Vec3 p = tr.position();
-            p.x = lerp(from.x, to.x);
-            tr.SetPosition(p);
-            break;
-        }
-        case TweenKind::MoveY: {
-            Vec3 p = tr.position();
-            p.y = lerp(from.x, to.x);
-            tr.SetPosition(p);
-            break;
-        }
-        case TweenKind::MoveLocalX: {
-            Vec3 p = tr.localPosition();
-            p.x = lerp(from.x, to.x);
-            tr.SetLocalPosition(p);
-            break;
-        }
-        case TweenKind::MoveLocalY: {
-            Vec3 p = tr.localPosition();
-            p.y = lerp(from.x, to.x);
-            tr.SetLocalPosition(p);
-            break;
-        }
+        case TweenKind::MoveX: tr.SetPosition(oneAxis(tr.position(), &Vec3::x)); break;
+        case TweenKind::MoveY: tr.SetPosition(oneAxis(tr.position(), &Vec3::y)); break;
+        case TweenKind::MoveLocalX: tr.SetLocalPosition(oneAxis(tr.localPosition(), &Vec3::x)); break;
+        case TweenKind::MoveLocalY: tr.SetLocalPosition(oneAxis(tr.localPosition(), &Vec3::y)); break;
         case TweenKind::Scale: tr.SetLocalScale(lerp3(from, to)); break;
-        case TweenKind::ScaleX: {
-            Vec3 s = tr.localScale();
-            s.x = lerp(from.x, to.x);
-            tr.SetLocalScale(s);
-            break;
-        }
-        case TweenKind::ScaleY: {
-            Vec3 s = tr.localScale();
-            s.y = lerp(from.x, to.x);
-            tr.SetLocalScale(s);
-            break;
-        }
-        case TweenKind::RotateZ: {
-            Vec3 r = tr.localEulerAngles();
-            r.z = lerp(from.x, to.x);
-            tr.SetLocalEulerAngles(r);
-            break;
-        }
+        case TweenKind::ScaleX: tr.SetLocalScale(oneAxis(tr.localScale(), &Vec3::x)); break;
+        case TweenKind::ScaleY: tr.SetLocalScale(oneAxis(tr.localScale(), &Vec3::y)); break;
+        case TweenKind::RotateZ: tr.SetLocalEulerAngles(oneAxis(tr.localEulerAngles(), &Vec3::z)); break;
         case TweenKind::RotateAround: {
             // Incremental, so it composes with whatever else turns the object.
             float now = angle * e, d = now - appliedAngle;
@@ -344,55 +314,41 @@ namespace {
 TweenSystem& Sys() { return Engine::Require().tweens(); }
 }  // namespace
 
-Tween& Tweens::Move(GameObject& obj, Vec3 to, float time) {
-    Tween& t = Sys().Create(TweenKind::Move, obj, time);
+// One-axis kinds keep their target in to.x.
+Tween& Tweens::CreateTo(TweenKind kind, GameObject& obj, Vec3 to, float time) {
+    Tween& t = Sys().Create(kind, obj, time);
     t.to = to;
     return t;
+}
+Tween& Tweens::Move(GameObject& obj, Vec3 to, float time) {
+    return CreateTo(TweenKind::Move, obj, to, time);
 }
 Tween& Tweens::MoveLocal(GameObject& obj, Vec3 to, float time) {
-    Tween& t = Sys().Create(TweenKind::MoveLocal, obj, time);
-    t.to = to;
-    return t;
+    return CreateTo(TweenKind::MoveLocal, obj, to, time);
 }
 Tween& Tweens::MoveX(GameObject& obj, float x, float time) {
-    Tween& t = Sys().Create(TweenKind::MoveX, obj, time);
-    t.to = {x, 0, 0};
-    return t;
+    return CreateTo(TweenKind::MoveX, obj, {x, 0, 0}, time);
 }
 Tween& Tweens::MoveY(GameObject& obj, float y, float time) {
-    Tween& t = Sys().Create(TweenKind::MoveY, obj, time);
-    t.to = {y, 0, 0};
-    return t;
+    return CreateTo(TweenKind::MoveY, obj, {y, 0, 0}, time);
 }
 Tween& Tweens::MoveLocalX(GameObject& obj, float x, float time) {
-    Tween& t = Sys().Create(TweenKind::MoveLocalX, obj, time);
-    t.to = {x, 0, 0};
-    return t;
+    return CreateTo(TweenKind::MoveLocalX, obj, {x, 0, 0}, time);
 }
 Tween& Tweens::MoveLocalY(GameObject& obj, float y, float time) {
-    Tween& t = Sys().Create(TweenKind::MoveLocalY, obj, time);
-    t.to = {y, 0, 0};
-    return t;
+    return CreateTo(TweenKind::MoveLocalY, obj, {y, 0, 0}, time);
 }
 Tween& Tweens::Scale(GameObject& obj, Vec3 to, float time) {
-    Tween& t = Sys().Create(TweenKind::Scale, obj, time);
-    t.to = to;
-    return t;
+    return CreateTo(TweenKind::Scale, obj, to, time);
 }
 Tween& Tweens::ScaleX(GameObject& obj, float x, float time) {
-    Tween& t = Sys().Create(TweenKind::ScaleX, obj, time);
-    t.to = {x, 0, 0};
-    return t;
+    return CreateTo(TweenKind::ScaleX, obj, {x, 0, 0}, time);
 }
 Tween& Tweens::ScaleY(GameObject& obj, float y, float time) {
-    Tween& t = Sys().Create(TweenKind::ScaleY, obj, time);
-    t.to = {y, 0, 0};
-    return t;
+    return CreateTo(TweenKind::ScaleY, obj, {y, 0, 0}, time);
 }
 Tween& Tweens::RotateZ(GameObject& obj, float degrees, float time) {
-    Tween& t = Sys().Create(TweenKind::RotateZ, obj, time);
-    t.to = {degrees, 0, 0};
-    return t;
+    return CreateTo(TweenKind::RotateZ, obj, {degrees, 0, 0}, time);
 }
 Tween& Tweens::RotateAround(GameObject& obj, Vec3 axis, float degrees, float time) {
     Tween& t = Sys().Create(TweenKind::RotateAround, obj, time);

@@ -159,6 +159,9 @@ public:
     static void CancelAll(bool callOnComplete);
     static bool IsTweening(GameObject& obj);
     static bool IsTweening(TweenId id);
+
+private:
+    static Tween& CreateTo(TweenKind kind, GameObject& obj, Vec3 to, float time);  // Create, then set `to`
 };
 
 }  // namespace engine

@@ -16,22 +16,34 @@ float Rate(float time, float speed) {
     return (1.0f / time) * speed;
 }
 
-engine::Routine MoveRoutine(float waitTime, engine::Ref<engine::GameObject> obj, engine::Vec3 start,
-                            engine::Vec3 end, float time, float speed, bool withCallback,
-                            float waitOnCallback, std::function<void(bool)> callback) {
+// Waits waitTime, then steps: apply(target, t) puts the value at t on the target. `reached` is
+// set once the end value went on and its frame has passed; a target that goes away ends the
+// routine without it.
+template <class T, class Apply>
+engine::Routine Interpolate(float waitTime, float time, float speed, engine::Ref<T> target, bool& reached,
+                            Apply apply) {
     co_await engine::WaitSeconds{waitTime};
     float i = 0;
     const float rate = Rate(time, speed);
     while (true) {
         i += engine::Time::deltaTime() * rate;
-        engine::GameObject* target = obj.get();
-        if (target == nullptr) co_return;
-        const float t = std::min(i, 1.0f);
-        target->transform().SetPosition(start + (end - start) * t);
+        T* live = target.get();
+        if (live == nullptr) co_return;
+        apply(*live, std::min(i, 1.0f));
         co_await engine::WaitFrame{};
         if (i >= 1) break;
     }
-    if (!withCallback) co_return;
+    reached = true;
+}
+
+engine::Routine MoveRoutine(float waitTime, engine::Ref<engine::GameObject> obj, engine::Vec3 start,
+                            engine::Vec3 end, float time, float speed, bool withCallback,
+                            float waitOnCallback, std::function<void(bool)> callback) {
+    bool reached = false;
+    co_await Interpolate(waitTime, time, speed, obj, reached, [&](engine::GameObject& target, float t) {
+        target.transform().SetPosition(start + (end - start) * t);
+    });
+    if (!reached || !withCallback) co_return;
     co_await engine::WaitSeconds{waitOnCallback};
     if (callback) callback(true);
 }
@@ -39,20 +51,12 @@ engine::Routine MoveRoutine(float waitTime, engine::Ref<engine::GameObject> obj,
 engine::Routine ScaleRoutine(float waitTime, engine::Ref<engine::GameObject> obj, engine::Vec2 startScale,
                              engine::Vec2 endScale, float time, float speed,
                              std::function<void()> onComplete) {
-    co_await engine::WaitSeconds{waitTime};
-    float i = 0;
-    const float rate = Rate(time, speed);
-    while (true) {
-        i += engine::Time::deltaTime() * rate;
-        engine::GameObject* target = obj.get();
-        if (target == nullptr) co_return;
-        const float t = std::min(i, 1.0f);
+    bool reached = false;
+    co_await Interpolate(waitTime, time, speed, obj, reached, [&](engine::GameObject& target, float t) {
         const engine::Vec2 s = startScale + (endScale - startScale) * t;
-        target->transform().SetLocalScale(engine::Vec3{s.x, s.y, 0});
-        co_await engine::WaitFrame{};
-        if (i >= 1) break;
-    }
-    if (onComplete) onComplete();
+        target.transform().SetLocalScale(engine::Vec3{s.x, s.y, 0});
+    });
+    if (reached && onComplete) onComplete();
 }
 
 engine::Routine ColorRoutine(float waitTime, engine::Ref<engine::Image> image, float start, float end,
@@ -61,18 +65,10 @@ engine::Routine ColorRoutine(float waitTime, engine::Ref<engine::Image> image, f
     // does not leak in.
     if (image.get() == nullptr) co_return;
     const engine::Color kept = image.get()->color;
-    co_await engine::WaitSeconds{waitTime};
-    float i = 0;
-    const float rate = Rate(time, speed);
-    while (true) {
-        i += engine::Time::deltaTime() * rate;
-        engine::Image* target = image.get();
-        if (target == nullptr) co_return;
-        const float t = std::min(i, 1.0f);
-        target->color = engine::Color{kept.r, kept.g, kept.b, start + (end - start) * t};
-        co_await engine::WaitFrame{};
-        if (i >= 1) break;
-    }
+    bool reached = false;  // nothing follows the end value
+    co_await Interpolate(waitTime, time, speed, image, reached, [&](engine::Image& target, float t) {
+        target.color = engine::Color{kept.r, kept.g, kept.b, start + (end - start) * t};
+    });
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "engine/Application.h"
 #include "engine/Input.h"
@@ -41,9 +42,21 @@ constexpr Vec3 kOne{1, 1, 1};
 engine::Routine ActionManager::FadeInWithCallback(float waitTime, engine::Ref<engine::Image> image, float start,
                                                   float end, float time, float speed,
                                                   std::function<void()> onComplete) {
+    return Fade(fadingIn, waitTime, std::move(image), start, end, time, speed, std::move(onComplete));
+}
+
+engine::Routine ActionManager::FadeOutWithCallback(float waitTime, engine::Ref<engine::Image> image, float start,
+                                                   float end, float time, float speed,
+                                                   std::function<void()> onComplete) {
+    return Fade(fadingOut, waitTime, std::move(image), start, end, time, speed, std::move(onComplete));
+}
+
+engine::Routine ActionManager::Fade(bool& fading, float waitTime, engine::Ref<engine::Image> image,
+                                    float start, float end, float time, float speed,
+                                    std::function<void()> onComplete) {
     SetActive(transitionPanel, true);
     transitionCompleted = false;
-    fadingIn = true;
+    fading = true;
     const int fade = ++fadeSerial;
     const engine::Color colour = image ? image->color : engine::Color{};
     co_await engine::WaitSeconds{waitTime};
@@ -52,7 +65,7 @@ engine::Routine ActionManager::FadeInWithCallback(float waitTime, engine::Ref<en
     for (;;) {
         // A newer fade owns the cover now; stepping aside keeps the two from fighting over it.
         if (fade != fadeSerial) {
-            fadingIn = false;
+            fading = false;
             co_return;
         }
         progress += engine::Time::deltaTime() * rate;
@@ -62,39 +75,9 @@ engine::Routine ActionManager::FadeInWithCallback(float waitTime, engine::Ref<en
         co_await engine::WaitFrame{};
         if (progress >= 1) break;
     }
-    if (fade != fadeSerial) {
-        fadingIn = false;
-        co_return;
-    }
-    fadingIn = false;
-    if (onComplete) onComplete();
-}
-
-engine::Routine ActionManager::FadeOutWithCallback(float waitTime, engine::Ref<engine::Image> image, float start,
-                                                   float end, float time, float speed,
-                                                   std::function<void()> onComplete) {
-    SetActive(transitionPanel, true);
-    fadingOut = true;
-    transitionCompleted = false;
-    const int fade = ++fadeSerial;
-    const engine::Color colour = image ? image->color : engine::Color{};
-    co_await engine::WaitSeconds{waitTime};
-    float progress = 0;
-    const float rate = speed / time;
-    for (;;) {
-        if (fade != fadeSerial) {
-            fadingOut = false;
-            co_return;
-        }
-        progress += engine::Time::deltaTime() * rate;
-        if (engine::Image* img = image.get()) {
-            img->color = {colour.r, colour.g, colour.b, start + (end - start) * std::min(progress, 1.0f)};
-        }
-        co_await engine::WaitFrame{};
-        if (progress >= 1) break;
-    }
-    fadingOut = false;
-    // A fade-in started meanwhile keeps the cover up: do not take it away under it.
+    fading = false;
+    // Overtaken on its last frame: a fade-in started meanwhile keeps the cover up, so a fade-out
+    // must not take it away under it.
     if (fade != fadeSerial) co_return;
     if (onComplete) onComplete();
 }
@@ -281,27 +264,34 @@ void ActionManager::LevelChangedPressed() {
     }
 }
 
-void ActionManager::OnPressNext() {
-    if (buttonPressed) return;
+bool ActionManager::TakeSwitchLock() {
+    if (buttonPressed) return false;
     buttonPressed = true;
     switchSequenceRunning = true;
+    return true;
+}
+
+void ActionManager::ReleaseSwitchLock() {
+    GameplayManager::Instance()->reset = false;
+    buttonPressed = false;
+    switchSequenceRunning = false;
+}
+
+void ActionManager::OnPressNext() {
+    if (!TakeSwitchLock()) return;
     PlayButtonSound();
     StartRoutine(NextPressed());
 }
 
 void ActionManager::OnPressRetry() {
-    if (buttonPressed) return;
-    buttonPressed = true;
-    switchSequenceRunning = true;
+    if (!TakeSwitchLock()) return;
     AnalyticsManager::Instance()->RetryingLevel();
     PlayButtonSound();
     StartRoutine(RetryPressed());
 }
 
 void ActionManager::OnPressHome() {
-    if (buttonPressed) return;
-    buttonPressed = true;
-    switchSequenceRunning = true;
+    if (!TakeSwitchLock()) return;
     PlayButtonSound();
     StartRoutine(HomePressed());
 }
@@ -309,6 +299,10 @@ void ActionManager::OnPressHome() {
 void ActionManager::ResetScene() {
     GameplayManager::Instance()->LevelSwitch();
     ShowAlertCanvas(false);
+    ResetRoadsAndPools();
+}
+
+void ActionManager::ResetRoadsAndPools() {
     RoadManager::Instance()->ResetRoads();
     PropManager::Instance()->ResetRoadProps();
     ResetPooledStars();
@@ -321,9 +315,7 @@ engine::Routine ActionManager::NextPressed() {
     SetActive(SwitchLevelPanel, false);
     ResetScene();
     co_await engine::WaitSeconds{0.2f};
-    GameplayManager::Instance()->reset = false;
-    buttonPressed = false;
-    switchSequenceRunning = false;
+    ReleaseSwitchLock();
     StartRoutine(PlayPressed(0, true));
 }
 
@@ -334,9 +326,7 @@ engine::Routine ActionManager::RetryPressed() {
     co_await engine::WaitSeconds{0.2f};
     ResetScene();
     co_await engine::WaitSeconds{0.3f};
-    GameplayManager::Instance()->reset = false;
-    buttonPressed = false;
-    switchSequenceRunning = false;
+    ReleaseSwitchLock();
     StartRoutine(PlayPressed(0, true));
 }
 
@@ -350,15 +340,10 @@ engine::Routine ActionManager::HomePressed() {
     SetActive(GuideObj, game->newTypeUnlocked);
     SetActive(SwitchLevelPanel, false);
     MoveTopPanel({0, 400}, 0.5f);
-    RoadManager::Instance()->ResetRoads();
-    PropManager::Instance()->ResetRoadProps();
-    ResetPooledStars();
-    AdManager::Instance()->InitializeAds();
+    ResetRoadsAndPools();
     game->LevelSwitch();
     co_await engine::WaitSeconds{0.2f};
-    GameplayManager::Instance()->reset = false;
-    buttonPressed = false;
-    switchSequenceRunning = false;
+    ReleaseSwitchLock();
     StartFadeOut(0.5f);
     AudioManager* audio = AudioManager::Instance();
     audio->PlayMusic(audio->MenuMusic);
@@ -436,25 +421,22 @@ void ActionManager::ShowLowCoinPopUp() {
 }
 
 void ActionManager::CloseShowLowCoinPopUp() {
-    if (buttonPressed) return;
-    GameObject* popUp = lowCoinWarning.get();
-    if (popUp == nullptr) return;
-    buttonPressed = true;
-    Tweens::Scale(*popUp, kZero, 0.2f).SetOnComplete([this] {
-        ReleaseLockFromTween();
-        SetActive(lowCoinWarning, false);
-    });
+    CloseLowCoinPopUp(false);
 }
 
 void ActionManager::OnPressGetCoins() {
+    CloseLowCoinPopUp(true);
+}
+
+void ActionManager::CloseLowCoinPopUp(bool thenOpenStore) {
     if (buttonPressed) return;
     GameObject* popUp = lowCoinWarning.get();
     if (popUp == nullptr) return;
     buttonPressed = true;
-    Tweens::Scale(*popUp, kZero, 0.2f).SetOnComplete([this] {
+    Tweens::Scale(*popUp, kZero, 0.2f).SetOnComplete([this, thenOpenStore] {
         ReleaseLockFromTween();
         SetActive(lowCoinWarning, false);
-        if (!cancellingTweens) OnPressStore();
+        if (thenOpenStore && !cancellingTweens) OnPressStore();
     });
 }
 

@@ -187,12 +187,20 @@ private:
     int fadeSerial = 0;
 
     void PlayButtonSound();
+    // The cover's fade in either direction; `fading` (fadingIn or fadingOut) is held while it runs.
+    engine::Routine Fade(bool& fading, float waitTime, engine::Ref<engine::Image> image, float start,
+                         float end, float time, float speed, std::function<void()> onComplete);
     void StartFadeIn();
     void StartFadeOut(float waitTime);
+    // Next, Retry and Home hold the input lock from the press until their sequence has ended.
+    bool TakeSwitchLock();
+    void ReleaseSwitchLock();
     void ResetScene();
+    void ResetRoadsAndPools();
     // Releases the input lock from a tween's completion, unless a level switch is holding it.
     void ReleaseLockFromTween();
     void MoveTopPanel(engine::Vec2 to, float time);
+    void CloseLowCoinPopUp(bool thenOpenStore);
     void SetAlertColour(engine::Color colour);
     void PulseScale(engine::GameObject& target);
     engine::Routine DestroyWhenLanded(engine::Ref<engine::GameObject> star);
