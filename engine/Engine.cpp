@@ -147,16 +147,23 @@ const SpriteData& EmptySprite() {
     static const SpriteData empty;
     return empty;
 }
+
+// Sprites and clips are numbered index + 1 (0 = none) and named uniquely.
+template <class T>
+uint32_t IdByName(const std::vector<T>& items, std::string_view name) {
+    for (size_t i = 0; i < items.size(); ++i)
+        if (items[i].name == name) return uint32_t(i + 1);
+    return 0;
+}
 }  // namespace
 
 SpriteId Sprites::Register(std::string name, Bitmap rgba, float pixelsPerUnit, Vec2 pivot) {
     auto& reg = Engine::Require().sprites();
-    for (size_t i = 0; i < reg.sprites.size(); ++i)
-        if (reg.sprites[i].name == name) {
-            reg.sprites[i] = SpriteData{std::move(name), std::move(rgba), pixelsPerUnit, pivot};
-            ++reg.versions[i];
-            return SpriteId(i + 1);
-        }
+    if (SpriteId id = IdByName(reg.sprites, name)) {
+        reg.sprites[id - 1] = SpriteData{std::move(name), std::move(rgba), pixelsPerUnit, pivot};
+        ++reg.versions[id - 1];
+        return id;
+    }
     reg.sprites.push_back(SpriteData{std::move(name), std::move(rgba), pixelsPerUnit, pivot});
     reg.versions.push_back(1);
     return SpriteId(reg.sprites.size());
@@ -164,11 +171,7 @@ SpriteId Sprites::Register(std::string name, Bitmap rgba, float pixelsPerUnit, V
 
 SpriteId Sprites::Find(std::string_view name) {
     Engine* e = Engine::Current();
-    if (!e) return 0;
-    auto& v = e->sprites().sprites;
-    for (size_t i = 0; i < v.size(); ++i)
-        if (v[i].name == name) return SpriteId(i + 1);
-    return 0;
+    return e ? SpriteId(IdByName(e->sprites().sprites, name)) : 0;
 }
 
 const SpriteData& Sprites::Get(SpriteId id) {
@@ -189,22 +192,17 @@ uint32_t Sprites::Version(SpriteId id) {
 
 ClipId AudioClips::Register(AudioClip clip) {
     auto& v = Engine::Require().clips().clips;
-    for (size_t i = 0; i < v.size(); ++i)
-        if (v[i].name == clip.name) {
-            v[i] = std::move(clip);
-            return ClipId(i + 1);
-        }
+    if (ClipId id = IdByName(v, clip.name)) {
+        v[id - 1] = std::move(clip);
+        return id;
+    }
     v.push_back(std::move(clip));
     return ClipId(v.size());
 }
 
 ClipId AudioClips::Find(std::string_view name) {
     Engine* e = Engine::Current();
-    if (!e) return 0;
-    auto& v = e->clips().clips;
-    for (size_t i = 0; i < v.size(); ++i)
-        if (v[i].name == name) return ClipId(i + 1);
-    return 0;
+    return e ? ClipId(IdByName(e->clips().clips, name)) : 0;
 }
 
 const AudioClip& AudioClips::Get(ClipId id) {

@@ -38,21 +38,36 @@ std::string FormatValue(const Value& v) {
     return std::visit(V{}, v);
 }
 
+namespace {
+InspectorRegistry* CurrentRegistry() {
+    Engine* e = Engine::Current();
+    return e ? &e->inspector() : nullptr;
+}
+InspectorRegistry::Field* FindField(InspectorRegistry* r, std::string_view cls, std::string_view field) {
+    if (r)
+        for (auto& f : r->fields)
+            if (f.cls == cls && f.field == field) return &f;
+    return nullptr;
+}
+InspectorRegistry::Command* FindCommand(InspectorRegistry* r, std::string_view name) {
+    if (r)
+        for (auto& c : r->commands)
+            if (c.name == name) return &c;
+    return nullptr;
+}
+}  // namespace
+
 void Inspector::Register(std::string cls, std::string field, std::function<Value()> getter) {
-    auto& fields = Engine::Require().inspector().fields;
-    for (auto& f : fields)
-        if (f.cls == cls && f.field == field) {
-            f.getter = std::move(getter);
-            return;
-        }
-    fields.push_back({std::move(cls), std::move(field), std::move(getter)});
+    InspectorRegistry& reg = Engine::Require().inspector();
+    if (InspectorRegistry::Field* f = FindField(&reg, cls, field)) {
+        f->getter = std::move(getter);
+        return;
+    }
+    reg.fields.push_back({std::move(cls), std::move(field), std::move(getter)});
 }
 
 std::optional<Value> Inspector::Get(std::string_view cls, std::string_view field) {
-    Engine* e = Engine::Current();
-    if (!e) return std::nullopt;
-    for (auto& f : e->inspector().fields)
-        if (f.cls == cls && f.field == field) return f.getter();
+    if (InspectorRegistry::Field* f = FindField(CurrentRegistry(), cls, field)) return f->getter();
     return std::nullopt;
 }
 
@@ -73,29 +88,19 @@ std::vector<std::string> Inspector::Fields(std::string_view cls) {
 }
 
 void Inspector::RegisterCommand(std::string name, std::function<std::string(std::string_view)> fn) {
-    auto& cmds = Engine::Require().inspector().commands;
-    for (auto& c : cmds)
-        if (c.name == name) {
-            c.fn = std::move(fn);
-            return;
-        }
-    cmds.push_back({std::move(name), std::move(fn)});
+    InspectorRegistry& reg = Engine::Require().inspector();
+    if (InspectorRegistry::Command* c = FindCommand(&reg, name)) {
+        c->fn = std::move(fn);
+        return;
+    }
+    reg.commands.push_back({std::move(name), std::move(fn)});
 }
 
 std::optional<std::string> Inspector::RunCommand(std::string_view name, std::string_view args) {
-    Engine* e = Engine::Current();
-    if (!e) return std::nullopt;
-    for (auto& c : e->inspector().commands)
-        if (c.name == name) return c.fn(args);
+    if (InspectorRegistry::Command* c = FindCommand(CurrentRegistry(), name)) return c->fn(args);
     return std::nullopt;
 }
 
-bool Inspector::HasCommand(std::string_view name) {
-    Engine* e = Engine::Current();
-    if (!e) return false;
-    for (auto& c : e->inspector().commands)
-        if (c.name == name) return true;
-    return false;
-}
+bool Inspector::HasCommand(std::string_view name) { return FindCommand(CurrentRegistry(), name) != nullptr; }
 
 }  // namespace engine
