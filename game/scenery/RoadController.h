@@ -1,23 +1,12 @@
 #pragma once
-#include <cstdint>
+#include "game/scenery/ConveyorTile.h"
 
-#include "engine/Component.h"
-#include "engine/Handle.h"
-#include "engine/Object.h"
-
-// One road tile: slides itself down while the level plays and hands itself back to the
-// RoadManager when it passes the bottom mark.
-class RoadController : public engine::Component {
+// One road tile, on the RoadManager's conveyor.
+class RoadController : public ConveyorTile {
 public:
-    engine::Ref<engine::GameObject> SpawnPoint;  // top joint where the next tile meets this one
+    float GetDisctanceFromEnd() override;
 
-    float GetDisctanceFromEnd();
-    void LateUpdate() override;
-
-    // Moves the tile one frame's travel down, once per frame at most.
-    void Slide(float step);
-    bool SlidThisFrame() const;
-
-private:
-    uint64_t slidFrame = 0;  // the frame of the last slide
+protected:
+    float ChainSpeed() override;
+    void Recycle() override;
 };

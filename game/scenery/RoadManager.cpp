@@ -3,27 +3,24 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
-#include "engine/Time.h"
-#include "game/core/GameplayManager.h"
 #include "game/scenery/RoadController.h"
+#include "game/scenery/TileConveyor.h"
 #include "game/traffic/TrafficManager.h"
 
 using engine::GameObject;
 using engine::Ref;
 
+namespace {
+
+TileConveyor<RoadController> Conveyor(RoadManager& m) {
+    return {m.pooledRoads, m.pooledRoad, m.amountToPool, m.MaxRoad, m.RoadCount, m.SpawnedRoad,
+            m.tempSpawnPoint};
+}
+
+}  // namespace
+
 void RoadManager::CreatePool() {
-    GameplayManager* gameplay = GameplayManager::Instance();
-    gameplay->creatingPools = true;
-    pooledRoads.clear();
-    engine::Scene& scene = engine::Engine::Current()->scene();
-    const engine::Scene::Template& tile = CurrentSelectedTrack();
-    for (int i = 0; i < amountToPool; ++i) {
-        GameObject& road = scene.Instantiate(tile, pooledRoad->transform().position(), pooledRoad.get());
-        road.SetActive(false);
-        road.transform().SetParent(&pooledRoad->transform());
-        pooledRoads.push_back(Ref<GameObject>(&road));
-    }
-    gameplay->creatingPools = false;
+    Conveyor(*this).CreatePool([this]() -> const engine::Scene::Template& { return CurrentSelectedTrack(); });
 }
 
 void RoadManager::LayRoad() {
@@ -34,55 +31,18 @@ void RoadManager::LayRoad() {
         bg.transform().SetEulerAngles(engine::Vec3{});
         spawnedBg = Ref<GameObject>(&bg);
     }
-    if (RoadCount >= MaxRoad || MaxRoad <= 0) return;
-    for (int i = 0; i < MaxRoad; ++i) {
-        GameObject* road = GetPooledRoad();
-        if (road == nullptr) return;
-        road->transform().SetPosition(tempSpawnPoint->transform().position());
-        tempSpawnPoint = road->GetComponent<RoadController>()->SpawnPoint;
-        road->transform().SetParent(&transform());
-        road->SetActive(true);
-        SpawnedRoad = Ref<GameObject>(road);
-        ++RoadCount;
-    }
+    Conveyor(*this).LayChain(transform());
 }
 
 void RoadManager::SpawnRoad() {
-    GameObject* road = GetPooledRoad();
-    if (road == nullptr) return;
-    RoadController* joined = road->GetComponent<RoadController>();
-    road->transform().SetPosition(tempSpawnPoint->transform().position());
-    road->transform().SetEulerAngles(engine::Vec3{});
-    // The tile below may not have had this frame's travel yet (tiles step in pool order). Give
-    // the new tile the same travel now, so the two stay joined whatever the order.
-    const RoadController* below = SpawnedRoad ? SpawnedRoad->GetComponent<RoadController>() : nullptr;
-    if (below != nullptr && !below->SlidThisFrame()) {
-        joined->Slide(RoadSpeed() * engine::Time::deltaTime());
-    } else {
-        joined->Slide(0.0f);
-    }
-    road->SetActive(true);
-    tempSpawnPoint = joined->SpawnPoint;
-    SpawnedRoad = Ref<GameObject>(road);
-    ++RoadCount;
+    Conveyor(*this).Spawn([this] { return RoadSpeed(); });
 }
 
 void RoadManager::DestroyRoad(GameObject& road, bool isDestroyed) {
-    if (isDestroyed) return;
-    --RoadCount;
-    // The new tile is taken before the old one goes, so the pool of five always has one free.
-    SpawnRoad();
-    road.SetActive(false);
+    Conveyor(*this).Recycle(road, isDestroyed, [this] { return RoadSpeed(); });
 }
 
-GameObject* RoadManager::GetPooledRoad() {
-    const int n = std::min<int>(amountToPool, static_cast<int>(pooledRoads.size()));
-    for (int i = 0; i < n; ++i) {
-        GameObject* road = pooledRoads[i].get();
-        if (road != nullptr && !road->activeInHierarchy()) return road;
-    }
-    return nullptr;
-}
+GameObject* RoadManager::GetPooledRoad() { return Conveyor(*this).GetPooled(); }
 
 float RoadManager::RoadSpeed() {
     roadSpeed = TrafficManager::Instance()->carSpeed + 2.0f;
@@ -92,11 +52,7 @@ float RoadManager::RoadSpeed() {
 void RoadManager::ResetRoads() {
     if (GameObject* bg = spawnedBg.get()) engine::Destroy(*bg);
     spawnedBg = {};
-    for (auto& road : pooledRoads) {
-        if (GameObject* tile = road.get()) engine::Destroy(*tile);
-    }
-    RoadCount = 0;
-    pooledRoads.clear();
+    Conveyor(*this).DestroyPool();
 }
 
 const engine::Scene::Template& RoadManager::CurrentSelectedTrack() {
