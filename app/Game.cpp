@@ -62,6 +62,8 @@ bool KeyOf(std::string_view name, engine::KeyCode& key) {
 
 Game::Game(GameOptions options) : options_(std::move(options)) {
     if (options_.assetsDir.empty()) options_.assetsDir = TWINLANE_SOURCE_ASSETS;
+    // Most of a start is painting and synthesising; the window and the store open meanwhile.
+    if (!options_.buildScene) scene::PrepareArtAndSound();
     screenshots_ = std::make_unique<platform::OffscreenScreenshot>();
     engine::Platform* platform = nullptr;
     if (options_.backend == Backend::Window) {

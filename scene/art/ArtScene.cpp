@@ -92,13 +92,44 @@ const PaintedSprite* FindPainted(const SpriteList& list, const std::string& name
 
 }  // namespace art
 
-void BuildArtAndSound(engine::Scene& /*scene*/) {
+namespace {
+
+// Work started by PrepareArtAndSound, waiting for the next BuildArtAndSound.
+struct Prepared {
+    std::future<art::SpriteList> art;
+    std::future<const std::vector<engine::AudioClip>*> sound;
+};
+
+std::mutex preparedMutex;
+std::optional<Prepared> prepared;
+
+Prepared Start(std::launch artPolicy) {
     // The sound is synthesised (once per process) while the art is painted.
-    auto sound = std::async(std::launch::async, [] { return &sound::SynthesisedClips(); });
-    for (art::PaintedSprite& s : art::ArtForNewGame()) {
+    return {std::async(artPolicy, art::ArtForNewGame),
+            std::async(std::launch::async, [] { return &sound::SynthesisedClips(); })};
+}
+
+}  // namespace
+
+void PrepareArtAndSound() {
+    std::lock_guard lock(preparedMutex);
+    if (!prepared) prepared = Start(std::launch::async);
+}
+
+void BuildArtAndSound(engine::Scene& /*scene*/) {
+    Prepared work;
+    {
+        std::lock_guard lock(preparedMutex);
+        if (prepared) {
+            work = std::move(*prepared);
+            prepared.reset();
+        }
+    }
+    if (!work.art.valid()) work = Start(std::launch::deferred);
+    for (art::PaintedSprite& s : work.art.get()) {
         engine::Sprites::Register(std::move(s.name), std::move(s.image), s.pixelsPerUnit, s.pivot);
     }
-    for (const engine::AudioClip& clip : *sound.get()) engine::AudioClips::Register(clip);
+    for (const engine::AudioClip& clip : *work.sound.get()) engine::AudioClips::Register(clip);
 }
 
 }  // namespace scene
