@@ -51,31 +51,29 @@ void RegisterTouchScript(TouchScript& touch) {
 }
 
 void RegisterCarManager(CarManager& cars) {
-    CarManager* m = &cars;
-    auto reg = [](const char* field, std::function<Value()> get) {
-        Inspector::Register("CarManager", field, std::move(get));
-    };
-    reg("correctMove", [m] { return Value{m->correctMove}; });
-    reg("canControlCar", [m] { return Value{m->canControlCar}; });
-    reg("shiftSpeed", [m] { return Value{m->shiftSpeed}; });
-    reg("shiftTime", [m] { return Value{m->shiftTime}; });
-    reg("rotateTime", [m] { return Value{m->rotateTime}; });
-    reg("clockRotateAngle", [m] { return Value{m->clockRotateAngle}; });
-    reg("antiClockRotateAngle", [m] { return Value{m->antiClockRotateAngle}; });
-    reg("moveRight", [m] { return Value{m->moveRight}; });
-    reg("moveLeft", [m] { return Value{m->moveLeft}; });
-    reg("spread", [m] { return Value{m->spread}; });
-    reg("closer", [m] { return Value{m->closer}; });
-    reg("defaulterMissed", [m] { return Value{m->defaulterMissed}; });
-    reg("nearestCarType", [m] { return Value{m->nearestCarType}; });
-    reg("carLaneType", [m] { return Value{static_cast<int>(m->carLaneType)}; });
-    reg("SelectedCar", [m] { return Value{m->SelectedCar}; });
-    reg("selectedCarNumber", [m] { return Value{m->selectedCarNumber}; });
-    reg("totaCarNumber", [m] { return Value{m->totaCarNumber}; });
-    reg("extremeRightPos.x", [m] { return Value{m->extremeRightPos.x}; });
-    reg("extremeLeftPos.x", [m] { return Value{m->extremeLeftPos.x}; });
-    reg("rightPos.x", [m] { return Value{m->rightPos.x}; });
-    reg("leftPos.x", [m] { return Value{m->leftPos.x}; });
+    const Ref<CarManager> m(&cars);
+    const char* cls = "CarManager";
+    ExposeField(m, cls, "correctMove", &CarManager::correctMove);
+    ExposeField(m, cls, "canControlCar", &CarManager::canControlCar);
+    ExposeField(m, cls, "shiftSpeed", &CarManager::shiftSpeed);
+    ExposeField(m, cls, "shiftTime", &CarManager::shiftTime);
+    ExposeField(m, cls, "rotateTime", &CarManager::rotateTime);
+    ExposeField(m, cls, "clockRotateAngle", &CarManager::clockRotateAngle);
+    ExposeField(m, cls, "antiClockRotateAngle", &CarManager::antiClockRotateAngle);
+    ExposeField(m, cls, "moveRight", &CarManager::moveRight);
+    ExposeField(m, cls, "moveLeft", &CarManager::moveLeft);
+    ExposeField(m, cls, "spread", &CarManager::spread);
+    ExposeField(m, cls, "closer", &CarManager::closer);
+    ExposeField(m, cls, "defaulterMissed", &CarManager::defaulterMissed);
+    ExposeField(m, cls, "nearestCarType", &CarManager::nearestCarType);
+    Expose(m, cls, "carLaneType", [](CarManager& c) { return static_cast<int>(c.carLaneType); });
+    ExposeField(m, cls, "SelectedCar", &CarManager::SelectedCar);
+    ExposeField(m, cls, "selectedCarNumber", &CarManager::selectedCarNumber);
+    ExposeField(m, cls, "totaCarNumber", &CarManager::totaCarNumber);
+    Expose(m, cls, "extremeRightPos.x", [](CarManager& c) { return c.extremeRightPos.x; });
+    Expose(m, cls, "extremeLeftPos.x", [](CarManager& c) { return c.extremeLeftPos.x; });
+    Expose(m, cls, "rightPos.x", [](CarManager& c) { return c.rightPos.x; });
+    Expose(m, cls, "leftPos.x", [](CarManager& c) { return c.leftPos.x; });
 }
 
 }  // namespace

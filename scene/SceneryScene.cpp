@@ -1,5 +1,4 @@
 #include "engine/Engine.h"
-#include "engine/FieldRegistry.h"
 #include "game/scenery/EffectManager.h"
 #include "game/scenery/PropManager.h"
 #include "game/scenery/RoadManager.h"
@@ -12,10 +11,8 @@ namespace scene {
 namespace {
 
 using engine::GameObject;
-using engine::Inspector;
 using engine::Ref;
 using engine::Scene;
-using engine::Value;
 using engine::Vec3;
 namespace L = layout;
 
@@ -32,24 +29,25 @@ GameObject& Marker(Scene& scene, const char* name, Vec3 at, GameObject* parent) 
 }
 
 void RegisterRoadManager(RoadManager& road) {
-    RoadManager* m = &road;
-    Inspector::Register("RoadManager", "MaxRoad", [m] { return Value{m->MaxRoad}; });
-    Inspector::Register("RoadManager", "RoadCount", [m] { return Value{m->RoadCount}; });
-    Inspector::Register("RoadManager", "roadSpeed", [m] { return Value{m->roadSpeed}; });
-    Inspector::Register("RoadManager", "SelectedTrack", [m] { return Value{m->SelectedTrack}; });
-    Inspector::Register("RoadManager", "totaTrackNumber", [m] { return Value{m->totaTrackNumber}; });
-    Inspector::Register("RoadManager", "amountToPool", [m] { return Value{m->amountToPool}; });
+    const Ref<RoadManager> m(&road);
+    const char* cls = "RoadManager";
+    ExposeField(m, cls, "MaxRoad", &RoadManager::MaxRoad);
+    ExposeField(m, cls, "RoadCount", &RoadManager::RoadCount);
+    ExposeField(m, cls, "roadSpeed", &RoadManager::roadSpeed);
+    ExposeField(m, cls, "SelectedTrack", &RoadManager::SelectedTrack);
+    ExposeField(m, cls, "totaTrackNumber", &RoadManager::totaTrackNumber);
+    ExposeField(m, cls, "amountToPool", &RoadManager::amountToPool);
 }
 
 void RegisterPropManager(PropManager& props) {
-    PropManager* m = &props;
-    Inspector::Register("PropManager", "MaxRoadProp", [m] { return Value{m->MaxRoadProp}; });
-    Inspector::Register("PropManager", "RoadPropCount", [m] { return Value{m->RoadPropCount}; });
-    Inspector::Register("PropManager", "roadPropSpeed", [m] { return Value{m->roadPropSpeed}; });
-    Inspector::Register("PropManager", "SelectedTrackProp", [m] { return Value{m->SelectedTrackProp}; });
-    Inspector::Register("PropManager", "selectedTrackPropNumber",
-                        [m] { return Value{m->selectedTrackPropNumber}; });
-    Inspector::Register("PropManager", "amountToPool", [m] { return Value{m->amountToPool}; });
+    const Ref<PropManager> m(&props);
+    const char* cls = "PropManager";
+    ExposeField(m, cls, "MaxRoadProp", &PropManager::MaxRoadProp);
+    ExposeField(m, cls, "RoadPropCount", &PropManager::RoadPropCount);
+    ExposeField(m, cls, "roadPropSpeed", &PropManager::roadPropSpeed);
+    ExposeField(m, cls, "SelectedTrackProp", &PropManager::SelectedTrackProp);
+    ExposeField(m, cls, "selectedTrackPropNumber", &PropManager::selectedTrackPropNumber);
+    ExposeField(m, cls, "amountToPool", &PropManager::amountToPool);
 }
 
 }  // namespace

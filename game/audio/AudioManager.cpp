@@ -4,7 +4,7 @@
 
 #include "engine/Math.h"
 #include "engine/Prefs.h"
-#include "engine/Time.h"
+#include "game/core/AllLerp.h"
 
 namespace {
 constexpr const char* kMusicKey = "music";
@@ -19,33 +19,31 @@ void AudioManager::Start() {
     CheckAudio();
 }
 
-void AudioManager::SetShown(engine::Ref<engine::GameObject>& label, bool shown) {
-    if (engine::GameObject* go = label.get()) go->SetActive(shown);
+void AudioManager::ShowSwitch(engine::Ref<engine::GameObject>& onLabel,
+                              engine::Ref<engine::GameObject>& offLabel, bool on) {
+    if (engine::GameObject* off = offLabel.get()) off->SetActive(!on);
+    if (engine::GameObject* shown = onLabel.get()) shown->SetActive(on);
 }
 
 void AudioManager::CheckAudio() {
     music = engine::PlayerPrefs::GetInt(kMusicKey, 0);
     if (music == 0) {
-        SetShown(musicOffText, false);
-        SetShown(musicOnText, true);
+        ShowSwitch(musicOnText, musicOffText, true);
         canPlayMusic = true;
         PlayMusic(MenuMusic);
     } else if (music == 1) {
         StopMusicOnStart();
         canPlayMusic = false;
-        SetShown(musicOffText, true);
-        SetShown(musicOnText, false);
+        ShowSwitch(musicOnText, musicOffText, false);
     }
 
     sfx = engine::PlayerPrefs::GetInt(kSfxKey, 0);
     if (sfx == 0) {
-        SetShown(sfxOffText, false);
-        SetShown(sfxOnText, true);
+        ShowSwitch(sfxOnText, sfxOffText, true);
         ChangeSoundVolume(1);
         canPlaySound = true;
     } else if (sfx == 1) {
-        SetShown(sfxOffText, true);
-        SetShown(sfxOnText, false);
+        ShowSwitch(sfxOnText, sfxOffText, false);
         ChangeSoundVolume(0);
         canPlaySound = false;
     }
@@ -125,15 +123,13 @@ void AudioManager::RandomClip(int maxLimit, const std::vector<engine::ClipId>& c
 void AudioManager::ToggleMusic() {
     SFXOneShotSound(buttonPress);
     if (canPlayMusic) {
-        SetShown(musicOffText, true);
-        SetShown(musicOnText, false);
+        ShowSwitch(musicOnText, musicOffText, false);
         // Fades out because "music" still reads 0 at this point.
         StopMusic();
         engine::PlayerPrefs::SetInt(kMusicKey, 1);
         canPlayMusic = false;
     } else {
-        SetShown(musicOffText, false);
-        SetShown(musicOnText, true);
+        ShowSwitch(musicOnText, musicOffText, true);
         engine::PlayerPrefs::SetInt(kMusicKey, 0);
         PlayMusic(MenuMusic);
     }
@@ -143,14 +139,12 @@ void AudioManager::ToggleMusic() {
 void AudioManager::ToggleSound() {
     SFXOneShotSound(buttonPress);
     if (canPlaySound) {
-        SetShown(sfxOffText, true);
-        SetShown(sfxOnText, false);
+        ShowSwitch(sfxOnText, sfxOffText, false);
         ChangeSoundVolume(0);
         engine::PlayerPrefs::SetInt(kSfxKey, 1);
         canPlaySound = false;
     } else {
-        SetShown(sfxOffText, false);
-        SetShown(sfxOnText, true);
+        ShowSwitch(sfxOnText, sfxOffText, true);
         ChangeSoundVolume(SFX_VOLUME);
         engine::PlayerPrefs::SetInt(kSfxKey, 0);
         canPlaySound = true;
@@ -159,12 +153,8 @@ void AudioManager::ToggleSound() {
 
 engine::Routine AudioManager::VolumeLerpIncrease(engine::Ref<engine::AudioSource> audioS, float start, float end,
                                                  float time, float speed) {
-    float progress = 0;
-    const float rate = speed / time;
-    for (;;) {
-        progress += engine::Time::deltaTime() * rate;
-        if (engine::AudioSource* s = audioS.get()) s->volume = start + (end - start) * std::min(progress, 1.0f);
-        co_await engine::WaitFrame{};
-        if (progress >= 1) break;
-    }
+    return StepTimedProgress(speed / time, [audioS, start, end](float t) {
+        if (engine::AudioSource* s = audioS.get()) s->volume = start + (end - start) * t;
+        return true;
+    });
 }

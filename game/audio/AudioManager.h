@@ -65,5 +65,7 @@ public:
                                        float speed);
 
 private:
-    static void SetShown(engine::Ref<engine::GameObject>& label, bool shown);
+    // A switch's two labels: the on label while on, the off label while off.
+    static void ShowSwitch(engine::Ref<engine::GameObject>& onLabel,
+                           engine::Ref<engine::GameObject>& offLabel, bool on);
 };

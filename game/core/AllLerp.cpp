@@ -1,14 +1,8 @@
 #include "game/core/AllLerp.h"
 
-#include <algorithm>
 #include <limits>
 
-#include "engine/Time.h"
-
 namespace {
-
-// Every routine here follows one stepping rule: advance the progress by frame time x rate, apply
-// the value at the clamped progress, wait a frame; finish one frame after the progress reached 1.
 
 // Progress per second. A zero time means "at once": the end value lands in the first step.
 float Rate(float time, float speed) {
@@ -16,33 +10,27 @@ float Rate(float time, float speed) {
     return (1.0f / time) * speed;
 }
 
-// Waits waitTime, then steps: apply(target, t) puts the value at t on the target. `reached` is
-// set once the end value went on and its frame has passed; a target that goes away ends the
-// routine without it.
+// A step that applies to the target while it lives; once it is gone the routine ends, with no
+// completion.
 template <class T, class Apply>
-engine::Routine Interpolate(float waitTime, float time, float speed, engine::Ref<T> target, bool& reached,
-                            Apply apply) {
-    co_await engine::WaitSeconds{waitTime};
-    float i = 0;
-    const float rate = Rate(time, speed);
-    while (true) {
-        i += engine::Time::deltaTime() * rate;
+auto WhileAlive(engine::Ref<T> target, Apply apply) {
+    return [target, apply](float t) {
         T* live = target.get();
-        if (live == nullptr) co_return;
-        apply(*live, std::min(i, 1.0f));
-        co_await engine::WaitFrame{};
-        if (i >= 1) break;
-    }
-    reached = true;
+        if (live == nullptr) return false;
+        apply(*live, t);
+        return true;
+    };
 }
 
 engine::Routine MoveRoutine(float waitTime, engine::Ref<engine::GameObject> obj, engine::Vec3 start,
                             engine::Vec3 end, float time, float speed, bool withCallback,
                             float waitOnCallback, std::function<void(bool)> callback) {
+    co_await engine::WaitSeconds{waitTime};
     bool reached = false;
-    co_await Interpolate(waitTime, time, speed, obj, reached, [&](engine::GameObject& target, float t) {
+    const auto place = [&](engine::GameObject& target, float t) {
         target.transform().SetPosition(start + (end - start) * t);
-    });
+    };
+    co_await StepTimedProgress(Rate(time, speed), WhileAlive(obj, place), &reached);
     if (!reached || !withCallback) co_return;
     co_await engine::WaitSeconds{waitOnCallback};
     if (callback) callback(true);
@@ -51,11 +39,13 @@ engine::Routine MoveRoutine(float waitTime, engine::Ref<engine::GameObject> obj,
 engine::Routine ScaleRoutine(float waitTime, engine::Ref<engine::GameObject> obj, engine::Vec2 startScale,
                              engine::Vec2 endScale, float time, float speed,
                              std::function<void()> onComplete) {
+    co_await engine::WaitSeconds{waitTime};
     bool reached = false;
-    co_await Interpolate(waitTime, time, speed, obj, reached, [&](engine::GameObject& target, float t) {
+    const auto scale = [&](engine::GameObject& target, float t) {
         const engine::Vec2 s = startScale + (endScale - startScale) * t;
         target.transform().SetLocalScale(engine::Vec3{s.x, s.y, 0});
-    });
+    };
+    co_await StepTimedProgress(Rate(time, speed), WhileAlive(obj, scale), &reached);
     if (reached && onComplete) onComplete();
 }
 
@@ -65,10 +55,11 @@ engine::Routine ColorRoutine(float waitTime, engine::Ref<engine::Image> image, f
     // does not leak in.
     if (image.get() == nullptr) co_return;
     const engine::Color kept = image.get()->color;
-    bool reached = false;  // nothing follows the end value
-    co_await Interpolate(waitTime, time, speed, image, reached, [&](engine::Image& target, float t) {
+    co_await engine::WaitSeconds{waitTime};
+    const auto tint = [&](engine::Image& target, float t) {
         target.color = engine::Color{kept.r, kept.g, kept.b, start + (end - start) * t};
-    });
+    };
+    co_await StepTimedProgress(Rate(time, speed), WhileAlive(image, tint));
 }
 
 }  // namespace

@@ -60,30 +60,30 @@ Transform* CarManager::RightCarSpawnPosition() {
 }
 
 void CarManager::PlayerSpawn() {
-    engine::Scene& scene = engine::Engine::Current()->scene();
     const bool hitter = CurrentLevelType() == 5;
     if (!leftCar) {
-        GameObject& car = scene.Instantiate(SelectedPlayer(), LeftCarSpawnPosition()->position());
-        car.transform().SetEulerAngles(Vec3{});
-        car.transform().SetParent(&leftSpawnPoint->transform(), true);
-        car.name = "Left Car";
-        leftCar = Ref<GameObject>(&car);
-        leftCarContoller = Ref<CarController>(car.GetComponent<CarController>());
+        leftCarContoller = SpawnCar(*LeftCarSpawnPosition(), *leftSpawnPoint, "Left Car", hitter, leftCar);
         leftCarContoller->RightCar = false;
         leftCarContoller->LeftCar = true;
-        leftCarContoller->isHitter = hitter;
     }
     if (!rightCar) {
-        GameObject& car = scene.Instantiate(SelectedPlayer(), RightCarSpawnPosition()->position());
-        car.transform().SetEulerAngles(Vec3{});
-        car.transform().SetParent(&rightSpawnPoint->transform(), true);
-        car.name = "Right Car";
-        rightCar = Ref<GameObject>(&car);
-        rightCarController = Ref<CarController>(car.GetComponent<CarController>());
-        rightCarController->isHitter = hitter;
+        rightCarController =
+            SpawnCar(*RightCarSpawnPosition(), *rightSpawnPoint, "Right Car", hitter, rightCar);
     }
     SetStartingLaneFlags();
     SetCarsTrailActive(false);
+}
+
+Ref<CarController> CarManager::SpawnCar(Transform& at, GameObject& holder, const char* name, bool hitter,
+                                        Ref<GameObject>& car) {
+    GameObject& copy = engine::Engine::Current()->scene().Instantiate(SelectedPlayer(), at.position());
+    copy.transform().SetEulerAngles(Vec3{});
+    copy.transform().SetParent(&holder.transform(), true);
+    copy.name = name;
+    car = Ref<GameObject>(&copy);
+    Ref<CarController> controller(copy.GetComponent<CarController>());
+    controller->isHitter = hitter;
+    return controller;
 }
 
 void CarManager::SetStartingLaneFlags() {

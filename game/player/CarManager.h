@@ -80,6 +80,9 @@ public:
     void SetNearestCarType(int type) { nearestCarType = type; }
 
 private:
+    // A copy of the selected car at `at`, riding `holder`; stored in `car`.
+    engine::Ref<CarController> SpawnCar(engine::Transform& at, engine::GameObject& holder, const char* name,
+                                        bool hitter, engine::Ref<engine::GameObject>& car);
     void MoveCar(engine::GameObject& car, const engine::Vec3& target, float tilt);
     void UpdateLaneType();
     void SetStartingLaneFlags();

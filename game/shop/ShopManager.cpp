@@ -10,7 +10,23 @@
 
 namespace {
 constexpr float kPageTweenSeconds = 0.2f;
+
+// Keeps the items of the active objects under `parent` (inactive ones are skipped) and updates
+// their pictures and covers, in order.
+template <class Item>
+void RefreshItems(engine::GameObject* parent, std::vector<engine::Ref<Item>>& found,
+                  std::vector<Item*>& scratch) {
+    found.clear();
+    scratch.clear();
+    if (parent && parent->activeInHierarchy()) parent->GetComponentsInChildren<Item>(scratch, false);
+    for (Item* item : scratch) {
+        if (item->gameObject().activeInHierarchy()) found.emplace_back(item);
+    }
+    for (auto& item : found) {
+        if (Item* i = item.get()) i->SetImage();
+    }
 }
+}  // namespace
 
 void ShopManager::OpenCarShop() {
     OpenPage(*carShop.get());
@@ -43,31 +59,11 @@ int ShopManager::SetButtonFunction(ButtonFunc buttonFunctionNumber) {
 }
 
 void ShopManager::RefreshCarShopButtons() {
-    shopCarButtons.clear();
-    carScratch.clear();
-    engine::GameObject* parent = carButtonParent.get();
-    if (parent && parent->activeInHierarchy())
-        parent->GetComponentsInChildren<CarPurchase>(carScratch, false);
-    for (CarPurchase* item : carScratch) {
-        if (item->gameObject().activeInHierarchy()) shopCarButtons.emplace_back(item);
-    }
-    for (auto& item : shopCarButtons) {
-        if (CarPurchase* c = item.get()) c->SetImage();
-    }
+    RefreshItems(carButtonParent.get(), shopCarButtons, carScratch);
 }
 
 void ShopManager::RefreshRoadShopButtons() {
-    shopRoadButtons.clear();
-    roadScratch.clear();
-    engine::GameObject* parent = roadButtonParent.get();
-    if (parent && parent->activeInHierarchy())
-        parent->GetComponentsInChildren<RoadPurchase>(roadScratch, false);
-    for (RoadPurchase* item : roadScratch) {
-        if (item->gameObject().activeInHierarchy()) shopRoadButtons.emplace_back(item);
-    }
-    for (auto& item : shopRoadButtons) {
-        if (RoadPurchase* r = item.get()) r->SetImage();
-    }
+    RefreshItems(roadButtonParent.get(), shopRoadButtons, roadScratch);
 }
 
 void ShopManager::ResetCarPurchase() {

@@ -35,25 +35,15 @@ void CarSelect::SpawnLicense() {
     if (auto* occupant = license.GetComponent<TrafficCarContoller>()) occupant->lane = ParentSet(transform());
 }
 
-void CarSelect::SpawnNormalCar() {
-    auto& vehicles = TrafficManager::Instance()->vehicles;
-    if (vehicles.empty()) return;
-    const int pick = engine::Random::Range(0, static_cast<int>(vehicles.size()) - 1);
-    engine::GameObject& car = engine::Engine::Current()->scene().Instantiate(
-        vehicles[static_cast<std::size_t>(pick)], transform().position(), &gameObject());
-    theCar = &car;
-    if (auto* occupant = car.GetComponent<TrafficCarContoller>()) {
-        occupant->currentLane = laneName;
-        occupant->lane = ParentSet(transform());
-    }
-}
+void CarSelect::SpawnNormalCar() { SpawnOneOf(TrafficManager::Instance()->vehicles); }
 
-void CarSelect::SpawnDefaulter() {
-    auto& defaulters = TrafficManager::Instance()->defaulters;
-    if (defaulters.empty()) return;
-    const int pick = engine::Random::Range(0, static_cast<int>(defaulters.size()) - 1);
+void CarSelect::SpawnDefaulter() { SpawnOneOf(TrafficManager::Instance()->defaulters); }
+
+void CarSelect::SpawnOneOf(const std::vector<engine::Scene::Template>& cars) {
+    if (cars.empty()) return;
+    const int pick = engine::Random::Range(0, static_cast<int>(cars.size()) - 1);
     engine::GameObject& car = engine::Engine::Current()->scene().Instantiate(
-        defaulters[static_cast<std::size_t>(pick)], transform().position(), &gameObject());
+        cars[static_cast<std::size_t>(pick)], transform().position(), &gameObject());
     theCar = &car;
     if (auto* occupant = car.GetComponent<TrafficCarContoller>()) {
         occupant->currentLane = laneName;

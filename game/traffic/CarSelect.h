@@ -2,10 +2,12 @@
 // A slot of a traffic set: places the set's occupant in its lane and throws it off the road.
 #include <array>
 #include <string>
+#include <vector>
 
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Object.h"
+#include "engine/Scene.h"
 
 class CarSelect : public engine::Component {
 public:
@@ -21,4 +23,8 @@ public:
     void SpawnNormalCar();
     void SpawnDefaulter();
     void ThrowCar(engine::Transform& pos, float finalRotation);
+
+private:
+    // Places a car picked at random from `cars` in the slot.
+    void SpawnOneOf(const std::vector<engine::Scene::Template>& cars);
 };

@@ -153,40 +153,33 @@ void TrafficCarContoller::ChangeLane() {
 }
 
 void TrafficCarContoller::SetNewLane() {
+    // A car changes to the neighbouring lane on its own half of the road, tilting and signalling
+    // towards it.
+    struct Change {
+        const char* from;
+        const char* to;
+        engine::Transform* (GameplayManager::*target)() const;
+        bool toTheRight;
+    };
+    static constexpr Change kChanges[] = {
+        {"Right", "ExtremeRight", &GameplayManager::ExtremeRight, true},
+        {"ExtremeRight", "Right", &GameplayManager::Right, false},
+        {"Left", "ExtremeLeft", &GameplayManager::ExtremeLeft, false},
+        {"ExtremeLeft", "Left", &GameplayManager::Left, true},
+    };
     GameplayManager* gameplay = GameplayManager::Instance();
-    engine::Transform* target = nullptr;
-    engine::GameObject* lit = nullptr;
-    engine::GameObject* unlit = nullptr;
-    if (currentLane == "Right") {
-        newLane = "ExtremeRight";
-        target = gameplay->ExtremeRight();
-        rotation = -15;
-        lit = indicatorRight.get();
-        unlit = indicatorLeft.get();
-    } else if (currentLane == "ExtremeRight") {
-        newLane = "Right";
-        target = gameplay->Right();
-        rotation = 15;
-        lit = indicatorLeft.get();
-        unlit = indicatorRight.get();
-    } else if (currentLane == "Left") {
-        newLane = "ExtremeLeft";
-        target = gameplay->ExtremeLeft();
-        rotation = 15;
-        lit = indicatorLeft.get();
-        unlit = indicatorRight.get();
-    } else if (currentLane == "ExtremeLeft") {
-        newLane = "Left";
-        target = gameplay->Left();
-        rotation = -15;
-        lit = indicatorRight.get();
-        unlit = indicatorLeft.get();
-    } else {
+    for (const Change& change : kChanges) {
+        if (currentLane != change.from) continue;
+        newLane = change.to;
+        const engine::Transform* target = (gameplay->*change.target)();
+        rotation = change.toTheRight ? -15 : 15;
+        engine::GameObject* lit = (change.toTheRight ? indicatorRight : indicatorLeft).get();
+        engine::GameObject* unlit = (change.toTheRight ? indicatorLeft : indicatorRight).get();
+        newPos = engine::Vec3{target->position().x, transform().position().y, 0};
+        if (lit != nullptr) lit->SetActive(true);
+        if (unlit != nullptr) unlit->SetActive(false);
         return;
     }
-    newPos = engine::Vec3{target->position().x, transform().position().y, 0};
-    if (lit != nullptr) lit->SetActive(true);
-    if (unlit != nullptr) unlit->SetActive(false);
 }
 
 engine::Routine TrafficCarContoller::LaneChangeRoutine() {

@@ -1,15 +1,14 @@
 #include "game/ui/ActionManager.h"
 
-#include <algorithm>
 #include <string>
 #include <utility>
 
 #include "engine/Application.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
-#include "engine/Time.h"
 #include "engine/Tween.h"
 #include "game/audio/AudioManager.h"
+#include "game/core/AllLerp.h"
 #include "game/core/GameplayManager.h"
 #include "game/levels/LevelManager.h"
 #include "game/player/CarManager.h"
@@ -60,25 +59,20 @@ engine::Routine ActionManager::Fade(bool& fading, float waitTime, engine::Ref<en
     const int fade = ++fadeSerial;
     const engine::Color colour = image ? image->color : engine::Color{};
     co_await engine::WaitSeconds{waitTime};
-    float progress = 0;
-    const float rate = speed / time;
-    for (;;) {
+    bool reached = false;
+    const auto step = [&](float t) {
         // A newer fade owns the cover now; stepping aside keeps the two from fighting over it.
-        if (fade != fadeSerial) {
-            fading = false;
-            co_return;
-        }
-        progress += engine::Time::deltaTime() * rate;
+        if (fade != fadeSerial) return false;
         if (engine::Image* img = image.get()) {
-            img->color = {colour.r, colour.g, colour.b, start + (end - start) * std::min(progress, 1.0f)};
+            img->color = {colour.r, colour.g, colour.b, start + (end - start) * t};
         }
-        co_await engine::WaitFrame{};
-        if (progress >= 1) break;
-    }
+        return true;
+    };
+    co_await StepTimedProgress(speed / time, step, &reached);
     fading = false;
-    // Overtaken on its last frame: a fade-in started meanwhile keeps the cover up, so a fade-out
-    // must not take it away under it.
-    if (fade != fadeSerial) co_return;
+    // Overtaken on its last frame too: a fade-in started meanwhile keeps the cover up, so a
+    // fade-out must not take it away under it.
+    if (!reached || fade != fadeSerial) co_return;
     if (onComplete) onComplete();
 }
 

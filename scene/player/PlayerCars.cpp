@@ -3,8 +3,8 @@
 #include <string>
 
 #include "engine/Physics.h"
-#include "engine/Render.h"
 #include "game/player/CarController.h"
+#include "scene/Picture.h"
 #include "scene/WorldLayout.h"
 #include "scene/art/SpriteNames.h"
 
@@ -16,7 +16,6 @@ using engine::Color;
 using engine::GameObject;
 using engine::Ref;
 using engine::Scene;
-using engine::SpriteRenderer;
 using engine::Vec2;
 using engine::Vec3;
 namespace L = layout;
@@ -30,10 +29,7 @@ GameObject& BuildCar(Scene& scene, GameObject* parent, int number) {
     car.tag = "Player";
     const Vec2 size{L::kCarWidth, L::kCarLength};
 
-    SpriteRenderer& body = car.AddComponent<SpriteRenderer>();
-    body.sprite = engine::Sprites::Find(sprites::PlayerCar(number));
-    body.size = size;
-    body.sortingOrder = 20;
+    Picture(car, sprites::PlayerCar(number), size, 20);
 
     // The box covers the painted body, not the picture's margin for the drop shadow, so a crash
     // happens when the cars are seen to touch.
@@ -47,20 +43,12 @@ GameObject& BuildCar(Scene& scene, GameObject* parent, int number) {
     // Headlight glow ahead of the nose; it goes dark on a crash.
     GameObject& light = scene.CreateObject("carLight_1", &car);
     light.transform().SetLocalPosition(Vec3{0.0f, size.y * 0.5f + 0.6f, 0.0f});
-    SpriteRenderer& lamp = light.AddComponent<SpriteRenderer>();
-    lamp.sprite = engine::Sprites::Find(sprites::kStarGlow);
-    lamp.color = Color{1.0f, 0.97f, 0.75f, 0.55f};
-    lamp.size = Vec2{size.x, 2.0f};
-    lamp.sortingOrder = 19;
+    Picture(light, sprites::kStarGlow, Vec2{size.x, 2.0f}, 19, Color{1.0f, 0.97f, 0.75f, 0.55f});
 
     // The trail picture hangs from its top edge, so it starts at the rear bumper.
     GameObject& trail = scene.CreateObject("carTrail", &car);
     trail.transform().SetLocalPosition(Vec3{0.0f, -size.y * 0.5f, 0.0f});
-    SpriteRenderer& streak = trail.AddComponent<SpriteRenderer>();
-    streak.sprite = engine::Sprites::Find(sprites::kCarTrail);
-    streak.color = Color{1.0f, 1.0f, 1.0f, 0.6f};
-    streak.size = Vec2{2.4f, 5.0f};
-    streak.sortingOrder = 19;
+    Picture(trail, sprites::kCarTrail, Vec2{2.4f, 5.0f}, 19, Color{1.0f, 1.0f, 1.0f, 0.6f});
 
     CarController& controller = car.AddComponent<CarController>();
     controller.carLight_1 = Ref<GameObject>(&light);

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "engine/Render.h"
 #include "game/scenery/PropController.h"
 #include "game/scenery/RoadController.h"
 #include "game/scenery/RotateMe.h"
 #include "game/scenery/SelfDestroy.h"
+#include "scene/Picture.h"
 #include "scene/WorldLayout.h"
 #include "scene/art/SpriteNames.h"
 
@@ -18,7 +18,6 @@ using engine::Color;
 using engine::GameObject;
 using engine::Ref;
 using engine::Scene;
-using engine::SpriteRenderer;
 using engine::Vec2;
 using engine::Vec3;
 namespace L = layout;
@@ -33,16 +32,6 @@ constexpr int kEffectOrder = 40;
 // Chained tiles meet exactly; drawing each a hair longer than the chain step keeps rounding
 // from ever showing a line of background between them.
 constexpr float kSeamCover = 0.05f;
-
-SpriteRenderer& Picture(GameObject& object, const char* sprite, Vec2 size, int order,
-                        Color tint = Color{1, 1, 1, 1}) {
-    SpriteRenderer& sr = object.AddComponent<SpriteRenderer>();
-    sr.sprite = engine::Sprites::Find(sprite);
-    sr.size = size;
-    sr.color = tint;
-    sr.sortingOrder = order;
-    return sr;
-}
 
 GameObject& TopJoint(Scene& scene, GameObject& tile) {
     GameObject& joint = scene.CreateObject("SpawnPoint", &tile);

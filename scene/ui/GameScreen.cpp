@@ -18,13 +18,6 @@ namespace {
 
 constexpr float kTopBarHeight = 260;
 
-engine::Image& Icon(engine::Scene& scene, const std::string& name, engine::GameObject* parent, Anchor anchor,
-                    engine::Vec2 pos, engine::Vec2 size, const char* sprite, engine::Color tint = look::kWhite) {
-    engine::Image& icon = Picture(scene, name, parent, anchor, pos, size, tint, Sprite(sprite));
-    icon.raycastTarget = false;
-    return icon;
-}
-
 void BuildTopBar(engine::Scene& scene, engine::GameObject& ingame, ActionManager& screens) {
     // Anchored to the top edge; (0, 400) puts it out of sight, (0, 0) slides it in.
     engine::Image& bar = Icon(scene, "inGameTopPanel", &ingame, Anchor::Top, {0, 400},

@@ -20,13 +20,6 @@ using sprites::ButtonColor;
 
 constexpr engine::Vec2 kRoundButton{200, 200};
 
-engine::Image& Icon(engine::Scene& scene, const std::string& name, engine::GameObject* parent, Anchor anchor,
-                    engine::Vec2 pos, engine::Vec2 size, const char* sprite) {
-    engine::Image& icon = Picture(scene, name, parent, anchor, pos, size, look::kWhite, Sprite(sprite));
-    icon.raycastTarget = false;
-    return icon;
-}
-
 }  // namespace
 
 void BuildLevelEndPanel(engine::Scene& scene, engine::GameObject& ingamePanel, ActionManager& screens) {

@@ -29,13 +29,6 @@ constexpr engine::Vec2 kCardSize{620, 846};  // the card art's proportions
 constexpr engine::Vec2 kCardButton{460, 132};
 constexpr float kCarouselY = -45;  // from the screen's centre
 
-engine::Image& Icon(engine::Scene& scene, const std::string& name, engine::GameObject* parent, Anchor anchor,
-                    engine::Vec2 pos, engine::Vec2 size, const char* sprite, engine::Color tint = look::kWhite) {
-    engine::Image& icon = Picture(scene, name, parent, anchor, pos, size, tint, Sprite(sprite));
-    icon.raycastTarget = false;
-    return icon;
-}
-
 // One card per level type, each a page of the carousel's content.
 void BuildCard(engine::Scene& scene, engine::GameObject& content, int index) {
     const copy::LevelTypeCopy& words = copy::kLevelTypes[index];

@@ -19,13 +19,6 @@ using sprites::ButtonColor;
 
 const engine::Vec2 kFull{engine::kReferenceWidth, engine::kReferenceHeight};
 
-engine::Image& Icon(engine::Scene& scene, const std::string& name, engine::GameObject* parent, Anchor anchor,
-                    engine::Vec2 pos, engine::Vec2 size, const char* sprite) {
-    engine::Image& icon = Picture(scene, name, parent, anchor, pos, size, look::kWhite, Sprite(sprite));
-    icon.raycastTarget = false;
-    return icon;
-}
-
 // Pop-up titles sit in the card's coloured header band.
 TextStyle PopUpTitle() { return {theme::font::kButton, look::kText, true}; }
 

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "scene/ui/UiSprites.h"
+
 namespace scene::ui {
 
 namespace {
@@ -61,6 +63,13 @@ engine::Image& Picture(engine::Scene& scene, const std::string& name, engine::Ga
     image.color = color;
     image.sprite = sprite;
     return image;
+}
+
+engine::Image& Icon(engine::Scene& scene, const std::string& name, engine::GameObject* parent, Anchor anchor,
+                    engine::Vec2 pos, engine::Vec2 size, const char* sprite, engine::Color tint) {
+    engine::Image& icon = Picture(scene, name, parent, anchor, pos, size, tint, Sprite(sprite));
+    icon.raycastTarget = false;
+    return icon;
 }
 
 engine::Text& Label(engine::Scene& scene, const std::string& name, engine::GameObject* parent, Anchor anchor,

@@ -26,6 +26,11 @@ engine::GameObject& FillNode(engine::Scene& scene, const std::string& name, engi
 engine::Image& Picture(engine::Scene& scene, const std::string& name, engine::GameObject* parent, Anchor anchor,
                        engine::Vec2 pos, engine::Vec2 size, engine::Color color, engine::SpriteId sprite = 0);
 
+// A picture from the sprites by name that lets touches through: decoration on bars and buttons.
+engine::Image& Icon(engine::Scene& scene, const std::string& name, engine::GameObject* parent, Anchor anchor,
+                    engine::Vec2 pos, engine::Vec2 size, const char* sprite,
+                    engine::Color tint = {1, 1, 1, 1});
+
 struct TextStyle {
     int fontSize = 48;
     engine::Color color{1, 1, 1, 1};

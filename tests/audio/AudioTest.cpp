@@ -2,36 +2,41 @@
 // with their labels, and where one-shots play.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "engine/Audio.h"
 #include "game/audio/AudioManager.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/headless/NullAudioDevice.h"
-#include "tests/support/GameFixture.h"
 #include "tests/ui/ScreenTestSupport.h"
 
 namespace {
 
-class Audio : public testsupport::GameFixture {
+// A switch: the manager's flag and the two labels of its button.
+struct Switch {
+    const char* flag;
+    const char* onLabel;
+    const char* offLabel;
+};
+constexpr Switch kMusic{"AudioManager.canPlayMusic", "musicOnText.active", "musicOffText.active"};
+constexpr Switch kSound{"AudioManager.canPlaySound", "sfxOnText.active", "sfxOffText.active"};
+
+class Audio : public screentest::ScreenFixture {
 protected:
-    float Float(const std::string& expr) { return std::strtof(Get(expr).c_str(), nullptr); }
     AudioManager& audio() { return *AudioManager::Instance(); }
-    int OneShots(const engine::AudioSource& source) {
-        return game().headless()->nullAudio().oneShotsOf(source.sourceId());
+    // The flag and the label shown agree with `on`.
+    ::testing::AssertionResult Shows(const Switch& s, bool on) {
+        return FieldsAre({{s.flag, on ? "true" : "false"},
+                          {s.onLabel, on ? "true" : "false"},
+                          {s.offLabel, on ? "false" : "true"}});
     }
 };
 
 TEST_F(Audio, FirstLaunchFadesTheMenuMusicIn) {
     // The switches are applied when the scene starts, in the first frame.
     Run("frames 1");
-    EXPECT_EQ(Get("AudioManager.canPlayMusic"), "true");
-    EXPECT_EQ(Get("AudioManager.canPlaySound"), "true");
-    EXPECT_EQ(Get("musicOnText.active"), "true");
-    EXPECT_EQ(Get("musicOffText.active"), "false");
-    EXPECT_EQ(Get("sfxOnText.active"), "true");
-    EXPECT_EQ(Get("sfxOffText.active"), "false");
+    EXPECT_TRUE(Shows(kMusic, true));
+    EXPECT_TRUE(Shows(kSound, true));
     // Effect sources start at full volume; one-shots are scaled by SFX_VOLUME.
     EXPECT_EQ(Float("AudioManager.effectVolume"), 1.0f);
     Run("frames 44");
@@ -48,10 +53,8 @@ TEST_F(Audio, FirstLaunchFadesTheMenuMusicIn) {
 TEST_F(Audio, MusicSwitchFadesOutStoresAndComesBack) {
     Run("seconds 2");
     ASSERT_EQ(Run("press ToggleMusic"), "ok");
-    EXPECT_EQ(Get("musicOffText.active"), "true");
-    EXPECT_EQ(Get("musicOnText.active"), "false");
+    EXPECT_TRUE(Shows(kMusic, false));
     EXPECT_EQ(Run("prefs get music"), "1");
-    EXPECT_EQ(Get("AudioManager.canPlayMusic"), "false");
     // 1.6 s from 0.7 down to silence.
     Run("frames 47");
     EXPECT_NEAR(Float("AudioManager.musicVolume"), 0.35f, 0.03f);
@@ -60,8 +63,7 @@ TEST_F(Audio, MusicSwitchFadesOutStoresAndComesBack) {
 
     ASSERT_EQ(Run("press ToggleMusic"), "ok");
     EXPECT_EQ(Run("prefs get music"), "0");
-    EXPECT_EQ(Get("AudioManager.canPlayMusic"), "true");
-    EXPECT_EQ(Get("musicOnText.active"), "true");
+    EXPECT_TRUE(Shows(kMusic, true));
     Run("seconds 1.6");
     EXPECT_EQ(Get("AudioManager.musicClip"), "music_menu");
     EXPECT_FLOAT_EQ(Float("AudioManager.musicVolume"), 0.7f);
@@ -72,9 +74,7 @@ TEST_F(Audio, MusicOffSurvivesARestartAndKeepsLevelsSilent) {
     ASSERT_EQ(Run("press ToggleMusic"), "ok");
     RestartGame();
     Run("seconds 2");
-    EXPECT_EQ(Get("AudioManager.canPlayMusic"), "false");
-    EXPECT_EQ(Get("musicOffText.active"), "true");
-    EXPECT_EQ(Get("musicOnText.active"), "false");
+    EXPECT_TRUE(Shows(kMusic, false));
     EXPECT_EQ(Get("AudioManager.musicClip"), "");
     ASSERT_EQ(Run("press PressPlay"), "ok");
     Run("seconds 3");
@@ -85,20 +85,18 @@ TEST_F(Audio, MusicOffSurvivesARestartAndKeepsLevelsSilent) {
 TEST_F(Audio, SoundOffAndOnAgainPlaysEffectsAtSfxVolumeSquared) {
     Run("seconds 1");
     ASSERT_EQ(Run("press ToggleSound"), "ok");
-    EXPECT_EQ(Get("sfxOffText.active"), "true");
-    EXPECT_EQ(Get("sfxOnText.active"), "false");
+    EXPECT_TRUE(Shows(kSound, false));
     EXPECT_EQ(Run("prefs get sfx"), "1");
     EXPECT_EQ(Float("AudioManager.effectVolume"), 0.0f);
 
     RestartGame();
     Run("frames 2");
-    EXPECT_EQ(Get("AudioManager.canPlaySound"), "false");
-    EXPECT_EQ(Get("sfxOffText.active"), "true");
+    EXPECT_TRUE(Shows(kSound, false));
     EXPECT_EQ(Float("AudioManager.effectVolume"), 0.0f);
 
     ASSERT_EQ(Run("press ToggleSound"), "ok");
     EXPECT_EQ(Run("prefs get sfx"), "0");
-    EXPECT_EQ(Get("AudioManager.canPlaySound"), "true");
+    EXPECT_TRUE(Shows(kSound, true));
     const float heard = Float("AudioManager.effectVolume") * audio().SFX_VOLUME;
     EXPECT_NEAR(heard, 0.49f, 1e-6f);
     // What reaches the device is that same product.
@@ -113,25 +111,18 @@ TEST_F(Audio, UnknownStoredSwitchValuesLeaveTheSceneAsItIs) {
     Run("prefs set sfx 3");
     RestartGame();
     Run("seconds 2");
-    EXPECT_EQ(Get("AudioManager.canPlaySound"), "false");
-    EXPECT_EQ(Get("AudioManager.effectVolume"), "1");
+    EXPECT_TRUE(FieldsAre({{"AudioManager.canPlaySound", "false"}, {"AudioManager.effectVolume", "1"}}));
     // No music plays: every PlayMusic reads the switch as off.
-    EXPECT_EQ(Get("AudioManager.canPlayMusic"), "false");
-    EXPECT_EQ(Get("AudioManager.musicClip"), "");
+    EXPECT_TRUE(FieldsAre({{"AudioManager.canPlayMusic", "false"}, {"AudioManager.musicClip", ""}}));
 }
 
 TEST_F(Audio, EverySwitchPressSoundsOnce) {
     Run("seconds 1");
-    const auto total = [&] {
-        int n = 0;
-        for (auto& s : audio().audioSource) n += OneShots(*s);
-        return n;
-    };
-    const int before = total();
+    const int before = EffectsPlayed();
     Run("press ToggleSound");
     Run("press ToggleSound");
     Run("press ToggleMusic");
-    EXPECT_EQ(total() - before, 3);
+    EXPECT_EQ(EffectsPlayed() - before, 3);
 }
 
 TEST_F(Audio, EffectsGoToTheLastFreeSourceAndAreDroppedWhenAllAreBusy) {
@@ -142,25 +133,19 @@ TEST_F(Audio, EffectsGoToTheLastFreeSourceAndAreDroppedWhenAllAreBusy) {
 
     // A source playing its own clip is busy.
     const engine::ClipId loop = engine::AudioClips::Find("music_menu");
-    sources.back()->clip = loop;
-    sources.back()->loop = true;
-    sources.back()->Play();
+    const auto busy = [loop](engine::AudioSource& s) {
+        s.clip = loop;
+        s.loop = true;
+        s.Play();
+    };
+    busy(*sources.back());
     EXPECT_EQ(audio().SelectedSource(), sources[sources.size() - 2].get());
 
-    for (auto& s : sources) {
-        s->clip = loop;
-        s->loop = true;
-        s->Play();
-    }
+    for (auto& s : sources) busy(*s);
     EXPECT_EQ(audio().SelectedSource(), nullptr);
-    const auto total = [&] {
-        int n = 0;
-        for (auto& s : sources) n += OneShots(*s);
-        return n;
-    };
-    const int before = total();
+    const int before = EffectsPlayed();
     audio().SFXOneShotSound(audio().buttonPress);
-    EXPECT_EQ(total(), before);
+    EXPECT_EQ(EffectsPlayed(), before);
 }
 
 TEST_F(Audio, EveryClipFieldHasASound) {

@@ -26,6 +26,16 @@ class SmallBehavioursTest : public ::testing::Test {
 protected:
     playertest::PlayerSceneFixture game;
     engine::Scene& scene = game.engine.scene();
+
+    // An inactive object with a remover; the remover's clock starts when the object is shown.
+    GameObject& TimedEffect(SelfDestroy::DestroyType type, float waitTime) {
+        GameObject& effect = scene.CreateObject("effect");
+        effect.SetActive(false);
+        SelfDestroy& remover = effect.AddComponent<SelfDestroy>();
+        remover.destroyType = type;
+        remover.waitTime = waitTime;
+        return effect;
+    }
 };
 
 TEST_F(SmallBehavioursTest, MoveMeWithoutATargetIsDestroyed) {
@@ -64,11 +74,7 @@ TEST_F(SmallBehavioursTest, MoveMeFliesToAMovingTargetAndGoesOut) {
 }
 
 TEST_F(SmallBehavioursTest, SelfDestroyDeactivateCanBeReused) {
-    GameObject& effect = scene.CreateObject("effect");
-    effect.SetActive(false);
-    SelfDestroy& remover = effect.AddComponent<SelfDestroy>();
-    remover.destroyType = SelfDestroy::DestroyType::Deactivate;
-    remover.waitTime = 2.0f;
+    GameObject& effect = TimedEffect(SelfDestroy::DestroyType::Deactivate, 2.0f);
     for (int use = 0; use < 2; ++use) {
         effect.SetActive(true);
         game.Frames(119);
@@ -79,11 +85,7 @@ TEST_F(SmallBehavioursTest, SelfDestroyDeactivateCanBeReused) {
 }
 
 TEST_F(SmallBehavioursTest, SelfDestroyDestroyRemovesTheObject) {
-    GameObject& effect = scene.CreateObject("effect");
-    effect.SetActive(false);
-    SelfDestroy& remover = effect.AddComponent<SelfDestroy>();
-    remover.destroyType = SelfDestroy::DestroyType::Destroy;
-    remover.waitTime = 0.5f;
+    GameObject& effect = TimedEffect(SelfDestroy::DestroyType::Destroy, 0.5f);
     Ref<GameObject> handle(&effect);
     effect.SetActive(true);
     game.Frames(25);

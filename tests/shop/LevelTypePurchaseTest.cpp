@@ -18,29 +18,26 @@ protected:
         return servicestest::CountEvents(events, "StreakStarted") +
                servicestest::CountEvents(events, "LevelStarted");
     }
+    // The carousel swiped on from the first level type to the second.
+    void SwipeToTypeTwo() {
+        ASSERT_EQ(Run("drag LevelTypeCarousel -300"), "ok");
+        Run("seconds 1");
+    }
 };
 
 TEST_F(LevelTypePurchaseTest, LevelTypeTwoCosts300StarsAndStartsItsFirstLearningLevel) {
-    struct Case {
-        int stars;
-        bool buys;
-    };
-    for (const Case c : {Case{300, true}, Case{299, false}}) {
-        SCOPED_TRACE(c.stars);
-        StartWith({{"CollectedStars", c.stars}});
-        ASSERT_EQ(Run("drag LevelTypeCarousel -300"), "ok");
-        Run("seconds 1");
+    AtPriceAndAStarShort(300, [&](bool enough) {
+        ASSERT_NO_FATAL_FAILURE(SwipeToTypeTwo());
         ASSERT_EQ(Get("LevelManager.levelType"), "2");
-        EXPECT_EQ(Get("LevelTypeCard2/priceText.text"), "300");
-        EXPECT_EQ(Get("LevelTypeCard2/playButton.active"), "false");
+        ExpectReplies({{"get LevelTypeCard2/priceText.text", "300"},
+                       {"get LevelTypeCard2/playButton.active", "false"}});
         ASSERT_EQ(Run("press LevelTypeCard2/button"), "ok");
-        if (c.buys) {
+        if (enough) {
             // Stored before the count has run.
             EXPECT_EQ(Run("prefs get levelType2"), "1");
             EXPECT_EQ(Stars(), 0);
             Run("seconds 0.6");
-            EXPECT_EQ(Get("totalStarText.text"), "0");
-            EXPECT_EQ(Run("prefs get LevelPurchaseTut"), "1");
+            ExpectReplies({{"get totalStarText.text", "0"}, {"prefs get LevelPurchaseTut", "1"}});
             Run("seconds 3");
             EXPECT_EQ(Get("MenuPanel.active"), "false");
             const auto events = servicestest::ReadEvents(Data());
@@ -50,20 +47,18 @@ TEST_F(LevelTypePurchaseTest, LevelTypeTwoCosts300StarsAndStartsItsFirstLearning
             EXPECT_EQ(started->params.at("Level"), "1");
         } else {
             Run("seconds 0.6");
-            EXPECT_EQ(Get("lowCoinWarning.active"), "true");
-            EXPECT_EQ(Run("prefs get levelType2"), "0");
+            ExpectReplies({{"get lowCoinWarning.active", "true"}, {"prefs get levelType2", "0"}});
             EXPECT_EQ(Stars(), 299);
             Run("seconds 3");
             EXPECT_EQ(Get("MenuPanel.active"), "true");
             EXPECT_EQ(LevelStarts(), 0);
         }
-    }
+    });
 }
 
 TEST_F(LevelTypePurchaseTest, ASecondBuyPressDuringTheCountChargesNothingAndStartsNoSecondLevel) {
     StartWith({{"CollectedStars", 1000}});
-    ASSERT_EQ(Run("drag LevelTypeCarousel -300"), "ok");
-    Run("seconds 1");
+    ASSERT_NO_FATAL_FAILURE(SwipeToTypeTwo());
     ASSERT_EQ(Run("press LevelTypeCard2/button"), "ok");
     Run("frames 10");
     ASSERT_EQ(Run("press LevelTypeCard2/button"), "ok");
@@ -80,8 +75,7 @@ TEST_F(LevelTypePurchaseTest, APurchaseChargesTheAccountEvenWhenTheMenuTotalLags
     // Stars arrive without the menu hearing of it (the menu total still reads 290).
     LevelManager::Instance()->SetTotalStar(355);
     ASSERT_EQ(Get("ActionManager.totalGameStar"), "290");
-    ASSERT_EQ(Run("drag LevelTypeCarousel -300"), "ok");
-    Run("seconds 1");
+    ASSERT_NO_FATAL_FAILURE(SwipeToTypeTwo());
     ASSERT_EQ(Run("press LevelTypeCard2/button"), "ok");
     Run("seconds 0.6");
     EXPECT_EQ(Stars(), 55);  // not 290 - 300
@@ -97,8 +91,8 @@ TEST_F(LevelTypePurchaseTest, BuyingThePoliceTypeStartsALevelAndReArmsItsItemAt6
     EXPECT_EQ(Stars(), 0);
     EXPECT_EQ(Run("prefs get levelType5"), "1");
     Run("seconds 1");
-    EXPECT_EQ(Get("LevelTypeCard5/priceText.text"), "60");
-    EXPECT_EQ(Get("LevelTypeCard5/playButton.active"), "false");
+    ExpectReplies(
+        {{"get LevelTypeCard5/priceText.text", "60"}, {"get LevelTypeCard5/playButton.active", "false"}});
     auto* item = scene().FindAny("LevelTypeCard5")->GetComponent<StarPurchase>();
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->itemPrice, 60);
@@ -109,11 +103,11 @@ TEST_F(LevelTypePurchaseTest, BuyingThePoliceTypeStartsALevelAndReArmsItsItemAt6
 
 TEST_F(LevelTypePurchaseTest, AnUnlockedTypeShowsOnlyItsPlayButtonAndTheFirstTypeIsFree) {
     StartWith({{"levelType3", 1}});
-    EXPECT_EQ(Get("LevelTypeCard3/button.active"), "false");
-    EXPECT_EQ(Get("LevelTypeCard3/priceText.active"), "false");
-    EXPECT_EQ(Get("LevelTypeCard3/playButton.active"), "true");
-    EXPECT_EQ(Get("LevelTypeCard1/playButton.active"), "true");
-    EXPECT_EQ(Get("LevelTypeCard1/button.active"), "false");
+    ExpectReplies({{"get LevelTypeCard3/button.active", "false"},
+                   {"get LevelTypeCard3/priceText.active", "false"},
+                   {"get LevelTypeCard3/playButton.active", "true"},
+                   {"get LevelTypeCard1/playButton.active", "true"},
+                   {"get LevelTypeCard1/button.active", "false"}});
     const std::pair<int, const char*> locked[] = {{2, "300"}, {4, "1200"}, {5, "1800"}};
     for (const auto& [type, price] : locked) {
         const std::string card = "LevelTypeCard" + std::to_string(type);

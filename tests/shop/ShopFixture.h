@@ -7,12 +7,12 @@
 #include <utility>
 #include <vector>
 
-#include "tests/support/GameFixture.h"
+#include "tests/support/ReplyFixture.h"
 #include "tests/support/TempDir.h"
 
 namespace shoptest {
 
-class ShopFixture : public testsupport::GameFixture {
+class ShopFixture : public testsupport::ReplyFixture {
 protected:
     app::GameOptions Options() override {
         app::GameOptions o = GameFixture::Options();
@@ -31,6 +31,20 @@ protected:
             ASSERT_EQ(Run("prefs set " + key + " " + std::to_string(value)), "ok");
         RestartGame();
         Run("seconds 1.5");
+    }
+
+    // One purchase tried on a fresh save holding exactly `price` stars, then on one a star short;
+    // `check` is told whether the stars suffice. A fatal failure ends the test, as it would in a
+    // test of one case.
+    template <class Check>
+    void AtPriceAndAStarShort(int price, Check check) {
+        for (const bool enough : {true, false}) {
+            const int stars = enough ? price : price - 1;
+            SCOPED_TRACE(stars);
+            StartWith({{"CollectedStars", stars}});
+            check(enough);
+            if (HasFatalFailure()) return;
+        }
     }
 
     const std::filesystem::path& Data() const { return save_ ? save_->path() : dataDir().path(); }

@@ -1,6 +1,7 @@
 // The car shop, the track shop and the bank, played through the driver.
 #include <gtest/gtest.h>
 
+#include <source_location>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,34 @@ protected:
         return o ? o->GetComponent<engine::Image>()->sprite : 0;
     }
     static engine::SpriteId Sprite(const char* name) { return engine::Sprites::Find(name); }
+    // What an item shows: its price or "Select"/"Selected", and its picture.
+    void ExpectItem(const std::string& item, const std::string& label, const char* picture,
+                    std::source_location at = std::source_location::current()) {
+        ::testing::ScopedTrace trace(at.file_name(), static_cast<int>(at.line()), item);
+        EXPECT_EQ(Get(item + "/button/buttonCost.text"), label);
+        EXPECT_EQ(PictureOf(item), Sprite(picture));
+    }
+    // A purchase's two presses: the item (it becomes current and arms its button), then its button.
+    ::testing::AssertionResult PressItemThenButton(const std::string& item) {
+        for (const std::string& line : {"press " + item, "press " + item + "/button"}) {
+            const std::string reply = Run(line);
+            if (reply != "ok") return ::testing::AssertionFailure() << line << ": " << reply;
+        }
+        return ::testing::AssertionSuccess();
+    }
+    // The click and the purchase of one item are reported with its number, and the purchase
+    // with nothing else (no price).
+    void ExpectPurchaseReported(const std::string& clickedEvent, const std::string& boughtEvent,
+                                const std::string& numberParam, const std::string& number) {
+        const auto events = servicestest::ReadEvents(Data());
+        const auto* clicked = servicestest::LastEvent(events, clickedEvent);
+        const auto* bought = servicestest::LastEvent(events, boughtEvent);
+        ASSERT_TRUE(clicked && bought);
+        EXPECT_EQ(clicked->params.at(numberParam), number);
+        EXPECT_EQ(bought->params.at(numberParam), number);
+        EXPECT_EQ(bought->paramOrder, std::vector<std::string>{numberParam});
+        EXPECT_EQ(bought->params.size(), 1u);
+    }
 };
 
 TEST_F(ShopTest, FirstStartOfTheCarShopOwnsAndSelectsCarOneOnly) {
@@ -40,78 +69,54 @@ TEST_F(ShopTest, FirstStartOfTheCarShopOwnsAndSelectsCarOneOnly) {
     for (int n = 1; n <= 10; ++n) {
         SCOPED_TRACE("car " + std::to_string(n));
         const std::string item = "CarItem" + std::to_string(n);
-        EXPECT_EQ(Get(item + "/button/buttonCost.text"), prices[n]);
+        ExpectItem(item, prices[n],
+                   n == 1 ? scene::sprites::kShopItemSelected : scene::sprites::kShopItemNotBought);
         EXPECT_EQ(Get(item + "/spriteButtonCover.active"), n == 1 ? "false" : "true");
-        EXPECT_EQ(PictureOf(item),
-                  Sprite(n == 1 ? scene::sprites::kShopItemSelected : scene::sprites::kShopItemNotBought));
     }
-    EXPECT_EQ(Run("prefs get Car_1"), "1");
-    EXPECT_EQ(Get("ShopManager.currentClicked"), "1");
-    EXPECT_EQ(Get("ShopManager.shopCarButtons"), "10");
+    ExpectReplies({{"prefs get Car_1", "1"},
+                   {"get ShopManager.currentClicked", "1"},
+                   {"get ShopManager.shopCarButtons", "10"}});
 }
 
 TEST_F(ShopTest, FirstStartOfTheTrackShopSelectsRoadOneUnownedAtNoCostAndBuysItForNothing) {
     StartWith({{"CollectedStars", 40}});
     OpenPage("OpenTrackShop");
-    EXPECT_EQ(Get("RoadItem1/button/buttonCost.text"), "0");
-    EXPECT_EQ(PictureOf("RoadItem1"), Sprite(scene::sprites::kShopItemNotBought));
-    EXPECT_EQ(Get("RoadItem1/spriteButtonCover.active"), "false");
-    EXPECT_EQ(Get("RoadItem2/button/buttonCost.text"), "500");
-    EXPECT_EQ(Get("RoadItem2/spriteButtonCover.active"), "true");
+    ExpectItem("RoadItem1", "0", scene::sprites::kShopItemNotBought);
+    ExpectReplies({{"get RoadItem1/spriteButtonCover.active", "false"},
+                   {"get RoadItem2/button/buttonCost.text", "500"},
+                   {"get RoadItem2/spriteButtonCover.active", "true"}});
 
-    ASSERT_EQ(Run("press RoadItem1"), "ok");
-    ASSERT_EQ(Run("press RoadItem1/button"), "ok");
+    ASSERT_TRUE(PressItemThenButton("RoadItem1"));
     EXPECT_EQ(Get("storeCoinText.text"), "40");
     Run("seconds 0.6");
-    EXPECT_EQ(Run("prefs get Road_1"), "1");
-    EXPECT_EQ(Run("prefs get SelectedTrackProp"), "1");
+    ExpectReplies({{"prefs get Road_1", "1"}, {"prefs get SelectedTrackProp", "1"}});
     EXPECT_EQ(Stars(), 40);
-    EXPECT_EQ(Get("RoadItem1/button/buttonCost.text"), "Selected");
-    EXPECT_EQ(PictureOf("RoadItem1"), Sprite(scene::sprites::kShopItemSelected));
-
-    const auto events = servicestest::ReadEvents(Data());
-    const auto* clicked = servicestest::LastEvent(events, "RoadClicked");
-    const auto* bought = servicestest::LastEvent(events, "RoadBought");
-    ASSERT_TRUE(clicked && bought);
-    EXPECT_EQ(bought->params.at("RoadNumber"), "1");
-    EXPECT_EQ(bought->paramOrder, std::vector<std::string>{"RoadNumber"});
+    ExpectItem("RoadItem1", "Selected", scene::sprites::kShopItemSelected);
+    ExpectPurchaseReported("RoadClicked", "RoadBought", "RoadNumber", "1");
 }
 
 TEST_F(ShopTest, ACarCostsItsWholePriceAndNotAStarMore) {
-    struct Case {
-        int stars;
-        bool buys;
-    };
-    for (const Case c : {Case{500, true}, Case{499, false}}) {
-        SCOPED_TRACE(c.stars);
-        StartWith({{"CollectedStars", c.stars}});
+    AtPriceAndAStarShort(500, [&](bool enough) {
         OpenPage("OpenCarShop");
-        ASSERT_EQ(Run("press CarItem2"), "ok");
-        ASSERT_EQ(Run("press CarItem2/button"), "ok");
+        ASSERT_TRUE(PressItemThenButton("CarItem2"));
         Run("seconds 0.6");
-        if (c.buys) {
-            EXPECT_EQ(Run("prefs get Car_2"), "1");
-            EXPECT_EQ(Run("prefs get SelectedCar"), "2");
-            EXPECT_EQ(Stars(), 0);
+        ExpectReplies({{"get lowCoinWarning.active", enough ? "false" : "true"},
+                       {"prefs get Car_2", enough ? "1" : "0"},
+                       {"prefs get SelectedCar", enough ? "2" : "0"},
+                       {"get CarItem2/button/buttonCost.text", enough ? "Selected" : "500"}});
+        EXPECT_EQ(Stars(), enough ? 0 : 499);
+        if (enough) {
             EXPECT_EQ(Get("storeCoinText.text"), "0");
-            EXPECT_EQ(Get("CarItem2/button/buttonCost.text"), "Selected");
-            EXPECT_EQ(Get("lowCoinWarning.active"), "false");
         } else {
-            EXPECT_EQ(Get("lowCoinWarning.active"), "true");
-            EXPECT_EQ(Run("prefs get Car_2"), "0");
-            EXPECT_EQ(Run("prefs get SelectedCar"), "0");
-            EXPECT_EQ(Stars(), 499);
-            EXPECT_EQ(Get("CarItem2/button/buttonCost.text"), "500");
             EXPECT_EQ(Get("ShopManager.currentClicked"), "2");
         }
-    }
+    });
 }
 
 TEST_F(ShopTest, TheShopStarLabelCountsFrom5000To1000InHalfASecondWhileThePriceStays) {
     StartWith({{"CollectedStars", 5000}});
     OpenPage("OpenCarShop");
-    ASSERT_EQ(Run("press CarItem9"), "ok");
-    ASSERT_EQ(Run("press CarItem9/button"), "ok");  // the frame of the press runs the first step
+    ASSERT_TRUE(PressItemThenButton("CarItem9"));   // the frame of the press runs the first step
     EXPECT_EQ(Stars(), 1000);                       // stored before the count
     std::vector<int> shown{std::stoi(Get("storeCoinText.text"))};
     for (int frame = 0; frame < 40; ++frame) {
@@ -130,25 +135,16 @@ TEST_F(ShopTest, TheShopStarLabelCountsFrom5000To1000InHalfASecondWhileThePriceS
     EXPECT_EQ(shown.back(), 1000);
     EXPECT_EQ(Get("CarItem9/button/buttonCost.text"), "Selected");
     EXPECT_EQ(Run("prefs get Car_9"), "1");
-
-    const auto events = servicestest::ReadEvents(Data());
-    const auto* clicked = servicestest::LastEvent(events, "CarClicked");
-    const auto* bought = servicestest::LastEvent(events, "CarBought");
-    ASSERT_TRUE(clicked && bought);
-    EXPECT_EQ(clicked->params.at("CarNumber"), "9");
-    EXPECT_EQ(bought->params.at("CarNumber"), "9");
-    EXPECT_EQ(bought->params.size(), 1u);  // the price is not reported
+    ExpectPurchaseReported("CarClicked", "CarBought", "CarNumber", "9");
 }
 
 TEST_F(ShopTest, SelectingAnOwnedCarNeedsNoStars) {
     StartWith({{"CollectedStars", 0}, {"Car_4", 1}});
     OpenPage("OpenCarShop");
     EXPECT_EQ(Get("CarItem4/button/buttonCost.text"), "Select");
-    ASSERT_EQ(Run("press CarItem4"), "ok");
-    ASSERT_EQ(Run("press CarItem4/button"), "ok");
+    ASSERT_TRUE(PressItemThenButton("CarItem4"));
     EXPECT_EQ(Run("prefs get SelectedCar"), "4");
-    EXPECT_EQ(Get("CarItem4/button/buttonCost.text"), "Selected");
-    EXPECT_EQ(PictureOf("CarItem4"), Sprite(scene::sprites::kShopItemSelected));
+    ExpectItem("CarItem4", "Selected", scene::sprites::kShopItemSelected);
     EXPECT_EQ(PictureOf("CarItem1"), Sprite(scene::sprites::kShopItemBought));
     EXPECT_EQ(Get("lowCoinWarning.active"), "false");
 }
@@ -161,17 +157,16 @@ TEST_F(ShopTest, PagesSwitchAndAQuickSecondSwitchDoesNotLoseThePage) {
     EXPECT_EQ(Get("bank.scaleX"), "1");
     ASSERT_EQ(Run("press OpenCarShop"), "ok");
     Run("seconds 0.3");
-    EXPECT_EQ(Get("carShop.active"), "true");
-    EXPECT_EQ(Get("bank.active"), "false");
-    EXPECT_EQ(Get("carShop.scaleX"), "1");
+    ExpectReplies(
+        {{"get carShop.active", "true"}, {"get bank.active", "false"}, {"get carShop.scaleX", "1"}});
     // Back to the bank and at once to the cars again: the car page's shrink is overtaken.
     ASSERT_EQ(Run("press OpenBank"), "ok");
     ASSERT_EQ(Run("press OpenCarShop"), "ok");
     Run("seconds 0.4");
-    EXPECT_EQ(Get("carShop.active"), "true");
-    EXPECT_EQ(Get("carShop.scaleX"), "1");
-    EXPECT_EQ(Get("bank.active"), "false");
-    EXPECT_EQ(Get("trackShop.active"), "false");
+    ExpectReplies({{"get carShop.active", "true"},
+                   {"get carShop.scaleX", "1"},
+                   {"get bank.active", "false"},
+                   {"get trackShop.active", "false"}});
 }
 
 TEST_F(ShopTest, TheRewardedPackPays65OnceAndFoldsAway) {
@@ -185,15 +180,15 @@ TEST_F(ShopTest, TheRewardedPackPays65OnceAndFoldsAway) {
     Run("seconds 4.3");  // the house ad ends after 5 s
     EXPECT_EQ(Get("adCard.active"), "false");
     EXPECT_EQ(Stars(), 165);  // stored at once, before the bunch flies
-    EXPECT_EQ(Get("ShopManager.adSeen"), "true");
-    EXPECT_EQ(Get("buyButton.interactable"), "false");
-    EXPECT_EQ(Get("storeCoinText.text"), "100");
-    EXPECT_EQ(Get("storeCloseButton.active"), "false");
+    ExpectReplies({{"get ShopManager.adSeen", "true"},
+                   {"get buyButton.interactable", "false"},
+                   {"get storeCoinText.text", "100"},
+                   {"get storeCloseButton.active", "false"}});
     Run("seconds 2.5");
-    EXPECT_EQ(Get("storeCoinText.text"), "165");
-    EXPECT_EQ(Get("storeCloseButton.active"), "true");
-    EXPECT_EQ(Get("OneAdPack.active"), "false");
-    EXPECT_EQ(Run("count starBunch"), "0");
+    ExpectReplies({{"get storeCoinText.text", "165"},
+                   {"get storeCloseButton.active", "true"},
+                   {"get OneAdPack.active", "false"},
+                   {"count starBunch", "0"}});
 
     // Closed and opened again with an ad ready: the pack stays away for the rest of the run.
     ASSERT_EQ(Run("press OnCloseStore"), "ok");
@@ -218,10 +213,10 @@ TEST_F(ShopTest, ASkippedShopAdPaysNothingAndLeavesThePackUsable) {
     ASSERT_EQ(Run("press buyButton"), "ok");
     Run("seconds 0.5");
     EXPECT_EQ(Stars(), 100);
-    EXPECT_EQ(Get("ShopManager.adSeen"), "false");
-    EXPECT_EQ(Get("AdManager.shopRewarded"), "false");
-    EXPECT_EQ(Get("buyButton.interactable"), "true");
-    EXPECT_EQ(Get("shopAdObj.active"), "true");
+    ExpectReplies({{"get ShopManager.adSeen", "false"},
+                   {"get AdManager.shopRewarded", "false"},
+                   {"get buyButton.interactable", "true"},
+                   {"get shopAdObj.active", "true"}});
 
     // The next ad is watched to the end and pays.
     ASSERT_EQ(Run("ad mode ready"), "ok");
@@ -240,8 +235,7 @@ TEST_F(ShopTest, TheBackKeyDuringTheShopAdLeavesTheShopOpenAndThePackPays) {
     EXPECT_EQ(Get("ShopPanel.active"), "true");
     Run("seconds 6");
     EXPECT_EQ(Stars(), 355);
-    EXPECT_EQ(Get("storeCoinText.text"), "355");
-    EXPECT_EQ(Get("ShopPanel.active"), "true");
+    ExpectReplies({{"get storeCoinText.text", "355"}, {"get ShopPanel.active", "true"}});
     ASSERT_EQ(Run("key escape"), "ok");  // with the ad gone the key closes the shop again
     Run("seconds 0.5");
     EXPECT_EQ(Get("ShopPanel.active"), "false");

@@ -32,8 +32,8 @@ TEST_P(CarouselDrag, MovesOneCardAtMost) {
     ASSERT_EQ(Run("drag LevelTypeCarousel " + std::to_string(c.dx)), "ok");
     // The card is chosen in the first frame of the glide.
     Run("frames 1");
-    EXPECT_EQ(Get("LevelManager.levelType"), std::to_string(c.selected));
-    EXPECT_EQ(Get("ScrollRectSnap.currentPoint"), std::to_string(c.selected - 1));
+    EXPECT_TRUE(FieldsAre({{"LevelManager.levelType", std::to_string(c.selected)},
+                           {"ScrollRectSnap.currentPoint", std::to_string(c.selected - 1)}}));
     // The glide closes a twelfth of the gap each frame, so it settles within about 2.5 s.
     EXPECT_TRUE(FramesUntil([&] { return !Is("ScrollRectSnap.LerpH"); }, 60 * 3));
     EXPECT_NEAR(Float("ScrollRectSnap.horizontalNormalizedPosition"), 0.25f * float(c.selected - 1), 1e-5f);
@@ -62,18 +62,17 @@ TEST_F(CarouselHint, FirstDragEndsTheNewLevelTypeHint) {
     GameplayManager::Instance()->newTypeUnlocked = true;
     Run("prefs set LastType 3");
     Run("frames 1");
-    EXPECT_EQ(Get("GuideObj.active"), "true");
     // The view stays where the scene put it: the first card.
-    EXPECT_EQ(Get("ScrollRectSnap.currentPoint"), "0");
+    EXPECT_TRUE(FieldsAre({{"GuideObj.active", "true"}, {"ScrollRectSnap.currentPoint", "0"}}));
     Run("seconds 0.5");
     EXPECT_EQ(Get("menuHand.active"), "true");
 
     ASSERT_EQ(Run("drag LevelTypeCarousel -150"), "ok");
     Run("seconds 1");
-    EXPECT_EQ(Get("GuideObj.active"), "false");
-    EXPECT_EQ(Get("GameplayManager.newTypeUnlocked"), "false");
+    EXPECT_TRUE(FieldsAre({{"GuideObj.active", "false"},
+                           {"GameplayManager.newTypeUnlocked", "false"},
+                           {"LevelManager.levelType", "2"}}));
     EXPECT_EQ(Run("prefs get LevelPurchaseTut"), "1");
-    EXPECT_EQ(Get("LevelManager.levelType"), "2");
 }
 
 }  // namespace

@@ -32,8 +32,7 @@ TEST_P(Objective, CardNamesTheGoalAndFoldsAwayBeforeTheCarsMove) {
     ASSERT_EQ(Get("LevelManager.levelType"), type);
     ASSERT_EQ(Run("press PressPlay"), "ok");
     ASSERT_TRUE(FramesUntil([&] { return Is("ObjectivePanel.active"); }, 60 * 3));
-    EXPECT_EQ(Get("levelObjectiveTxt.text"), c.objective);
-    EXPECT_EQ(Get("levelNumberText.text"), c.title);
+    EXPECT_TRUE(FieldsAre({{"levelObjectiveTxt.text", c.objective}, {"levelNumberText.text", c.title}}));
     Run("seconds 0.3");
     EXPECT_EQ(Float("ObjectivePanel.scaleY"), 1.0f);
     // 2.5 s shown (the opening inside it), 0.2 s folding; only then do the cars drive in.
@@ -70,22 +69,21 @@ protected:
 
 TEST_F(TutorialHand, FirstLearningLevelHoldsStillUntilTheShownSwipe) {
     UntilHint();
-    EXPECT_EQ(Get("GameplayManager.gamePaused"), "true");
-    EXPECT_EQ(Get("swipeInstructionText.activeInHierarchy"), "true");
-    EXPECT_EQ(Get("swipeInstructionText/tutorialHand.active"), "true");
+    EXPECT_TRUE(FieldsAre({{"GameplayManager.gamePaused", "true"},
+                           {"swipeInstructionText.activeInHierarchy", "true"},
+                           {"swipeInstructionText/tutorialHand.active", "true"}}));
     const std::string dir = HintedSwipe();
     ASSERT_FALSE(dir.empty()) << Get("swipeInstructionText.text");
 
     const std::string clock = Get("TimeManager.gameTime");
     Run("swipe " + Opposite(dir));
     Run("frames 20");
-    EXPECT_EQ(Get("GameplayManager.gamePaused"), "true");
-    EXPECT_EQ(Get("TimeManager.gameTime"), clock);
+    EXPECT_TRUE(FieldsAre({{"GameplayManager.gamePaused", "true"}, {"TimeManager.gameTime", clock}}));
 
     Run("swipe " + dir);
     Run("frames 2");
-    EXPECT_EQ(Get("GameplayManager.gamePaused"), "false");
-    EXPECT_EQ(Get("GameplayManager.activateHelper"), "false");
+    EXPECT_TRUE(
+        FieldsAre({{"GameplayManager.gamePaused", "false"}, {"GameplayManager.activateHelper", "false"}}));
 }
 
 TEST_F(TutorialHand, SecondLearningLevelShowsTheInstructionOnly) {
@@ -94,9 +92,9 @@ TEST_F(TutorialHand, SecondLearningLevelShowsTheInstructionOnly) {
     RestartGame();
     GameplayManager::Instance()->askedForHelp = true;
     UntilHint();
-    EXPECT_EQ(Get("swipeInstructionText.activeInHierarchy"), "true");
-    EXPECT_EQ(Get("swipeInstructionText/tutorialHand.active"), "false");
-    EXPECT_EQ(Get("GameplayManager.gamePaused"), "false");
+    EXPECT_TRUE(FieldsAre({{"swipeInstructionText.activeInHierarchy", "true"},
+                           {"swipeInstructionText/tutorialHand.active", "false"},
+                           {"GameplayManager.gamePaused", "false"}}));
 }
 
 class DefaulterGuide : public ScreenFixture {};
@@ -106,14 +104,14 @@ TEST_F(DefaulterGuide, TwoPagesThenTheLevelStarts) {
     ActionManager* screens = ActionManager::Instance();
     screens->ShowGameTypeInfo();
     Run("seconds 0.3");
-    EXPECT_EQ(Get("GuideObj2.active"), "true");
     EXPECT_EQ(Float("GuideObj2.scaleX"), 1.0f);
-    EXPECT_EQ(Get("typeInfoText.text"), screens->defaulterDescription.at(0));
-    EXPECT_EQ(Get("menuHand.active"), "false");
+    EXPECT_TRUE(FieldsAre({{"GuideObj2.active", "true"},
+                           {"typeInfoText.text", screens->defaulterDescription.at(0)},
+                           {"menuHand.active", "false"}}));
 
     ASSERT_EQ(Run("press OnPressOk"), "ok");
-    EXPECT_EQ(Get("typeInfoText.text"), screens->defaulterDescription.at(1));
-    EXPECT_EQ(Get("GuideObj2.active"), "true");
+    EXPECT_TRUE(FieldsAre(
+        {{"typeInfoText.text", screens->defaulterDescription.at(1)}, {"GuideObj2.active", "true"}}));
 
     const int levels = LevelsLoaded();
     ASSERT_EQ(Run("press OnPressOk"), "ok");

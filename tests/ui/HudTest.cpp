@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 #include "engine/Physics.h"
 #include "engine/Scene.h"
@@ -31,6 +32,10 @@ protected:
             star.SetActive(true);
             car->OnTriggerEnter2D(box);
         }
+    }
+    // The menu's star total, on its label and in the screens' count.
+    ::testing::AssertionResult MenuShowsStars(std::string_view total) {
+        return FieldsAre({{"totalStarText.text", total}, {"ActionManager.totalGameStar", total}});
     }
 };
 
@@ -82,8 +87,7 @@ TEST_F(Hud, TheFirstMenuShowsTheSavedStarTotal) {
     Run("prefs set CollectedStars 500");
     RestartGame();
     Run("seconds 1");
-    EXPECT_EQ(Get("totalStarText.text"), "500");
-    EXPECT_EQ(Get("ActionManager.totalGameStar"), "500");
+    EXPECT_TRUE(MenuShowsStars("500"));
 }
 
 TEST_F(Hud, ClosingTheShopShowsTheStoredStarTotalOnTheMenu) {
@@ -95,8 +99,7 @@ TEST_F(Hud, ClosingTheShopShowsTheStoredStarTotalOnTheMenu) {
     EXPECT_EQ(Get("storeCoinText.text"), "42");
     ASSERT_EQ(Run("press OnCloseStore"), "ok");
     Run("seconds 0.3");
-    EXPECT_EQ(Get("totalStarText.text"), "42");
-    EXPECT_EQ(Get("ActionManager.totalGameStar"), "42");
+    EXPECT_TRUE(MenuShowsStars("42"));
 }
 
 }  // namespace

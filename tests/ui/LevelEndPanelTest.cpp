@@ -120,6 +120,14 @@ protected:
         screens()->ShowSwitchUIButtons();
         Run("seconds 0.4");
     }
+    // Home and Next/Retry both stand at this width.
+    ::testing::AssertionResult ButtonsAreScaledTo(float width) {
+        const float home = Float("HomeButton.scaleX");
+        const float next = Float("NextretryButton.scaleX");
+        if (home == width && next == width) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure()
+               << "HomeButton " << home << ", NextretryButton " << next << ", expected " << width;
+    }
 };
 
 TEST_F(PanelButtons, ANewLevelTypeOffersOnlyTheWayHome) {
@@ -127,10 +135,10 @@ TEST_F(PanelButtons, ANewLevelTypeOffersOnlyTheWayHome) {
     OpenPanel();
     GameplayManager::Instance()->newTypeUnlocked = true;
     ShowButtonsAndSettle();
-    EXPECT_EQ(Get("SecondaryHomeButton.activeInHierarchy"), "true");
     EXPECT_EQ(Float("SecondaryHomeButton.scaleX"), 1.0f);
-    EXPECT_EQ(Get("HomeButton.active"), "false");
-    EXPECT_EQ(Get("NextretryButton.active"), "false");
+    EXPECT_TRUE(FieldsAre({{"SecondaryHomeButton.activeInHierarchy", "true"},
+                           {"HomeButton.active", "false"},
+                           {"NextretryButton.active", "false"}}));
     // Home then shows the new-level-type hint on the menu.
     ASSERT_EQ(Run("press SecondaryHomeButton"), "ok");
     ASSERT_TRUE(FramesUntil([&] { return Is("MenuPanel.active"); }, 60 * 2));
@@ -150,11 +158,9 @@ TEST_F(PanelButtons, ButtonsGrowBackAfterAnAdAndTheOfferGoes) {
     screens()->adWatched = true;
     screens()->WatchingAd();
     Run("seconds 0.3");
-    EXPECT_EQ(Float("HomeButton.scaleX"), 0.0f);
-    EXPECT_EQ(Float("NextretryButton.scaleX"), 0.0f);
+    EXPECT_TRUE(ButtonsAreScaledTo(0.0f));
     ShowButtonsAndSettle();
-    EXPECT_EQ(Float("HomeButton.scaleX"), 1.0f);
-    EXPECT_EQ(Float("NextretryButton.scaleX"), 1.0f);
+    EXPECT_TRUE(ButtonsAreScaledTo(1.0f));
     EXPECT_EQ(Get("rewardedAdButton.active"), "false");
 }
 
@@ -166,8 +172,7 @@ TEST_F(PanelButtons, AnAdThatEndsAtOnceStillLeavesTheButtonsFullSize) {
     screens()->WatchingAd();
     screens()->ShowSwitchUIButtons();
     Run("seconds 0.5");
-    EXPECT_EQ(Float("HomeButton.scaleX"), 1.0f);
-    EXPECT_EQ(Float("NextretryButton.scaleX"), 1.0f);
+    EXPECT_TRUE(ButtonsAreScaledTo(1.0f));
 }
 
 TEST_F(PanelButtons, OneRewardedAdPressStartsOneAdHoweverOftenThePanelOpened) {

@@ -19,8 +19,7 @@ TEST_F(ScreenFlow, SceneStartFadesTheCoverOffTheMenu) {
     // The scene starts in the first frame; the cover stays opaque for its half-second wait, then
     // fades out over 1 / 2.5 s.
     Frames(1);
-    EXPECT_EQ(Get("MenuPanel.active"), "true");
-    EXPECT_EQ(Get("IngamePanel.active"), "false");
+    EXPECT_TRUE(FieldsAre({{"MenuPanel.active", "true"}, {"IngamePanel.active", "false"}}));
     Frames(28);
     EXPECT_EQ(Float("transitionImage.alpha"), 1.0f);
     EXPECT_EQ(Get("transitionPanel.active"), "true");
@@ -28,8 +27,8 @@ TEST_F(ScreenFlow, SceneStartFadesTheCoverOffTheMenu) {
     EXPECT_NEAR(Float("transitionImage.alpha"), 0.5f, 0.1f);
     Frames(14);
     EXPECT_EQ(Float("transitionImage.alpha"), 0.0f);
-    EXPECT_EQ(Get("transitionPanel.active"), "false");
-    EXPECT_EQ(Get("ActionManager.transitionCompleted"), "true");
+    EXPECT_TRUE(
+        FieldsAre({{"transitionPanel.active", "false"}, {"ActionManager.transitionCompleted", "true"}}));
 }
 
 TEST_F(ScreenFlow, PlayPressedTwiceStartsOneLevelWithOneButtonSound) {
@@ -41,16 +40,14 @@ TEST_F(ScreenFlow, PlayPressedTwiceStartsOneLevelWithOneButtonSound) {
     Run("seconds 2");
     EXPECT_EQ(EffectsPlayed() - effects, 1);
     EXPECT_EQ(LevelsLoaded() - levels, 1);
-    EXPECT_EQ(Get("MenuPanel.active"), "false");
-    EXPECT_EQ(Get("IngamePanel.active"), "true");
+    EXPECT_TRUE(FieldsAre({{"MenuPanel.active", "false"}, {"IngamePanel.active", "true"}}));
 }
 
 TEST_F(ScreenFlow, PlayStartsTheLevelUnderTheCoverThenUncoversIt) {
     Run("seconds 1");
     const int levels = LevelsLoaded();
     ASSERT_EQ(Run("press PressPlay"), "ok");
-    EXPECT_EQ(Get("transitionPanel.active"), "true");
-    EXPECT_EQ(Get("ActionManager.buttonPressed"), "true");
+    EXPECT_TRUE(FieldsAre({{"transitionPanel.active", "true"}, {"ActionManager.buttonPressed", "true"}}));
     // 0.2 s wait, then 0.4 s of fade-in; the level starts once the cover is up.
     const int covered = CountFramesUntil([&] { return LevelsLoaded() > levels; }, 120);
     ASSERT_GE(covered, 0);
@@ -75,11 +72,10 @@ TEST_F(ScreenFlow, FailedLevelPanelPopsInASecondAfterTheCrashWithAnOvershoot) {
     Frames(2);
     EXPECT_GT(peak, 1.02f);  // ease-out-back goes past full size before settling
     EXPECT_EQ(Float("SwitchLevelPanel.scaleX"), 1.0f);
-    EXPECT_EQ(Get("switchPanelStreak2.text"), "Try Again");
-    EXPECT_EQ(Get("levelNumber.text"), "Level 1");
+    EXPECT_TRUE(FieldsAre({{"switchPanelStreak2.text", "Try Again"}, {"levelNumber.text", "Level 1"}}));
     UntilLevelEndButtons();
-    EXPECT_EQ(Get("HomeButton.activeInHierarchy"), "true");
-    EXPECT_EQ(Get("SecondaryHomeButton.activeInHierarchy"), "false");
+    EXPECT_TRUE(FieldsAre(
+        {{"HomeButton.activeInHierarchy", "true"}, {"SecondaryHomeButton.activeInHierarchy", "false"}}));
 }
 
 TEST_F(ScreenFlow, CrashAlertPulsesOnThePanelAndStopsOnRetry) {
@@ -130,8 +126,7 @@ TEST_F(NextAndRetry, RetryResetsAFifthOfASecondLaterAndLogsOneRetry) {
     ASSERT_GE(retry.reset, 0);
     ASSERT_GE(retry.level, retry.reset);
     EXPECT_EQ(retry.retryEvents, 1);
-    EXPECT_EQ(Get("GameplayManager.reset"), "false");
-    EXPECT_EQ(Get("SwitchLevelPanel.active"), "false");
+    EXPECT_TRUE(FieldsAre({{"GameplayManager.reset", "false"}, {"SwitchLevelPanel.active", "false"}}));
 
     RestartGame();
     const SwitchTiming next = AfterCrash(false);
@@ -149,12 +144,11 @@ TEST_F(NextAndRetry, HomeReturnsToTheMenuWithTheMenuMusic) {
     ASSERT_EQ(Run("press HomeButton"), "ok");
     // Under the cover the level music goes on; the menu music comes with the uncovering.
     ASSERT_TRUE(FramesUntil([&] { return Is("MenuPanel.active"); }, 60 * 2));
-    EXPECT_EQ(Get("SwitchLevelPanel.active"), "false");
-    EXPECT_EQ(Get("IngamePanel.active"), "true");
+    EXPECT_TRUE(FieldsAre({{"SwitchLevelPanel.active", "false"}, {"IngamePanel.active", "true"}}));
     ASSERT_TRUE(FramesUntil([&] { return !Is("transitionPanel.active"); }, 60 * 3));
-    EXPECT_EQ(Get("AudioManager.musicClip"), "music_menu");
-    EXPECT_EQ(Get("ActionManager.buttonPressed"), "false");
-    EXPECT_EQ(Get("GameplayManager.reset"), "false");
+    EXPECT_TRUE(FieldsAre({{"AudioManager.musicClip", "music_menu"},
+                           {"ActionManager.buttonPressed", "false"},
+                           {"GameplayManager.reset", "false"}}));
     // The top bar has slid out of sight.
     const engine::Vec2 top = ActionManager::Instance()->inGameTopPanel->anchoredPosition;
     EXPECT_EQ(top.x, 0.0f);
@@ -195,9 +189,9 @@ TEST_F(BackKey, WithTheShopOpenClosesTheShopInstead) {
     ASSERT_EQ(Get("ShopPanel.active"), "true");
     Run("key escape");
     Run("seconds 0.3");
-    EXPECT_EQ(Get("ShopPanel.active"), "false");
-    EXPECT_EQ(Get("QuitPanel.active"), "false");
-    EXPECT_EQ(Get("ActionManager.buttonPressed"), "false");
+    EXPECT_TRUE(FieldsAre({{"ShopPanel.active", "false"},
+                           {"QuitPanel.active", "false"},
+                           {"ActionManager.buttonPressed", "false"}}));
 }
 
 TEST_F(BackKey, IsIgnoredWhileALevelPlays) {
@@ -205,8 +199,7 @@ TEST_F(BackKey, IsIgnoredWhileALevelPlays) {
     PlayUntilPlaying();
     Run("key escape");
     Run("seconds 0.5");
-    EXPECT_EQ(Get("QuitPanel.active"), "false");
-    EXPECT_EQ(Get("MenuPanel.active"), "false");
+    EXPECT_TRUE(FieldsAre({{"QuitPanel.active", "false"}, {"MenuPanel.active", "false"}}));
 }
 
 TEST_F(BackKey, AfterAFailedLevelGoesHome) {
@@ -214,8 +207,7 @@ TEST_F(BackKey, AfterAFailedLevelGoesHome) {
     UntilLevelEndButtons();
     Run("key escape");
     ASSERT_TRUE(FramesUntil([&] { return Is("MenuPanel.active"); }, 60 * 2));
-    EXPECT_EQ(Get("SwitchLevelPanel.active"), "false");
-    EXPECT_EQ(Get("QuitPanel.active"), "false");
+    EXPECT_TRUE(FieldsAre({{"SwitchLevelPanel.active", "false"}, {"QuitPanel.active", "false"}}));
 }
 
 TEST_F(BackKey, IsIgnoredOnThePanelAfterAWin) {
@@ -226,25 +218,38 @@ TEST_F(BackKey, IsIgnoredOnThePanelAfterAWin) {
     UntilLevelEndButtons();
     Run("key escape");
     Run("seconds 1");
-    EXPECT_EQ(Get("SwitchLevelPanel.active"), "true");
-    EXPECT_EQ(Get("MenuPanel.active"), "false");
-    EXPECT_EQ(Get("QuitPanel.active"), "false");
-    EXPECT_EQ(Get("ActionManager.buttonPressed"), "false");
+    EXPECT_TRUE(FieldsAre({{"SwitchLevelPanel.active", "true"},
+                           {"MenuPanel.active", "false"},
+                           {"QuitPanel.active", "false"},
+                           {"ActionManager.buttonPressed", "false"}}));
 }
 
-class LowStarPopUp : public ScreenFixture {};
+// The low-star pop-up, grown to full size on the menu.
+class PopUpFixture : public ScreenFixture {
+protected:
+    void OpenLowStarPopUp() {
+        Run("seconds 1");
+        ActionManager::Instance()->ShowLowCoinPopUp();
+        Run("seconds 0.3");
+    }
+    // Closed, with no shop opened and the input lock released.
+    ::testing::AssertionResult ClosedWithNoShop() {
+        return FieldsAre({{"lowCoinWarning.active", "false"},
+                          {"ShopPanel.active", "false"},
+                          {"ActionManager.buttonPressed", "false"}});
+    }
+};
+
+class LowStarPopUp : public PopUpFixture {};
 
 TEST_F(LowStarPopUp, GetStarsClosesThePopUpThenOpensTheBank) {
-    Run("seconds 1");
-    ActionManager::Instance()->ShowLowCoinPopUp();
-    Run("seconds 0.3");
+    OpenLowStarPopUp();
     ASSERT_EQ(Float("lowCoinWarning.scaleX"), 1.0f);
     const int effects = EffectsPlayed();
     ASSERT_EQ(Run("press OnPressGetCoins"), "ok");
     EXPECT_EQ(Get("ActionManager.buttonPressed"), "true");
     Run("seconds 0.25");
-    EXPECT_EQ(Get("lowCoinWarning.active"), "false");
-    EXPECT_EQ(Get("ShopPanel.active"), "true");
+    EXPECT_TRUE(FieldsAre({{"lowCoinWarning.active", "false"}, {"ShopPanel.active", "true"}}));
     Run("seconds 0.3");
     EXPECT_EQ(Float("ShopPanel.scaleX"), 1.0f);
     EXPECT_EQ(Get("ActionManager.buttonPressed"), "false");
@@ -253,33 +258,24 @@ TEST_F(LowStarPopUp, GetStarsClosesThePopUpThenOpensTheBank) {
 }
 
 TEST_F(LowStarPopUp, CloseReleasesTheLockSilently) {
-    Run("seconds 1");
-    ActionManager::Instance()->ShowLowCoinPopUp();
-    Run("seconds 0.3");
+    OpenLowStarPopUp();
     const int effects = EffectsPlayed();
     ASSERT_EQ(Run("press CloseShowLowCoinPopUp"), "ok");
     Run("seconds 0.3");
-    EXPECT_EQ(Get("lowCoinWarning.active"), "false");
-    EXPECT_EQ(Get("ShopPanel.active"), "false");
-    EXPECT_EQ(Get("ActionManager.buttonPressed"), "false");
+    EXPECT_TRUE(ClosedWithNoShop());
     EXPECT_EQ(EffectsPlayed(), effects);
 }
 
 // The level switches cancel every running tween and run its completion at once; a completion
 // run that way must not open a screen or start a level, and must not keep the input lock.
-class CancelAll : public ScreenFixture {};
+class CancelAll : public PopUpFixture {};
 
 TEST_F(CancelAll, AClosingPopUpOpensNoShopAndLeavesNoLock) {
-    Run("seconds 1");
-    ActionManager* screens = ActionManager::Instance();
-    screens->ShowLowCoinPopUp();
-    Run("seconds 0.3");
+    OpenLowStarPopUp();
     ASSERT_EQ(Run("press OnPressGetCoins"), "ok");
-    screens->ShowAlertCanvas(false);
+    ActionManager::Instance()->ShowAlertCanvas(false);
     Run("seconds 0.5");
-    EXPECT_EQ(Get("lowCoinWarning.active"), "false");
-    EXPECT_EQ(Get("ShopPanel.active"), "false");
-    EXPECT_EQ(Get("ActionManager.buttonPressed"), "false");
+    EXPECT_TRUE(ClosedWithNoShop());
 }
 
 TEST_F(CancelAll, AClosingDefaulterGuideStartsNoLevelAndLeavesNoLock) {
@@ -292,10 +288,10 @@ TEST_F(CancelAll, AClosingDefaulterGuideStartsNoLevelAndLeavesNoLock) {
     ASSERT_EQ(Run("press OnPressOk"), "ok");
     screens->ShowAlertCanvas(false);
     Run("seconds 2");
-    EXPECT_EQ(Get("GuideObj2.active"), "false");
     EXPECT_EQ(LevelsLoaded(), levels);
-    EXPECT_EQ(Get("MenuPanel.active"), "true");
-    EXPECT_EQ(Get("ActionManager.buttonPressed"), "false");
+    EXPECT_TRUE(FieldsAre({{"GuideObj2.active", "false"},
+                           {"MenuPanel.active", "true"},
+                           {"ActionManager.buttonPressed", "false"}}));
 }
 
 }  // namespace

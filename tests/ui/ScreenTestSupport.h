@@ -5,7 +5,10 @@
 
 #include <cstdlib>
 #include <functional>
+#include <initializer_list>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "app/Game.h"
 #include "engine/Log.h"
@@ -33,6 +36,22 @@ protected:
     }
     bool Is(const std::string& expr) { return Get(expr) == "true"; }
     float Float(const std::string& expr) { return std::strtof(Get(expr).c_str(), nullptr); }
+
+    // Reads every field and compares it with its expected text; a failure lists each field that
+    // differs, so EXPECT_TRUE(FieldsAre({...})) reports them all at the caller's line.
+    ::testing::AssertionResult FieldsAre(
+        std::initializer_list<std::pair<std::string_view, std::string_view>> expected) {
+        std::string differs;
+        for (const auto& [field, value] : expected) {
+            const std::string actual = Get(field);
+            if (actual != value) {
+                differs += "\n  " + std::string(field) + " is \"" + actual + "\", expected \"" +
+                           std::string(value) + "\"";
+            }
+        }
+        if (differs.empty()) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << differs;
+    }
 
     // Every effect played so far, on any effect source.
     int EffectsPlayed() {
