@@ -148,26 +148,6 @@ Col Painter::PaintAt(const Paint& p, P2 lp) const {
     return Col::Mix(p.from, p.to, t);
 }
 
-void Painter::BlendPixel(uint32_t& dst, const Col& c, float coverage) const {
-    const float sa = c.a * coverage;
-    if (sa <= 0) return;
-    if (clipToAlpha_) {
-        const Col d = Unpack(dst);
-        if (d.a <= 0) return;
-        dst = Pack({d.r + (c.r - d.r) * sa, d.g + (c.g - d.g) * sa, d.b + (c.b - d.b) * sa, d.a});
-        return;
-    }
-    if (sa >= 1) {
-        dst = Pack({c.r, c.g, c.b, 1});
-        return;
-    }
-    const Col d = Unpack(dst);
-    const float da = d.a * (1 - sa);
-    const float oa = sa + da;
-    const float k = 1 / oa;
-    dst = Pack({(c.r * sa + d.r * da) * k, (c.g * sa + d.g * da) * k, (c.b * sa + d.b * da) * k, oa});
-}
-
 void Painter::RoundRect(float x, float y, float w, float h, float r, const Paint& p) {
     const P2 c{x + w / 2, y + h / 2}, half{w / 2, h / 2};
     r = std::min({r, w / 2, h / 2});

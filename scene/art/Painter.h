@@ -3,6 +3,7 @@
 // field evaluated only inside its bounding box, so fills, outlines and soft shadows are the same
 // code with a different coverage rule. Coordinates are pixels, y down (row 0 at the top), like the
 // bitmap; a uniform-scale affine transform lets one drawing be placed, turned and mirrored.
+#include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <span>
@@ -167,9 +168,36 @@ inline uint32_t Pack(Col c) {
     auto q = [](float v) { return uint32_t(int((v < 0 ? 0 : (v > 1 ? 1 : v)) * 255.f + 0.5f)); };
     return (q(c.r) << 24) | (q(c.g) << 16) | (q(c.b) << 8) | q(c.a);
 }
+// float(b) / 255 for every byte, looked up rather than divided (the same values): unpacking is on
+// the path of every blended pixel.
+inline constexpr std::array<float, 256> kByteToUnit = [] {
+    std::array<float, 256> t{};
+    for (int i = 0; i < 256; ++i) t[size_t(i)] = float(i) / 255.f;
+    return t;
+}();
 inline Col Unpack(uint32_t v) {
-    return {float((v >> 24) & 0xFF) / 255.f, float((v >> 16) & 0xFF) / 255.f, float((v >> 8) & 0xFF) / 255.f,
-            float(v & 0xFF) / 255.f};
+    return {kByteToUnit[(v >> 24) & 0xFF], kByteToUnit[(v >> 16) & 0xFF], kByteToUnit[(v >> 8) & 0xFF],
+            kByteToUnit[v & 0xFF]};
+}
+
+inline void Painter::BlendPixel(uint32_t& dst, const Col& c, float coverage) const {
+    const float sa = c.a * coverage;
+    if (sa <= 0) return;
+    if (clipToAlpha_) {
+        const Col d = Unpack(dst);
+        if (d.a <= 0) return;
+        dst = Pack({d.r + (c.r - d.r) * sa, d.g + (c.g - d.g) * sa, d.b + (c.b - d.b) * sa, d.a});
+        return;
+    }
+    if (sa >= 1) {
+        dst = Pack({c.r, c.g, c.b, 1});
+        return;
+    }
+    const Col d = Unpack(dst);
+    const float da = d.a * (1 - sa);
+    const float oa = sa + da;
+    const float k = 1 / oa;
+    dst = Pack({(c.r * sa + d.r * da) * k, (c.g * sa + d.g * da) * k, (c.b * sa + d.b * da) * k, oa});
 }
 
 template <class Sdf>
