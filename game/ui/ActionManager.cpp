@@ -374,11 +374,17 @@ void ActionManager::ReleaseLockFromTween() {
     buttonPressed = false;
 }
 
-void ActionManager::OnPressStore() {
-    if (buttonPressed) return;
-    GameObject* shop = ShopPanel.get();
-    if (shop == nullptr) return;
+GameObject* ActionManager::LockFor(engine::Ref<GameObject>& panel) {
+    if (buttonPressed) return nullptr;
+    GameObject* target = panel.get();
+    if (target == nullptr) return nullptr;
     buttonPressed = true;
+    return target;
+}
+
+void ActionManager::OnPressStore() {
+    GameObject* shop = LockFor(ShopPanel);
+    if (shop == nullptr) return;
     PlayButtonSound();
     shop->transform().SetLocalScale(kZero);
     shop->SetActive(true);
@@ -394,10 +400,8 @@ void ActionManager::OnPressStore() {
 }
 
 void ActionManager::OnCloseStore() {
-    if (buttonPressed) return;
-    GameObject* shop = ShopPanel.get();
+    GameObject* shop = LockFor(ShopPanel);
     if (shop == nullptr) return;
-    buttonPressed = true;
     PlayButtonSound();
     SetStars();
     Tweens::Scale(*shop, kZero, 0.2f).SetOnComplete([this] {
@@ -423,10 +427,8 @@ void ActionManager::OnPressGetCoins() {
 }
 
 void ActionManager::CloseLowCoinPopUp(bool thenOpenStore) {
-    if (buttonPressed) return;
-    GameObject* popUp = lowCoinWarning.get();
+    GameObject* popUp = LockFor(lowCoinWarning);
     if (popUp == nullptr) return;
-    buttonPressed = true;
     Tweens::Scale(*popUp, kZero, 0.2f).SetOnComplete([this, thenOpenStore] {
         ReleaseLockFromTween();
         SetActive(lowCoinWarning, false);

@@ -197,6 +197,9 @@ private:
     void ReleaseSwitchLock();
     void ResetScene();
     void ResetRoadsAndPools();
+    // Takes the input lock for a press that works on `panel`: the panel, or nullptr (and no
+    // lock) when the lock is already held or the panel is missing.
+    engine::GameObject* LockFor(engine::Ref<engine::GameObject>& panel);
     // Releases the input lock from a tween's completion, unless a level switch is holding it.
     void ReleaseLockFromTween();
     void MoveTopPanel(engine::Vec2 to, float time);
