@@ -137,8 +137,7 @@ void ActionManager::PopIn(bool active) {
     if (panel == nullptr) return;
     panel->transform().SetLocalScale(kZero);
     panel->SetActive(active);
-    SetText(levelNumber, isLearning ? std::string("Learning")
-                                    : "Level " + std::to_string(LevelManager::Instance()->currentLevel));
+    SetText(levelNumber, LevelTitle(isLearning));
     SetSwitchPanelDescriptions();
     HideSwitcUiButtons();
     SetText(totalStarCountText, std::to_string(LevelManager::Instance()->TotalStarsCollected));
@@ -162,6 +161,11 @@ void ActionManager::PopIn(bool active) {
         }
         StartRoutine(levels->AddStarsToAccount([this] { ShowSwitchUIButtons(); }));
     });
+}
+
+std::string ActionManager::LevelTitle(bool learning) {
+    return learning ? std::string("Learning")
+                    : "Level " + std::to_string(LevelManager::Instance()->currentLevel);
 }
 
 void ActionManager::SetSwitchPanelDescriptions() {

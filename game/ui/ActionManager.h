@@ -187,6 +187,8 @@ private:
     int fadeSerial = 0;
 
     void PlayButtonSound();
+    // The level-end panel's and the objective card's title: "Learning" or "Level <n>".
+    static std::string LevelTitle(bool learning);
     // The cover's fade in either direction; `fading` (fadingIn or fadingOut) is held while it runs.
     engine::Routine Fade(bool& fading, float waitTime, engine::Ref<engine::Image> image, float start,
                          float end, float time, float speed, std::function<void()> onComplete);
