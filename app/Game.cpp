@@ -72,6 +72,7 @@ Game::Game(GameOptions options) : options_(std::move(options)) {
         w.height = options_.height;
         w.fullscreen = options_.fullscreen;
         w.fitToDisplay = options_.fitToDisplay;
+        w.renderer = options_.renderer;
         window_ = std::make_unique<platform::SdlPlatform>(w, options_.dataDir,
                                                           std::make_unique<platform::NullAudioDevice>());
         if (!window_->ok()) {

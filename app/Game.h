@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "app/DriverCommand.h"
+#include "platform/sdl/RendererChoice.h"
 
 namespace engine {
 class Engine;
@@ -39,6 +40,7 @@ struct GameOptions {
     int height = 960;
     bool fullscreen = false;
     bool fitToDisplay = false;  // shrink the window to a display smaller than it
+    platform::RendererChoice renderer = platform::RendererChoice::Accelerated;
     bool echoLog = false;  // copy log lines to stderr
     // Builds the scene before the first frame; empty: the whole game (scene::BuildGameScene).
     std::function<void(engine::Scene&)> buildScene;

@@ -65,6 +65,10 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         ->type_name("PX")
         ->check(CLI::Range(100, 16384));
     cli.add_flag("--fullscreen", o.fullscreen, "Start in full screen (F11 toggles it)");
+    cli.add_option("--renderer", o.renderer,
+                   "How the window draws: gpu (default; software where there is none) or software")
+        ->type_name("R")
+        ->check(CLI::IsMember({"gpu", "software"}));
     cli.add_flag("--notifications", o.notifications, "Print the pending reminder notifications and exit");
     cli.add_flag("--bot", o.bot, "Let the autopilot play (in the window, or with --headless --type --levels)");
     auto* typeOpt = cli.add_option("--type", type, "Level type 1 to 5 for --bot and --verify-levels")

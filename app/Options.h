@@ -18,6 +18,7 @@ struct Options {
     int height = 960;
     bool sizeGiven = false;  // --width or --height on the command line
     bool fullscreen = false;
+    std::string renderer = "gpu";  // gpu (accelerated) or software
 
     bool notifications = false;
     bool bot = false;

@@ -19,6 +19,8 @@ GameOptions GameOptionsFrom(const Options& options, Backend backend) {
     g.width = options.width;
     g.height = options.height;
     g.fullscreen = options.fullscreen;
+    g.renderer = options.renderer == "software" ? platform::RendererChoice::Software
+                                                : platform::RendererChoice::Accelerated;
     g.echoLog = backend == Backend::Window;
     return g;
 }

@@ -151,7 +151,11 @@ int main(int argc, char** argv) {
     Report("window (offscreen driver)", binary, runs, {"--script", "-"},
            {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"});
     if (std::getenv("DISPLAY") != nullptr) {
-        Report("window (X11)", binary, runs, {"--script", "-"}, {"SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"});
+        // Software: SDL's own renderer; gpu: OpenGL, which is Mesa's software rasteriser where
+        // there is no GPU (Xvfb).
+        const std::vector<std::string> x11{"SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"};
+        Report("window (X11, software)", binary, runs, {"--script", "-", "--renderer", "software"}, x11);
+        Report("window (X11, gpu)", binary, runs, {"--script", "-", "--renderer", "gpu"}, x11);
     } else {
         std::printf("%-28s skipped: no DISPLAY (run under xvfb-run for it)\n", "window (X11)");
     }

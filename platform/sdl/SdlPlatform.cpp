@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/Engine.h"
 #include "platform/sdl/Letterbox.h"
@@ -103,6 +104,11 @@ SdlPlatform::SdlPlatform(WindowOptions options, std::string dataDir,
                  "run it headless: twinlane --headless --script -";
         return;
     }
+    // SDL's own software renderer is far lighter to start than OpenGL without a GPU (no LLVM, about
+    // 90 MB less), but blends scaled sprites slowly, so it draws only when asked for or when
+    // there is no accelerated renderer. SDL would show its frames through an OpenGL texture.
+    const bool software = options_.renderer == RendererChoice::Software;
+    if (software) SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     if (options_.fitToDisplay) FitToDisplay();
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -113,7 +119,7 @@ SdlPlatform::SdlPlatform(WindowOptions options, std::string dataDir,
         return;
     }
     SDL_SetWindowMinimumSize(window_, 180, 320);
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!software) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (renderer_ == nullptr) {
         error_ = std::string("twinlane: cannot draw in the window (") + SDL_GetError() + ")";
@@ -330,9 +336,15 @@ void SdlPlatform::Render(engine::Scene& /*scene*/) {
         ++framesSkipped_;
         return;
     }
+    const Uint64 start = SDL_GetPerformanceCounter();
     scene_->Draw(list);
     if (paused_) scene_->DrawPausedCard();
+    const Uint64 drawn = SDL_GetPerformanceCounter();
     SDL_RenderPresent(renderer_);
+    if (frameTimer_) {
+        const double msPerTick = 1000.0 / double(SDL_GetPerformanceFrequency());
+        frameTimer_(double(drawn - start) * msPerTick, double(SDL_GetPerformanceCounter() - drawn) * msPerTick);
+    }
     scene_->EndFrame();
     if (paused_) scene_->ForgetFrame();
     else scene_->RememberFrame(list);
@@ -387,6 +399,12 @@ const std::string& SdlPlatform::lastScreenshotError() const {
 
 double SdlPlatform::NowSeconds() {
     return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency());
+}
+
+std::string SdlPlatform::rendererName() const {
+    SDL_RendererInfo info{};
+    if (renderer_ == nullptr || SDL_GetRendererInfo(renderer_, &info) != 0 || info.name == nullptr) return "none";
+    return info.name;
 }
 
 std::string SdlPlatform::Name() const {

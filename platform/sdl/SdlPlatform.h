@@ -15,6 +15,7 @@
 
 #include "engine/Math.h"
 #include "engine/Platform.h"
+#include "platform/sdl/RendererChoice.h"
 
 namespace platform {
 
@@ -23,6 +24,7 @@ class OffscreenScreenshot;
 class SdlAudioDevice;
 
 struct WindowOptions {
+    RendererChoice renderer = RendererChoice::Accelerated;
     int width = 540;
     int height = 960;
     bool fullscreen = false;
@@ -52,6 +54,9 @@ public:
     void RedrawPaused();
     // Input from elsewhere (the script driver) played into the snapshot after the window's own.
     void SetExtraInput(std::function<void(engine::InputState&)> fn) { extraInput_ = std::move(fn); }
+    // Hears each frame drawn: the milliseconds spent drawing it and presenting it (with vsync,
+    // presenting includes the wait for the screen). For benchmarks.
+    void SetFrameTimer(std::function<void(double drawMs, double presentMs)> fn) { frameTimer_ = std::move(fn); }
     // Sleeps off what is left of a frame of `frameSeconds` since the last call, for machines
     // without vsync.
     void PaceFrame(double frameSeconds);
@@ -69,6 +74,8 @@ public:
     std::string Name() const override;
 
     SDL_Window* sdlWindow() const { return window_; }
+    // The renderer in use: "opengl", "opengles2", "software", ...
+    std::string rendererName() const;
     SDL_Renderer* sdlRenderer() const { return renderer_; }
     // Frames drawn and presented, and frames whose picture was already on screen.
     uint64_t framesPresented() const { return framesPresented_; }
@@ -93,6 +100,7 @@ private:
     std::unique_ptr<SdlAudioDevice> mixer_;
     std::unique_ptr<engine::AudioDevice> fallbackAudio_;
     std::function<void(engine::InputState&)> extraInput_;
+    std::function<void(double, double)> frameTimer_;
     std::vector<SDL_Event> pending_;  // input events not yet played into a frame
     std::array<SDL_FingerID, 10> fingers_{};
     std::array<bool, 10> fingerUsed_{};

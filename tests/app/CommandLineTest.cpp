@@ -30,6 +30,7 @@ TEST(CommandLine, BadLinesExitWithUsageCodeAndOneClearLine) {
                       BadLine{"stray", "unexpected argument 'stray'"}, BadLine{"--seed abc", "--seed"},
                       BadLine{"--seed -1", "'-1'"}, BadLine{"--width 0", "--width"},
                       BadLine{"--height many", "--height"}, BadLine{"--type 6", "--type"},
+                      BadLine{"--renderer opengl", "--renderer"},
                       BadLine{"--script", "--script"},
                       BadLine{"--headless", "--headless needs"}, BadLine{"--strict", "--strict"},
                       BadLine{"--type 2", "--type needs"}, BadLine{"--bot --levels 0", "--levels"},
@@ -69,8 +70,11 @@ TEST(CommandLine, ModesAndValuesAreKept) {
     EXPECT_FALSE(r.options.seed.has_value());
     EXPECT_FALSE(r.options.sizeGiven);
 
-    r = app::ParseCommandLine(Split("--width 1080 --height 1920 --fullscreen"));
+    EXPECT_EQ(r.options.renderer, "gpu");
+
+    r = app::ParseCommandLine(Split("--width 1080 --height 1920 --fullscreen --renderer software"));
     ASSERT_FALSE(r.exit) << r.error;
+    EXPECT_EQ(r.options.renderer, "software");
     EXPECT_EQ(r.options.width, 1080);
     EXPECT_EQ(r.options.height, 1920);
     EXPECT_TRUE(r.options.fullscreen);
@@ -83,7 +87,7 @@ TEST(CommandLine, HelpAndVersionPrintAndExitCleanly) {
     EXPECT_TRUE(help.exit);
     EXPECT_EQ(help.exitCode, 0);
     for (const char* option : {"--headless", "--script", "--strict", "--data-dir", "--seed", "--assets", "--width",
-                               "--height", "--fullscreen", "--notifications", "--bot", "--type", "--levels",
+                               "--height", "--fullscreen", "--renderer", "--notifications", "--bot", "--type", "--levels",
                                "--verify-levels", "--reaction", "--soak", "--version"})
         EXPECT_NE(help.output.find(option), std::string::npos) << option;
 

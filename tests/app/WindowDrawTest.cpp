@@ -21,9 +21,11 @@ constexpr engine::Color kRoad{0.2f, 0.4f, 0.8f, 1};  // the camera's background:
 
 class WindowDraw : public ::testing::Test {
 protected:
-    void Open(int width, int height) {
+    void Open(int width, int height,
+              platform::RendererChoice renderer = platform::RendererChoice::Accelerated) {
         app::GameOptions o;
         o.backend = app::Backend::Window;
+        o.renderer = renderer;
         o.width = width;
         o.height = height;
         o.buildScene = [this](engine::Scene& s) {
@@ -63,13 +65,19 @@ TEST_F(WindowDraw, AnyWindowShapeShowsTheWholePortraitScreenCentredWithBlackBars
     struct Case {
         int w, h;
         SDL_Point bar, inside;  // window pixels
+        platform::RendererChoice renderer = platform::RendererChoice::Accelerated;
     };
     // 800 x 600: the screen is 337.5 wide from x = 231; 400 x 1000: 711 tall from y = 144.
     for (Case c : {Case{800, 600, {100, 300}, {240, 20}}, Case{400, 1000, {200, 50}, {200, 160}},
-                   Case{540, 960, {-1, -1}, {5, 5}}}) {
-        SCOPED_TRACE(testing::Message() << c.w << " x " << c.h);
-        Open(c.w, c.h);
+                   Case{540, 960, {-1, -1}, {5, 5}},
+                   Case{800, 600, {100, 300}, {240, 20}, platform::RendererChoice::Software}}) {
+        const bool software = c.renderer == platform::RendererChoice::Software;
+        SCOPED_TRACE(testing::Message() << c.w << " x " << c.h << (software ? ", software renderer" : ""));
+        Open(c.w, c.h, c.renderer);
         if (!game) return;
+        if (software) {
+            EXPECT_EQ(game->window()->rendererName(), "software");
+        }
         game->Step();
         if (c.bar.x >= 0) {
             EXPECT_TRUE(IsBlack(Pixel(c.bar.x, c.bar.y))) << "outside the screen is a black bar";
