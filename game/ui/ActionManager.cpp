@@ -137,8 +137,7 @@ void ActionManager::PopIn(bool active) {
     if (panel == nullptr) return;
     panel->transform().SetLocalScale(kZero);
     panel->SetActive(active);
-    SetText(levelNumber, isLearning ? std::string("Learning")
-                                    : "Level " + std::to_string(LevelManager::Instance()->currentLevel));
+    SetText(levelNumber, LevelTitle(isLearning));
     SetSwitchPanelDescriptions();
     HideSwitcUiButtons();
     SetText(totalStarCountText, std::to_string(LevelManager::Instance()->TotalStarsCollected));
@@ -162,6 +161,11 @@ void ActionManager::PopIn(bool active) {
         }
         StartRoutine(levels->AddStarsToAccount([this] { ShowSwitchUIButtons(); }));
     });
+}
+
+std::string ActionManager::LevelTitle(bool learning) {
+    return learning ? std::string("Learning")
+                    : "Level " + std::to_string(LevelManager::Instance()->currentLevel);
 }
 
 void ActionManager::SetSwitchPanelDescriptions() {
@@ -374,11 +378,17 @@ void ActionManager::ReleaseLockFromTween() {
     buttonPressed = false;
 }
 
-void ActionManager::OnPressStore() {
-    if (buttonPressed) return;
-    GameObject* shop = ShopPanel.get();
-    if (shop == nullptr) return;
+GameObject* ActionManager::LockFor(engine::Ref<GameObject>& panel) {
+    if (buttonPressed) return nullptr;
+    GameObject* target = panel.get();
+    if (target == nullptr) return nullptr;
     buttonPressed = true;
+    return target;
+}
+
+void ActionManager::OnPressStore() {
+    GameObject* shop = LockFor(ShopPanel);
+    if (shop == nullptr) return;
     PlayButtonSound();
     shop->transform().SetLocalScale(kZero);
     shop->SetActive(true);
@@ -394,10 +404,8 @@ void ActionManager::OnPressStore() {
 }
 
 void ActionManager::OnCloseStore() {
-    if (buttonPressed) return;
-    GameObject* shop = ShopPanel.get();
+    GameObject* shop = LockFor(ShopPanel);
     if (shop == nullptr) return;
-    buttonPressed = true;
     PlayButtonSound();
     SetStars();
     Tweens::Scale(*shop, kZero, 0.2f).SetOnComplete([this] {
@@ -423,10 +431,8 @@ void ActionManager::OnPressGetCoins() {
 }
 
 void ActionManager::CloseLowCoinPopUp(bool thenOpenStore) {
-    if (buttonPressed) return;
-    GameObject* popUp = lowCoinWarning.get();
+    GameObject* popUp = LockFor(lowCoinWarning);
     if (popUp == nullptr) return;
-    buttonPressed = true;
     Tweens::Scale(*popUp, kZero, 0.2f).SetOnComplete([this, thenOpenStore] {
         ReleaseLockFromTween();
         SetActive(lowCoinWarning, false);

@@ -187,6 +187,8 @@ private:
     int fadeSerial = 0;
 
     void PlayButtonSound();
+    // The level-end panel's and the objective card's title: "Learning" or "Level <n>".
+    static std::string LevelTitle(bool learning);
     // The cover's fade in either direction; `fading` (fadingIn or fadingOut) is held while it runs.
     engine::Routine Fade(bool& fading, float waitTime, engine::Ref<engine::Image> image, float start,
                          float end, float time, float speed, std::function<void()> onComplete);
@@ -197,6 +199,9 @@ private:
     void ReleaseSwitchLock();
     void ResetScene();
     void ResetRoadsAndPools();
+    // Takes the input lock for a press that works on `panel`: the panel, or nullptr (and no
+    // lock) when the lock is already held or the panel is missing.
+    engine::GameObject* LockFor(engine::Ref<engine::GameObject>& panel);
     // Releases the input lock from a tween's completion, unless a level switch is holding it.
     void ReleaseLockFromTween();
     void MoveTopPanel(engine::Vec2 to, float time);

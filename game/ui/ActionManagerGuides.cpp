@@ -2,7 +2,6 @@
 #include <string>
 
 #include "engine/Tween.h"
-#include "game/audio/AudioManager.h"
 #include "game/core/GameplayManager.h"
 #include "game/levels/LevelManager.h"
 #include "game/player/CarManager.h"
@@ -27,11 +26,7 @@ void ActionManager::SetObjectiveText() {
 
 engine::Routine ActionManager::ShowObjective() {
     SetObjectiveText();
-    if (engine::Text* title = levelNumberText.get()) {
-        title->text = GameplayManager::Instance()->IsLearning()
-                          ? std::string("Learning")
-                          : "Level " + std::to_string(LevelManager::Instance()->currentLevel);
-    }
+    ui::SetText(levelNumberText, LevelTitle(GameplayManager::Instance()->IsLearning()));
     engine::Ref<GameObject> card = ObjectivePanel;
     if (GameObject* panel = card.get()) {
         panel->SetActive(true);
@@ -111,7 +106,6 @@ void ActionManager::GuideTextForDefaulter(bool ShowHand) {
 
 void ActionManager::OnPressOk() {
     ++InfoNo;
-    AudioManager* audio = AudioManager::Instance();
-    audio->SFXOneShotSound(audio->buttonPress);
+    PlayButtonSound();
     GuideTextForDefaulter(false);
 }

@@ -1,20 +1,24 @@
 // In-game feedback of ActionManager: the flying-star pool, the star counter, the menu's star
 // total, the crash alert, the license flash, the streak pulse and the level-end headlines.
 #include <string>
+#include <vector>
 
 #include "engine/Math.h"
 #include "engine/Scene.h"
-#include "engine/Ui.h"
 #include "engine/Tween.h"
+#include "engine/Ui.h"
 #include "game/core/AllLerp.h"
 #include "game/core/GameplayManager.h"
 #include "game/levels/LevelManager.h"
 #include "game/scenery/MoveMe.h"
 #include "game/ui/ActionManager.h"
 #include "game/ui/StarFlightStart.h"
+#include "game/ui/UiHelpers.h"
 
 using engine::GameObject;
 using engine::Tweens;
+using ui::SetActive;
+using ui::SetText;
 
 // --- Flying stars -----------------------------------------------------------------------------
 
@@ -58,7 +62,7 @@ void ActionManager::PulseScale(GameObject& target) {
 }
 
 void ActionManager::UpdateCoinStatus() {
-    if (engine::Text* label = starCountShow.get()) label->text = std::to_string(LevelManager::Instance()->star);
+    SetText(starCountShow, std::to_string(LevelManager::Instance()->star));
     if (GameObject* counter = starCounterObj.get()) PulseScale(*counter);
 }
 
@@ -108,7 +112,7 @@ void ActionManager::CoinUiToUi(GameObject* fromPosition, GameObject* toPosition)
 
 void ActionManager::SetStars() {
     totalGameStar = LevelManager::Instance()->GetStars();
-    if (engine::Text* label = totalStarText.get()) label->text = std::to_string(totalGameStar);
+    SetText(totalStarText, std::to_string(totalGameStar));
 }
 
 // --- Alerts -----------------------------------------------------------------------------------
@@ -119,7 +123,7 @@ void ActionManager::SetAlertColour(engine::Color colour) {
 }
 
 void ActionManager::ShowAlertCanvas(bool accident) {
-    if (GameObject* alert = alertObj.get()) alert->SetActive(accident);
+    SetActive(alertObj, accident);
     if (accident) {
         Tweens::Value(gameObject(), redLite, redDark, 0.5f, [this](engine::Color c) { SetAlertColour(c); })
             .SetLoopPingPong();
@@ -133,15 +137,15 @@ void ActionManager::ShowAlertCanvas(bool accident) {
 }
 
 void ActionManager::LicenseCollectEffectCanvas(bool starCollected) {
-    if (GameObject* alert = alertObj.get()) alert->SetActive(starCollected);
+    SetActive(alertObj, starCollected);
     if (!starCollected) return;
-    Tweens::Value(gameObject(), cyanLite, cyanDark, 0.2f, [this](engine::Color c) { SetAlertColour(c); })
-        .SetOnComplete([this] {
-            Tweens::Value(gameObject(), cyanDark, cyanLite, 0.2f, [this](engine::Color c) { SetAlertColour(c); })
-                .SetOnComplete([this] {
-                    if (GameObject* alert = alertObj.get()) alert->SetActive(false);
-                });
-        });
+    Tweens::Value(gameObject(), cyanLite, cyanDark, 0.2f, [this](engine::Color c) {
+        SetAlertColour(c);
+    }).SetOnComplete([this] {
+        Tweens::Value(gameObject(), cyanDark, cyanLite, 0.2f, [this](engine::Color c) {
+            SetAlertColour(c);
+        }).SetOnComplete([this] { SetActive(alertObj, false); });
+    });
 }
 
 void ActionManager::ScaleStreakText(bool streakGot) {
@@ -162,12 +166,19 @@ void ActionManager::StreakMissed(engine::Ref<engine::Image> image) {
 
 // --- Level-end headlines ----------------------------------------------------------------------
 
+namespace {
+
+std::string RandomLine(const std::vector<std::string>& lines) {
+    if (lines.empty()) return {};
+    return lines[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(lines.size()) - 1))];
+}
+
+}  // namespace
+
 std::string ActionManager::RandomPraiseText() {
-    if (praise.empty()) return {};
-    return praise[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(praise.size()) - 1))];
+    return RandomLine(praise);
 }
 
 std::string ActionManager::RandomLoseText() {
-    if (loseMessage.empty()) return {};
-    return loseMessage[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(loseMessage.size()) - 1))];
+    return RandomLine(loseMessage);
 }
