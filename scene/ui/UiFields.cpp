@@ -1,11 +1,13 @@
 // ActionManager's public fields for the driver's `get ActionManager.field`. Scene references
 // read as the name of the object they point at (empty when unset or gone).
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/FieldRegistry.h"
 #include "game/ui/ActionManager.h"
 #include "game/ui/ScrollRectSnap.h"
+#include "scene/SceneBuilders.h"
 #include "scene/ui/UiScreens.h"
 
 namespace scene::ui {
@@ -113,13 +115,8 @@ void RegisterActionManagerFields() {
 
 void RegisterCarouselFields(ScrollRectSnap& carousel) {
     constexpr const char* cls = "ScrollRectSnap";
-    engine::Ref<ScrollRectSnap> handle(&carousel);
-    auto expose = [&](const char* field, auto read) {
-        engine::Inspector::Register(cls, field, [handle, read]() -> engine::Value {
-            if (ScrollRectSnap* s = handle.get()) return engine::Value(read(*s));
-            return engine::Value(std::string("none"));
-        });
-    };
+    const engine::Ref<ScrollRectSnap> handle(&carousel);
+    auto expose = [&](const char* field, auto read) { scene::Expose(handle, cls, field, std::move(read)); };
     expose("points", [](ScrollRectSnap& s) {
         std::vector<std::string> shown;
         for (float p : s.points) shown.push_back(engine::FormatValue(engine::Value(p)));
