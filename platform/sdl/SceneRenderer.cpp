@@ -38,6 +38,17 @@ SceneRenderer::~SceneRenderer() {
     if (white_) SDL_DestroyTexture(white_);
 }
 
+void SceneRenderer::ForgetTextures() {
+    for (SpriteTexture& s : sprites_) {
+        if (s.texture) SDL_DestroyTexture(s.texture);
+        s = SpriteTexture{};
+    }
+    text_.Clear();
+    if (white_) SDL_DestroyTexture(white_);
+    white_ = MakeTexture(renderer_, engine::Bitmap(1, 1, 0xFFFFFFFFu));
+    ForgetFrame();
+}
+
 void SceneRenderer::UpdateLetterbox() {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);

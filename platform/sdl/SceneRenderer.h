@@ -33,6 +33,9 @@ public:
     bool SameAsLastFrame(const engine::DrawList& list);
     void RememberFrame(const engine::DrawList& list);
     void ForgetFrame() { remembered_ = false; }
+    // The graphics device was lost (Android and Windows can lose it): every texture is made again
+    // from the sprites' pixels and the labels' text when next drawn.
+    void ForgetTextures();
 
     const Letterbox& letterbox() const { return box_; }
     TextCache& text() { return text_; }

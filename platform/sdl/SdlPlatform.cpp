@@ -194,6 +194,14 @@ void SdlPlatform::PumpEvents() {
             case SDL_APP_WILLENTERBACKGROUND:
             case SDL_APP_DIDENTERBACKGROUND: SetPaused(true); continue;
             case SDL_WINDOWEVENT: OnWindowEvent(e.window.event); continue;
+            case SDL_RENDER_DEVICE_RESET:
+                if (scene_) scene_->ForgetTextures();
+                pausedCardDrawn_ = false;
+                continue;
+            case SDL_RENDER_TARGETS_RESET:
+                if (scene_) scene_->ForgetFrame();
+                pausedCardDrawn_ = false;
+                continue;
             default: break;
         }
         if (!IsInputEvent(e) || IsEmulatedMouse(e)) continue;

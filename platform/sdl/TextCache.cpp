@@ -23,8 +23,7 @@ TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer) {
 }
 
 TextCache::~TextCache() {
-    for (auto& [key, e] : entries_)
-        if (e.texture) SDL_DestroyTexture(e.texture);
+    Clear();
     for (auto& [key, f] : fonts_)
         if (f) TTF_CloseFont(f);
     if (ttfReady_) TTF_Quit();
@@ -94,6 +93,12 @@ TextCache::Rendered TextCache::Get(std::string_view text, float pixelSize, bool 
     out.h = e.h;
     out.scale = scale;
     return out;
+}
+
+void TextCache::Clear() {
+    for (auto& [key, e] : entries_)
+        if (e.texture) SDL_DestroyTexture(e.texture);
+    entries_.clear();
 }
 
 void TextCache::EndFrame() {

@@ -30,6 +30,8 @@ public:
 
     // Once per drawn frame: forgets labels that have not been drawn for a while.
     void EndFrame();
+    // Forgets every label (their textures are gone with a lost graphics device).
+    void Clear();
 
     bool fontsMissing() const { return fontsMissing_; }
     size_t size() const { return entries_.size(); }

@@ -112,6 +112,17 @@ TEST_F(WindowDraw, AStillPictureIsNotDrawnAgainButAnyChangeIs) {
     SDL_SetWindowSize(w.sdlWindow(), 600, 600);
     game->Step();
     EXPECT_EQ(w.framesPresented(), 5u) << "a resized window draws again";
+
+    // A lost graphics device takes every texture with it: the frame is drawn again from new ones.
+    const Rgb before = Pixel(300, 300);
+    SDL_Event reset{};
+    reset.type = SDL_RENDER_DEVICE_RESET;
+    SDL_PushEvent(&reset);
+    game->Step();
+    EXPECT_EQ(w.framesPresented(), 6u) << "a reset device draws again";
+    const Rgb after = Pixel(300, 300);
+    EXPECT_TRUE(after.r == before.r && after.g == before.g && after.b == before.b)
+        << "the half red box again, from a texture made again";
 }
 
 TEST_F(WindowDraw, LeavingTheWindowShowsThePausedCardOverTheFrozenGame) {
