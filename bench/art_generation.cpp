@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/Game.h"
+#include "bench/GameBench.h"
 #include "scene/art/ArtCatalogue.h"
 #include "scene/sound/ClipNames.h"
 #include "scene/sound/SoundCatalogue.h"
@@ -20,19 +21,6 @@ double Ms(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
 }
 }  // namespace
-
-// Resident memory of this process in MB (Linux), 0 where unknown.
-double ResidentMb() {
-    std::FILE* f = std::fopen("/proc/self/status", "r");
-    if (f == nullptr) return 0;
-    char line[256];
-    double kb = 0;
-    while (std::fgets(line, sizeof line, f)) {
-        if (std::sscanf(line, "VmRSS: %lf kB", &kb) == 1) break;
-    }
-    std::fclose(f);
-    return kb / 1024;
-}
 
 int main(int argc, char** argv) {
     const bool detail = argc > 1 && std::string(argv[1]) == "--jobs";
@@ -46,7 +34,7 @@ int main(int argc, char** argv) {
         game.Frames(1);
         const auto c = Clock::now();
         std::printf("start-up: game built in %.1f ms, first menu frame after %.1f ms, resident %.0f MB\n",
-                    Ms(b - a), Ms(c - a), ResidentMb());
+                    Ms(b - a), Ms(c - a), bench::ResidentMb());
     }
 
     const auto t0 = Clock::now();

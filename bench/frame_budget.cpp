@@ -20,6 +20,7 @@
 
 #include "app/Game.h"
 #include "app/bot/BotRun.h"
+#include "bench/GameBench.h"
 #include "engine/Engine.h"
 #include "engine/FieldRegistry.h"
 
@@ -48,18 +49,7 @@ void CountAllocation() {
     }
 }
 
-bool Flag(const char* cls, const char* field) {
-    if (auto v = engine::Inspector::Get(cls, field))
-        if (auto* b = std::get_if<bool>(&*v)) return *b;
-    return false;
-}
-
-double Percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    size_t i = size_t(std::min<double>(double(v.size() - 1), p * double(v.size() - 1) + 0.5));
-    return v[i];
-}
+using bench::Percentile;
 
 }  // namespace
 
@@ -155,9 +145,7 @@ int main(int argc, char** argv) {
                 std::chrono::steady_clock::time_point levelStart;
                 uint64_t guard = 0;
                 while (inPlay < framesPerType && guard++ < uint64_t(framesPerType) * 20) {
-                    bool playing = Flag("GameplayManager", "isPlaying") &&
-                                   !Flag("GameplayManager", "levelComplete") &&
-                                   !Flag("GameplayManager", "levelFailed");
+                    bool playing = bench::InPlay();
                     if (playing && !wasPlaying) {
                         warm = 0;
                         levelStart = std::chrono::steady_clock::now();
@@ -183,9 +171,7 @@ int main(int argc, char** argv) {
                         ++warm;
                         // The frame that ends the level writes the save and the analytics line: it is
                         // timed on its own, not as a frame of play.
-                        bool stillPlaying = Flag("GameplayManager", "isPlaying") &&
-                                            !Flag("GameplayManager", "levelComplete") &&
-                                            !Flag("GameplayManager", "levelFailed");
+                        bool stillPlaying = bench::InPlay();
                         if (!stillPlaying) {
                             if (measured) endFrameUs.push_back(us);
                         } else if (steady) {

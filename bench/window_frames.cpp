@@ -14,34 +14,11 @@
 
 #include "app/Game.h"
 #include "app/bot/BotRun.h"
+#include "bench/GameBench.h"
 #include "engine/Engine.h"
-#include "engine/FieldRegistry.h"
 #include "platform/sdl/SdlPlatform.h"
 
 namespace {
-
-bool Flag(const char* cls, const char* field) {
-    if (auto v = engine::Inspector::Get(cls, field))
-        if (auto* b = std::get_if<bool>(&*v)) return *b;
-    return false;
-}
-
-double Percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[size_t(std::min<double>(double(v.size() - 1), p * double(v.size() - 1) + 0.5))];
-}
-
-double ResidentMb() {
-    std::FILE* f = std::fopen("/proc/self/status", "r");
-    if (f == nullptr) return 0;
-    char line[256];
-    double kb = 0;
-    while (std::fgets(line, sizeof line, f))
-        if (std::sscanf(line, "VmRSS: %lf kB", &kb) == 1) break;
-    std::fclose(f);
-    return kb / 1024;
-}
 
 void Measure(platform::RendererChoice choice, const char* label, int frames, int width, int height) {
     auto dir = std::filesystem::temp_directory_path() / ("twinlane-window-frames-" + std::to_string(::getpid()));
@@ -74,15 +51,15 @@ void Measure(platform::RendererChoice choice, const char* label, int frames, int
         engine::GameObject& holder = game.scene().CreateObject("Autopilot");
         holder.AddComponent<app::bot::BotPlayer>(game.input(), cfg, app::bot::LaneCentres());
         for (int guard = 0; int(draw.size()) < frames && guard < frames * 10; ++guard) {
-            playing = Flag("GameplayManager", "isPlaying") && !Flag("GameplayManager", "levelComplete") &&
-                      !Flag("GameplayManager", "levelFailed");
+            playing = bench::InPlay();
             game.Step();
         }
+        using bench::Percentile;
         std::printf("%-9s %-10s %5zu frames in play: draw median %5.2f  p99 %5.2f  max %6.2f ms; "
                     "present median %5.2f  max %6.2f ms; resident %.0f MB\n",
                     label, game.window()->rendererName().c_str(), draw.size(), Percentile(draw, 0.5),
                     Percentile(draw, 0.99), Percentile(draw, 1), Percentile(present, 0.5), Percentile(present, 1),
-                    ResidentMb());
+                    bench::ResidentMb());
     }
     std::filesystem::remove_all(dir);
 }

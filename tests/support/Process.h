@@ -21,6 +21,18 @@ struct ProcessResult {
     std::string err;
 };
 
+// In a forked child: runs `program` with `args`, the environment entries added; never returns.
+[[noreturn]] inline void ExecChild(const std::string& program, const std::vector<std::string>& args,
+                                   const std::vector<std::string>& env) {
+    for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
+    _exit(127);
+}
+
 // Runs `program` with `args`, writes `input` to its standard input and closes it. Extra
 // environment entries ("NAME=value") are added to the current environment.
 inline ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
@@ -33,13 +45,7 @@ inline ProcessResult RunProcess(const std::string& program, const std::vector<st
         dup2(outPipe[1], 1);
         dup2(errPipe[1], 2);
         for (int fd : {inPipe[0], inPipe[1], outPipe[0], outPipe[1], errPipe[0], errPipe[1]}) close(fd);
-        for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(program.c_str()));
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(program.c_str(), argv.data());
-        _exit(127);
+        ExecChild(program, args, env);
     }
     close(inPipe[0]);
     close(outPipe[1]);
@@ -138,13 +144,7 @@ public:
             dup2(inPipe[0], 0);
             dup2(outPipe[1], 1);
             for (int fd : {inPipe[0], inPipe[1], outPipe[0], outPipe[1]}) close(fd);
-            for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
-            std::vector<char*> argv;
-            argv.push_back(const_cast<char*>(program.c_str()));
-            for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
-            execv(program.c_str(), argv.data());
-            _exit(127);
+            ExecChild(program, args, env);
         }
         close(inPipe[0]);
         close(outPipe[1]);
