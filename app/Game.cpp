@@ -1,5 +1,9 @@
 #include "app/Game.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -113,6 +117,11 @@ Game::Game(GameOptions options) : options_(std::move(options)) {
         options_.buildScene(engine_->scene());
     } else {
         scene::BuildGameScene(engine_->scene());
+#ifdef __GLIBC__
+        // The painting threads' heaps keep the scratch memory they freed; the game has no more
+        // use for it (5 to 10 MB).
+        malloc_trim(0);
+#endif
     }
 }
 

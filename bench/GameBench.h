@@ -1,7 +1,10 @@
 #pragma once
 // Small helpers shared by the benchmarks that play the whole game.
 #include <algorithm>
+#include <sys/types.h>
+
 #include <cstdio>
+#include <string>
 #include <variant>
 #include <vector>
 
@@ -29,9 +32,10 @@ inline bool InPlay() {
            !Flag("GameplayManager", "levelFailed");
 }
 
-// Resident memory of this process in MB (Linux), 0 where unknown.
-inline double ResidentMb() {
-    std::FILE* f = std::fopen("/proc/self/status", "r");
+// Resident memory in MB of this process, or of process `pid` (Linux), 0 where unknown.
+inline double ResidentMb(pid_t pid = 0) {
+    const std::string status = pid > 0 ? "/proc/" + std::to_string(pid) + "/status" : "/proc/self/status";
+    std::FILE* f = std::fopen(status.c_str(), "r");
     if (f == nullptr) return 0;
     char line[256];
     double kb = 0;

@@ -44,11 +44,13 @@ int main(int argc, char** argv) {
     for (const auto& s : art) pixels += size_t(s.image.w) * size_t(s.image.h);
     std::printf("art:   %zu sprites, %.2f Mpixel, %.1f MB, painted in %.1f ms\n", art.size(),
                 double(pixels) / 1e6, double(pixels) * 4 / 1e6, Ms(t1 - t0));
-    // The game made the clips above (once per process); this is what they hold.
+    const auto t2 = Clock::now();
+    const std::vector<engine::AudioClip> clips = scene::sound::SynthesiseClips();
+    const auto t3 = Clock::now();
     size_t samples = 0;
-    for (const auto& c : scene::sound::SynthesisedClips()) samples += c.samples.size();
-    std::printf("sound: %zu clips, %.2f M samples, %.1f MB (time: clip by clip with --jobs)\n",
-                scene::sound::SynthesisedClips().size(), double(samples) / 1e6, double(samples) * 2 / 1e6);
+    for (const auto& c : clips) samples += c.samples.size();
+    std::printf("sound: %zu clips, %.2f M samples, %.1f MB, synthesised in %.1f ms (clip by clip with --jobs)\n",
+                clips.size(), double(samples) / 1e6, double(samples) * 2 / 1e6, Ms(t3 - t2));
     if (!detail) return 0;
 
     // Job by job on this thread: the slowest jobs bound the parallel time.

@@ -2,7 +2,7 @@
 // harness) waits for it. Starts the real binary through the script driver, which answers
 // "frames 1" only once that frame has run (in a window: drawn and presented), and times the
 // reply from fork(). Each mode runs several times with a fresh data folder (a first launch);
-// prints min / median / max and the process's peak memory after a second on the menu.
+// prints min / median / max, the resident memory after a second on the menu and the peak.
 // Then the same start inside this process, split into its steps.
 //
 //   startup [RUNS] [path/to/twinlane]
@@ -24,6 +24,7 @@
 #include <iostream>
 
 #include "app/Game.h"
+#include "bench/GameBench.h"
 
 namespace {
 
@@ -34,6 +35,7 @@ double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(
 struct Run {
     bool ok = false;
     double firstFrameMs = 0;
+    double menuMb = 0;  // resident after a second on the menu
     double peakMb = 0;
 };
 
@@ -82,8 +84,11 @@ Run StartOnce(const std::string& binary, const std::vector<std::string>& args, c
         run.ok = true;
     }
     // A second of menu, so the memory figure is the menu's rather than the first frame's.
-    const char rest[] = "seconds 1\nquit\n";
-    if (write(in[1], rest, sizeof rest - 1) < 0) run.ok = false;
+    const char menu[] = "seconds 1\n";
+    if (write(in[1], menu, sizeof menu - 1) < 0 || !ReadLine(out[0], reply)) run.ok = false;
+    run.menuMb = bench::ResidentMb(pid);
+    const char quit[] = "quit\n";
+    if (write(in[1], quit, sizeof quit - 1) < 0) run.ok = false;
     close(in[1]);
     while (ReadLine(out[0], reply)) {
     }
@@ -99,7 +104,7 @@ Run StartOnce(const std::string& binary, const std::vector<std::string>& args, c
 
 void Report(const char* mode, const std::string& binary, int runs, const std::vector<std::string>& args,
             const std::vector<std::string>& env) {
-    std::vector<double> ms;
+    std::vector<double> ms, menu;
     double peak = 0;
     for (int i = 0; i < runs; ++i) {
         Run r = StartOnce(binary, args, env);
@@ -108,11 +113,14 @@ void Report(const char* mode, const std::string& binary, int runs, const std::ve
             return;
         }
         ms.push_back(r.firstFrameMs);
+        menu.push_back(r.menuMb);
         peak = std::max(peak, r.peakMb);
     }
     std::sort(ms.begin(), ms.end());
-    std::printf("%-28s first frame after min %6.1f  median %6.1f  max %6.1f ms;  peak memory %.1f MB\n", mode,
-                ms.front(), ms[ms.size() / 2], ms.back(), peak);
+    std::sort(menu.begin(), menu.end());
+    std::printf("%-28s first frame after min %6.1f  median %6.1f  max %6.1f ms;  on the menu %.1f MB "
+                "(median), peak %.1f MB\n",
+                mode, ms.front(), ms[ms.size() / 2], ms.back(), menu[menu.size() / 2], peak);
 }
 
 // The steps of a start inside one process: the first Game (scene, art, sound, store) pays for

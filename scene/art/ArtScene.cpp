@@ -7,6 +7,7 @@
 
 #include "engine/Audio.h"
 #include "engine/Render.h"
+#include "scene/HandOver.h"
 #include "scene/SceneBuilders.h"
 #include "scene/art/ArtCatalogue.h"
 #include "scene/sound/SoundCatalogue.h"
@@ -68,19 +69,9 @@ SpriteList PaintArt() {
 }
 
 SpriteList ArtForNewGame() {
-    // The first game of a process takes the pictures over, so a player's game holds them once
-    // (they are a third of its memory). A process that builds another game (tests restart it,
-    // the level check plays many) paints once more and copies that set from then on.
-    static std::mutex mutex;
-    static bool taken = false;
-    static std::optional<SpriteList> kept;
-    std::lock_guard lock(mutex);
-    if (!taken) {
-        taken = true;
-        return PaintArt();
-    }
-    if (!kept) kept = PaintArt();
-    return *kept;
+    // The pictures are a third of a game's memory.
+    static HandOver<SpriteList> art(PaintArt);
+    return art.Take();
 }
 
 const PaintedSprite* FindPainted(const SpriteList& list, const std::string& name) {
@@ -97,7 +88,7 @@ namespace {
 // Work started by PrepareArtAndSound, waiting for the next BuildArtAndSound.
 struct Prepared {
     std::future<art::SpriteList> art;
-    std::future<const std::vector<engine::AudioClip>*> sound;
+    std::future<std::vector<engine::AudioClip>> sound;
 };
 
 std::mutex preparedMutex;
@@ -105,8 +96,7 @@ std::optional<Prepared> prepared;
 
 Prepared Start(std::launch artPolicy) {
     // The sound is synthesised (once per process) while the art is painted.
-    return {std::async(artPolicy, art::ArtForNewGame),
-            std::async(std::launch::async, [] { return &sound::SynthesisedClips(); })};
+    return {std::async(artPolicy, art::ArtForNewGame), std::async(std::launch::async, sound::ClipsForNewGame)};
 }
 
 }  // namespace
@@ -129,7 +119,7 @@ void BuildArtAndSound(engine::Scene& /*scene*/) {
     for (art::PaintedSprite& s : work.art.get()) {
         engine::Sprites::Register(std::move(s.name), std::move(s.image), s.pixelsPerUnit, s.pivot);
     }
-    for (const engine::AudioClip& clip : *work.sound.get()) engine::AudioClips::Register(clip);
+    for (engine::AudioClip& clip : work.sound.get()) engine::AudioClips::Register(std::move(clip));
 }
 
 }  // namespace scene

@@ -1,14 +1,17 @@
 #pragma once
-// The synthesised clips before registration; made once per process.
+// The synthesised clips before registration.
 #include <vector>
 
 #include "engine/Audio.h"
 
 namespace scene::sound {
 
-// Every clip of ClipNames.h, in the order of its kAll list. Synthesised on first use (the two
-// music loops on threads of their own, as they take most of the time).
-const std::vector<engine::AudioClip>& SynthesisedClips();
+// Every clip of ClipNames.h, in the order of its kAll list, synthesised now (the two music loops
+// on threads of their own, as they take most of the time).
+std::vector<engine::AudioClip> SynthesiseClips();
+// The clips for a game about to start: synthesised for the first game of a process and handed
+// over whole; for later games, copies of a set synthesised once more and kept.
+std::vector<engine::AudioClip> ClipsForNewGame();
 
 engine::AudioClip SynthesiseMenuMusic(const char* name);
 engine::AudioClip SynthesiseLevelMusic(const char* name);

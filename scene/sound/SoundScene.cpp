@@ -1,13 +1,12 @@
 #include <future>
 
+#include "scene/HandOver.h"
 #include "scene/sound/ClipNames.h"
 #include "scene/sound/SoundCatalogue.h"
 
 namespace scene::sound {
 
-namespace {
-
-std::vector<engine::AudioClip> SynthesiseAll() {
+std::vector<engine::AudioClip> SynthesiseClips() {
     using namespace clips;
     auto menu = std::async(std::launch::async, SynthesiseMenuMusic, kMenuMusic);
     auto level = std::async(std::launch::async, SynthesiseLevelMusic, kGameMusic);
@@ -30,11 +29,9 @@ std::vector<engine::AudioClip> SynthesiseAll() {
     return all;
 }
 
-}  // namespace
-
-const std::vector<engine::AudioClip>& SynthesisedClips() {
-    static const std::vector<engine::AudioClip> clips = SynthesiseAll();
-    return clips;
+std::vector<engine::AudioClip> ClipsForNewGame() {
+    static HandOver<std::vector<engine::AudioClip>> clips(SynthesiseClips);
+    return clips.Take();
 }
 
 }  // namespace scene::sound

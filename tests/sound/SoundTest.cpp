@@ -36,8 +36,13 @@ Levels Measure(const engine::AudioClip& clip) {
     return l;
 }
 
+const std::vector<engine::AudioClip>& Clips() {
+    static const std::vector<engine::AudioClip> clips = scene::sound::SynthesiseClips();
+    return clips;
+}
+
 const engine::AudioClip* Find(const std::string& name) {
-    for (const engine::AudioClip& c : scene::sound::SynthesisedClips()) {
+    for (const engine::AudioClip& c : Clips()) {
         if (c.name == name) return &c;
     }
     return nullptr;
@@ -48,7 +53,7 @@ bool IsMusic(const std::string& name) {
 }
 
 TEST(SynthesisedSound, EveryClipNameIsMadeOnceInTheListedOrder) {
-    const auto& clips = scene::sound::SynthesisedClips();
+    const auto& clips = Clips();
     ASSERT_EQ(clips.size(), scene::clips::kAll.size());
     for (size_t i = 0; i < clips.size(); ++i) {
         EXPECT_EQ(clips[i].name, scene::clips::kAll[i]);
