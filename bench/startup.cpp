@@ -19,6 +19,10 @@
 #include <string>
 #include <vector>
 
+#include <SDL.h>
+
+#include <iostream>
+
 #include "app/Game.h"
 
 namespace {
@@ -136,9 +140,32 @@ void InProcess(app::Backend backend, const char* name) {
     }
 }
 
+// The floor under the window figures: SDL opening a window and a renderer and presenting one
+// empty frame, nothing of the game. Answers the first line as the driver answers "frames 1".
+int BareWindow(bool software) {
+    std::string line;
+    if (!std::getline(std::cin, line)) return 1;
+    if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
+    SDL_Window* window = SDL_CreateWindow("startup", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960,
+                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    const Uint32 flags = software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC;
+    SDL_Renderer* renderer = window != nullptr ? SDL_CreateRenderer(window, -1, flags) : nullptr;
+    if (renderer == nullptr) return 1;
+    SDL_RenderClear(renderer);
+    SDL_RenderPresent(renderer);
+    std::cout << "ok" << std::endl;
+    while (std::getline(std::cin, line) && line != "quit") std::cout << "ok" << std::endl;
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 2 && std::string(argv[1]) == "--bare-window") return BareWindow(std::string(argv[2]) == "software");
     int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
     std::string binary = argc > 2 ? argv[2] : (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "twinlane").string();
     if (access(binary.c_str(), X_OK) != 0) {
@@ -156,6 +183,9 @@ int main(int argc, char** argv) {
         const std::vector<std::string> x11{"SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"};
         Report("window (X11, software)", binary, runs, {"--script", "-", "--renderer", "software"}, x11);
         Report("window (X11, gpu)", binary, runs, {"--script", "-", "--renderer", "gpu"}, x11);
+        const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+        Report("bare SDL window, software", self, runs, {"--bare-window", "software"}, x11);
+        Report("bare SDL window, gpu", self, runs, {"--bare-window", "gpu"}, x11);
     } else {
         std::printf("%-28s skipped: no DISPLAY (run under xvfb-run for it)\n", "window (X11)");
     }
