@@ -5,26 +5,23 @@
 #include "engine/Handle.h"
 #include "engine/Math.h"
 #include "engine/Routine.h"
-#include "engine/Time.h"
 #include "engine/Ui.h"
+#include "game/core/AllLerp.h"
 
 namespace starcount {
 
-// Moves `speed / time` of the way each second; the first step runs at once, the last one
-// shows `end` and is still followed by a frame's wait. `afterStep` runs after each step's label.
+// Moves `speed / time` of the way each second, on the game's timed progress rule: the first step
+// runs at once, the last one shows `end` and is still followed by a frame's wait. `afterStep` runs
+// after each step's label. The label shows each step's own value, so `value` starts nothing.
 template <class AfterStep>
-engine::Routine Count(engine::Ref<engine::Text> label, float value, float start, float end, float time,
+engine::Routine Count(engine::Ref<engine::Text> label, float /*value*/, float start, float end, float time,
                       float speed, AfterStep afterStep) {
-    float i = 0;
-    const float rate = speed / time;
-    for (;;) {
-        i += engine::Time::deltaTime() * rate;
-        value = engine::Mathf::Lerp(start, end, engine::Mathf::Clamp01(i));
-        if (auto* t = label.get()) t->text = std::to_string(static_cast<int>(value));
+    return StepTimedProgress(speed / time, [label, start, end, afterStep](float t) mutable {
+        const float value = engine::Mathf::Lerp(start, end, t);
+        if (auto* text = label.get()) text->text = std::to_string(static_cast<int>(value));
         afterStep();
-        co_await engine::WaitFrame{};
-        if (i >= 1) break;
-    }
+        return true;
+    });
 }
 
 inline engine::Routine Count(engine::Ref<engine::Text> label, float value, float start, float end, float time,

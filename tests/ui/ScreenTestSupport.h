@@ -17,6 +17,7 @@
 #include "platform/headless/NullAudioDevice.h"
 #include "tests/services/AnalyticsLog.h"
 #include "tests/support/GameFixture.h"
+#include "tests/support/ReplyFixture.h"
 
 namespace screentest {
 
@@ -41,16 +42,7 @@ protected:
     // differs, so EXPECT_TRUE(FieldsAre({...})) reports them all at the caller's line.
     ::testing::AssertionResult FieldsAre(
         std::initializer_list<std::pair<std::string_view, std::string_view>> expected) {
-        std::string differs;
-        for (const auto& [field, value] : expected) {
-            const std::string actual = Get(field);
-            if (actual != value) {
-                differs += "\n  " + std::string(field) + " is \"" + actual + "\", expected \"" +
-                           std::string(value) + "\"";
-            }
-        }
-        if (differs.empty()) return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << differs;
+        return testsupport::AnswersMatch(expected, [this](std::string_view field) { return Get(field); });
     }
 
     // Every effect played so far, on any effect source.
