@@ -49,9 +49,10 @@ void OutlinedArrow(Painter& p, P2 from, P2 to, float width, Col c) {
     Arrow(p, from, to, width, c);
 }
 
+// The player's two cars are not in the picture: the menu draws them over it and moves them.
 engine::Bitmap LevelCard(const SpriteList& list, int type) {
     namespace ui = theme::ui;
-    const float s = 0.5f;
+    const float s = ui::kCardArtScale;
     const int w = int(ui::kCard.w * s), h = int(ui::kCard.h * s);
     Painter p(w, h);
     const theme::Rgba8 tops[5] = {theme::kBlue, theme::kGreen, theme::kOrange, theme::kPurple,
@@ -69,48 +70,38 @@ engine::Bitmap LevelCard(const SpriteList& list, int type) {
 
     // The illustration sits between the title and description (top fifth) and the button band
     // (bottom fifth), so no text ever lies on it.
-    const MiniRoad road{float(w) / 2, float(h) * 0.215f, 200};
-    const float roadH = 22 * road.unit();
+    const MiniRoad road{float(w) / 2, float(h) * ui::kCardRoadTop, ui::kCardRoadWidth};
+    const float roadH = ui::kCardRoadLength * road.unit();
     p.SoftRoundRect(road.cx - road.roadW / 2 - 6, road.top, road.roadW + 12, roadH, 10, 6,
                     Col(0, 0, 0, 0.35f));
     p.DrawBitmap(Find(list, sprites::kRoadTile), road.cx - road.roadW / 2, road.top, road.roadW, roadH);
     p.RoundRectOutline(road.cx - road.roadW / 2, road.top, road.roadW, roadH, 4, 3, kInk);
 
-    const engine::Bitmap& carA = Find(list, sprites::PlayerCar(1));
-    const engine::Bitmap& carB = Find(list, sprites::PlayerCar(3));
     const engine::Bitmap& traffic = Find(list, sprites::kTrafficCars[0]);
     const engine::Bitmap& traffic2 = Find(list, sprites::kTrafficCars[2]);
-    const float carY = road.top + roadH * 0.78f;
+    const float carY = road.top + roadH * ui::kCardCarY;
     const Col arrow = theme::kYellow;
     switch (type) {
         case 1:
             DrawCarAt(p, traffic, road, 1, road.top + roadH * 0.25f);
             DrawCarAt(p, traffic2, road, 3, road.top + roadH * 0.25f);
-            DrawCarAt(p, carA, road, 0, carY);
-            DrawCarAt(p, carB, road, 2, carY);
             OutlinedArrow(p, {road.laneX(0) + 4, carY - 50}, {road.laneX(1) + 10, carY - 50}, 9, arrow);
             OutlinedArrow(p, {road.laneX(2) + 4, carY - 50}, {road.laneX(3) + 10, carY - 50}, 9, arrow);
             break;
         case 2:
             DrawCarAt(p, traffic, road, 0, road.top + roadH * 0.25f);
             DrawCarAt(p, traffic2, road, 3, road.top + roadH * 0.25f);
-            DrawCarAt(p, carA, road, 1, carY);
-            DrawCarAt(p, carB, road, 2, carY);
             OutlinedArrow(p, {road.laneX(1) - 6, carY - 50}, {road.laneX(0) - 10, carY - 50}, 9, arrow);
             OutlinedArrow(p, {road.laneX(2) + 6, carY - 50}, {road.laneX(3) + 10, carY - 50}, 9, arrow);
             break;
         case 3:
             DrawCarAt(p, traffic, road, 0, road.top + roadH * 0.3f);
             DrawCarAt(p, traffic2, road, 2, road.top + roadH * 0.15f);
-            DrawCarAt(p, carA, road, 1, carY);
-            DrawCarAt(p, carB, road, 3, carY);
             break;
         case 4:
             DrawCarAt(p, traffic, road, 1, road.top + roadH * 0.18f);
             DrawCarAt(p, Find(list, sprites::kTrafficCars[4]), road, 2, road.top + roadH * 0.18f);
             DrawCarAt(p, traffic2, road, 0, road.top + roadH * 0.42f);
-            DrawCarAt(p, carA, road, 0, carY);
-            DrawCarAt(p, carB, road, 3, carY);
             OutlinedArrow(p, {road.laneX(0) + 4, carY - 50}, {road.laneX(1) + 10, carY - 50}, 9, arrow);
             OutlinedArrow(p, {road.laneX(3) - 4, carY - 50}, {road.laneX(2) - 10, carY - 50}, 9, arrow);
             break;
@@ -122,8 +113,6 @@ engine::Bitmap LevelCard(const SpriteList& list, int type) {
                 DrawCarAt(p, Find(list, sprites::kPoliceCar), road, lane, py);
                 DrawCarAt(p, Find(list, sprites::kPoliceLightFrames[size_t(lane - 1)]), road, lane, py);
             }
-            DrawCarAt(p, carA, road, 1, carY);
-            DrawCarAt(p, carB, road, 2, carY);
             // Impact stars where the cars will push.
             p.Star(road.laneX(1), py + 44, 16, 7, 6, 0, Col(theme::kYellow));
             p.Star(road.laneX(2), py + 44, 16, 7, 6, 15, Col(theme::kYellow));

@@ -99,6 +99,13 @@ inline constexpr Size kPanelGuide{880, 720};
 inline constexpr Size kTopBar{1080, 210};
 inline constexpr Size kPill{320, 110};
 inline constexpr Size kCard{720, 980};
+// The little road on a carousel card, in the card art's pixels (the art is painted at
+// kCardArtScale of kCard). The menu drives the card's two demo cars along it.
+inline constexpr float kCardArtScale = 0.5f;
+inline constexpr float kCardRoadTop = 0.215f;  // of the art's height
+inline constexpr float kCardRoadWidth = 200;   // 20 world units of road, 4 lanes
+inline constexpr float kCardRoadLength = 22;   // world units shown
+inline constexpr float kCardCarY = 0.78f;      // the demo cars' centre, down the road
 inline constexpr Size kShopItem{280, 330};
 inline constexpr Size kTab{300, 120};
 inline constexpr Size kBankPack{820, 300};

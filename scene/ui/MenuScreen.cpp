@@ -1,11 +1,17 @@
 // The main menu: shop and star total at the top, the logo, the level-type carousel, Play, and
 // the music, sound and rate-us buttons along the bottom.
+#include <array>
+#include <cmath>
+#include <span>
 #include <string>
 #include <utility>
 
 #include "engine/Render.h"
+#include "engine/Routine.h"
+#include "engine/Time.h"
 #include "engine/Ui.h"
 #include "game/audio/AudioManager.h"
+#include "game/scenery/SetMenuAnimation.h"
 #include "game/ui/ActionManager.h"
 #include "game/ui/CarouselLook.h"
 #include "game/ui/PlayGate.h"
@@ -29,6 +35,98 @@ constexpr engine::Vec2 kCardSize{620, 846};  // the card art's proportions
 constexpr engine::Vec2 kCardButton{460, 132};
 constexpr float kCarouselY = -45;  // from the screen's centre
 
+// ---- The demo on each card: the player's two cars make the type's moves on the card's road.
+
+// Where the two cars stand at one step of a demo: their lanes (0 to 3, left to right) and how far
+// up the road they have pushed (card-art pixels).
+struct DemoStep {
+    int laneA, laneB;
+    float up = 0;
+};
+constexpr DemoStep kSameLane[] = {{0, 2}, {1, 3}};
+constexpr DemoStep kOppositeLane[] = {{1, 2}, {0, 3}};
+constexpr DemoStep kSingleLane[] = {{1, 3}, {0, 2}, {0, 3}, {1, 2}};
+constexpr DemoStep kMixLane[] = {{0, 3}, {1, 2}};
+constexpr DemoStep kPolice[] = {{1, 2}, {1, 2, 14}};
+constexpr std::array<std::span<const DemoStep>, kCards> kDemos = {kSameLane, kOppositeLane, kSingleLane, kMixLane,
+                                                                  kPolice};
+// A step every 2.4 s, the cars gliding for 0.3 s of it. In between the menu is still, so the
+// window draws nothing new, and every card keeps the same beat. The demo plays for about 15 s
+// each time the menu opens, then rests, so a menu left open costs no drawing at all.
+constexpr float kDemoStep = 2.4f;
+constexpr float kDemoGlide = 0.3f;
+constexpr int kDemoSteps = 6;
+
+// Card art pixels to the card's local reference pixels (y up from the card's centre).
+engine::Vec2 OnCard(float artX, float artY) {
+    namespace ui = theme::ui;
+    const float artW = ui::kCard.w * ui::kCardArtScale, artH = ui::kCard.h * ui::kCardArtScale;
+    return {(artX - artW * 0.5f) * kCardSize.x / artW, (artH * 0.5f - artY) * kCardSize.y / artH};
+}
+
+engine::Vec2 DemoCarAt(int lane, float up) {
+    namespace ui = theme::ui;
+    const float artW = ui::kCard.w * ui::kCardArtScale, artH = ui::kCard.h * ui::kCardArtScale;
+    const float laneWidth = ui::kCardRoadWidth / 4;
+    const float roadTop = artH * ui::kCardRoadTop;
+    const float roadLength = ui::kCardRoadLength * ui::kCardRoadWidth / theme::world::kRoadTileWidth;
+    return OnCard(artW * 0.5f + (float(lane) - 1.5f) * laneWidth, roadTop + roadLength * ui::kCardCarY - up);
+}
+
+// Follows the clock rather than the time since it started, so a demo restarted by the menu
+// coming back looks the same as one that ran on.
+engine::Routine DemoLoop(engine::Ref<engine::GameObject> carA, engine::Ref<engine::GameObject> carB,
+                         std::span<const DemoStep> steps) {
+    const auto last = size_t(std::floor(engine::Time::time() / kDemoStep)) + kDemoSteps;
+    for (;;) {
+        const float t = engine::Time::time();
+        auto step = size_t(std::floor(t / kDemoStep));
+        float glide = std::min(std::fmod(t, kDemoStep) / kDemoGlide, 1.0f);
+        const bool done = step > last || (step == last && glide >= 1);
+        if (done) {
+            step = last;
+            glide = 1;
+        }
+        const DemoStep& from = steps[(step + steps.size() - 1) % steps.size()];
+        const DemoStep& to = steps[step % steps.size()];
+        const float u = 1 - (1 - glide) * (1 - glide);
+        auto place = [u](engine::GameObject* car, int fromLane, int toLane, float fromUp, float toUp) {
+            if (car == nullptr) return;
+            const engine::Vec2 a = DemoCarAt(fromLane, fromUp), b = DemoCarAt(toLane, toUp);
+            car->transform().SetLocalPosition(engine::Vec3(a + (b - a) * u));
+        };
+        place(carA.get(), from.laneA, to.laneA, from.up, to.up);
+        place(carB.get(), from.laneB, to.laneB, from.up, to.up);
+        if (done) co_return;
+        co_await engine::WaitFrame{};
+    }
+}
+
+void BuildCardDemo(engine::Scene& scene, engine::GameObject& card, int type) {
+    namespace ui = theme::ui;
+    const float unit = ui::kCardRoadWidth / theme::world::kRoadTileWidth;
+    const engine::Vec2 artToCard{kCardSize.x / (ui::kCard.w * ui::kCardArtScale),
+                                 kCardSize.y / (ui::kCard.h * ui::kCardArtScale)};
+    const engine::Vec2 carSize{theme::world::kCarWidth * unit * artToCard.x,
+                               theme::world::kCarLength * unit * artToCard.y};
+    // Placed at the card's centre; the demo moves them by their local offset from there.
+    engine::Ref<engine::GameObject> carA(
+        &Icon(scene, "demoCarA", &card, Anchor::Center, {0, 0}, carSize, sprites::PlayerCar(1)).gameObject());
+    engine::Ref<engine::GameObject> carB(
+        &Icon(scene, "demoCarB", &card, Anchor::Center, {0, 0}, carSize, sprites::PlayerCar(3)).gameObject());
+    auto& animator = card.AddComponent<engine::Animator>();
+    const char* states[kCards] = {"Type1", "Type2", "Type3", "Type4", "Type5"};
+    for (int i = 0; i < kCards; ++i) {
+        const std::span<const DemoStep> steps = kDemos[size_t(i)];
+        animator.AddState(states[i], [carA, carB, steps](engine::GameObject&) { return DemoLoop(carA, carB, steps); });
+    }
+    auto& demo = card.AddComponent<SetMenuAnimation>();
+    demo.menuAnim = engine::Ref<engine::Animator>(&animator);
+    demo.animName = SetMenuAnimation::AnimName(type - 1);
+    // The card was active before the demo was set up: start it as its activation would have.
+    demo.SetAniamtion();
+}
+
 // One card per level type, each a page of the carousel's content.
 void BuildCard(engine::Scene& scene, engine::GameObject& content, int index) {
     const copy::LevelTypeCopy& words = copy::kLevelTypes[index];
@@ -37,6 +135,7 @@ void BuildCard(engine::Scene& scene, engine::GameObject& content, int index) {
     engine::Image& card = Picture(scene, "LevelTypeCard" + std::to_string(type), &content, Anchor::Left, {left, 0},
                                   kCardSize, look::kWhite, Sprite(sprites::LevelCard(type)));
     engine::GameObject& root = card.gameObject();
+    BuildCardDemo(scene, root, type);
     // Drawn over the picture and under the words and buttons while the type is for sale.
     engine::Image& cover = Icon(scene, "lockCover", &root, Anchor::Center, {0, 0}, kCardSize, sprites::kCardLocked);
 

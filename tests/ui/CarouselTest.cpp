@@ -2,7 +2,11 @@
 // selection it makes, and the new-level-type hint that its first drag ends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "game/core/GameplayManager.h"
 #include "game/ui/ScrollRectSnap.h"
@@ -73,6 +77,65 @@ TEST_F(CarouselHint, FirstDragEndsTheNewLevelTypeHint) {
                            {"GameplayManager.newTypeUnlocked", "false"},
                            {"LevelManager.levelType", "2"}}));
     EXPECT_EQ(Run("prefs get LevelPurchaseTut"), "1");
+}
+
+}  // namespace
+
+namespace {
+
+// Each card's two demo cars make the level type's moves over the card's little road, a move
+// every 2.4 s, for a while after the menu opens; then they rest and the menu is still.
+class CardDemo : public ScreenFixture {
+protected:
+    struct Pair {
+        int a, b;
+        float ay;
+        bool operator==(const Pair& o) const { return a == o.a && b == o.b && std::abs(ay - o.ay) < 0.5f; }
+    };
+    Pair Lanes(int type) {
+        const std::string card = "LevelTypeCard" + std::to_string(type);
+        const float centre = Float(card + ".x");
+        auto lane = [&](const char* car) {
+            return int(std::lround((Float(card + "/" + car + ".x") - centre) / kLaneWidth + 1.5f));
+        };
+        return {lane("demoCarA"), lane("demoCarB"), Float(card + "/demoCarA.y")};
+    }
+    static constexpr float kLaneWidth = 50.0f * 620.0f / 360.0f;  // card-art lane, shown on the card
+};
+
+TEST_F(CardDemo, EachCardShowsItsMovesThenRests) {
+    struct Case {
+        int type;
+        std::vector<std::pair<int, int>> lanes;  // every lane pair the type's demo may show
+    };
+    const std::vector<Case> cases = {{1, {{0, 2}, {1, 3}}},
+                                     {2, {{1, 2}, {0, 3}}},
+                                     {3, {{1, 3}, {0, 2}, {0, 3}, {1, 2}}},
+                                     {4, {{0, 3}, {1, 2}}},
+                                     {5, {{1, 2}}}};
+    Run("seconds 1.2");  // halfway between two moves: the cars are at rest
+    std::vector<std::vector<Pair>> seen(cases.size());
+    for (int rest = 0; rest < 4; ++rest) {
+        for (size_t i = 0; i < cases.size(); ++i) seen[i].push_back(Lanes(cases[i].type));
+        Run("seconds 2.4");
+    }
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE("type " + std::to_string(cases[i].type));
+        for (size_t k = 0; k < seen[i].size(); ++k) {
+            const Pair& p = seen[i][k];
+            EXPECT_NE(std::find(cases[i].lanes.begin(), cases[i].lanes.end(), std::pair{p.a, p.b}),
+                      cases[i].lanes.end())
+                << "lanes " << p.a << " and " << p.b << " at rest " << k;
+            if (k > 0) {
+                EXPECT_FALSE(p == seen[i][k - 1]) << "a move between rests " << k - 1 << " and " << k;
+            }
+        }
+    }
+    Run("seconds 12");
+    std::vector<Pair> settled;
+    for (const Case& c : cases) settled.push_back(Lanes(c.type));
+    Run("seconds 2.4");
+    for (size_t i = 0; i < cases.size(); ++i) EXPECT_TRUE(settled[i] == Lanes(cases[i].type)) << "type " << i + 1;
 }
 
 }  // namespace
