@@ -9,8 +9,7 @@ namespace scene::sound {
 // Every clip of ClipNames.h, in the order of its kAll list, synthesised now (the two music loops
 // on threads of their own, as they take most of the time).
 std::vector<engine::AudioClip> SynthesiseClips();
-// The clips for a game about to start: synthesised for the first game of a process and handed
-// over whole; for later games, copies of a set synthesised once more and kept.
+// The clips for a game about to start: copies of a set synthesised once per process.
 std::vector<engine::AudioClip> ClipsForNewGame();
 
 engine::AudioClip SynthesiseMenuMusic(const char* name);

@@ -1,6 +1,5 @@
 #include <future>
 
-#include "scene/HandOver.h"
 #include "scene/sound/ClipNames.h"
 #include "scene/sound/SoundCatalogue.h"
 
@@ -30,8 +29,10 @@ std::vector<engine::AudioClip> SynthesiseClips() {
 }
 
 std::vector<engine::AudioClip> ClipsForNewGame() {
-    static HandOver<std::vector<engine::AudioClip>> clips(SynthesiseClips);
-    return clips.Take();
+    // Kept, not handed over as the art is: at 4 MB a copy costs little, while synthesising a
+    // second set for a later game (tests and benchmarks build many) costs a passing 20 MB.
+    static const std::vector<engine::AudioClip> clips = SynthesiseClips();
+    return clips;
 }
 
 }  // namespace scene::sound
