@@ -7,7 +7,6 @@
 
 #include "engine/Audio.h"
 #include "engine/Render.h"
-#include "scene/HandOver.h"
 #include "scene/SceneBuilders.h"
 #include "scene/art/ArtCatalogue.h"
 #include "scene/sound/SoundCatalogue.h"
@@ -69,9 +68,19 @@ SpriteList PaintArt() {
 }
 
 SpriteList ArtForNewGame() {
-    // The pictures are a third of a game's memory.
-    static HandOver<SpriteList> art(PaintArt);
-    return art.Take();
+    // The first game of a process takes the pictures over, so a player's game holds them once
+    // (they are a third of its memory). A process that builds another game (tests restart it,
+    // the level check plays many) paints once more and copies that set from then on.
+    static std::mutex mutex;
+    static bool taken = false;
+    static std::optional<SpriteList> kept;
+    std::lock_guard lock(mutex);
+    if (!taken) {
+        taken = true;
+        return PaintArt();
+    }
+    if (!kept) kept = PaintArt();
+    return *kept;
 }
 
 const PaintedSprite* FindPainted(const SpriteList& list, const std::string& name) {

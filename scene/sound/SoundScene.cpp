@@ -30,7 +30,7 @@ std::vector<engine::AudioClip> SynthesiseClips() {
 
 std::vector<engine::AudioClip> ClipsForNewGame() {
     // Kept, not handed over as the art is: at 4 MB a copy costs little, while synthesising a
-    // second set for a later game (tests and benchmarks build many) costs a passing 20 MB.
+    // second set for a later game (tests and benchmarks build many) raised their peak by about 15 MB.
     static const std::vector<engine::AudioClip> clips = SynthesiseClips();
     return clips;
 }

@@ -57,20 +57,19 @@ constexpr float kDemoStep = 2.4f;
 constexpr float kDemoGlide = 0.3f;
 constexpr int kDemoSteps = 6;
 
-// Card art pixels to the card's local reference pixels (y up from the card's centre).
-engine::Vec2 OnCard(float artX, float artY) {
-    namespace ui = theme::ui;
-    const float artW = ui::kCard.w * ui::kCardArtScale, artH = ui::kCard.h * ui::kCardArtScale;
-    return {(artX - artW * 0.5f) * kCardSize.x / artW, (artH * 0.5f - artY) * kCardSize.y / artH};
-}
+// The card art's size in its own pixels, its pixels to the card's reference pixels, and its
+// pixels per world unit of the little road.
+constexpr engine::Vec2 kCardArt{theme::ui::kCard.w * theme::ui::kCardArtScale,
+                                theme::ui::kCard.h * theme::ui::kCardArtScale};
+constexpr engine::Vec2 kArtToCard{kCardSize.x / kCardArt.x, kCardSize.y / kCardArt.y};
+constexpr float kCardRoadUnit = theme::ui::kCardRoadWidth / theme::world::kRoadTileWidth;
 
+// Where a demo car stands on the card, in the card's reference pixels from its centre (y up).
 engine::Vec2 DemoCarAt(int lane, float up) {
     namespace ui = theme::ui;
-    const float artW = ui::kCard.w * ui::kCardArtScale, artH = ui::kCard.h * ui::kCardArtScale;
-    const float laneWidth = ui::kCardRoadWidth / 4;
-    const float roadTop = artH * ui::kCardRoadTop;
-    const float roadLength = ui::kCardRoadLength * ui::kCardRoadWidth / theme::world::kRoadTileWidth;
-    return OnCard(artW * 0.5f + (float(lane) - 1.5f) * laneWidth, roadTop + roadLength * ui::kCardCarY - up);
+    const float artX = kCardArt.x * 0.5f + (float(lane) - 1.5f) * ui::kCardRoadWidth / 4;
+    const float artY = kCardArt.y * ui::kCardRoadTop + ui::kCardRoadLength * kCardRoadUnit * ui::kCardCarY - up;
+    return {(artX - kCardArt.x * 0.5f) * kArtToCard.x, (kCardArt.y * 0.5f - artY) * kArtToCard.y};
 }
 
 // Follows the clock rather than the time since it started, so a demo restarted by the menu
@@ -103,12 +102,8 @@ engine::Routine DemoLoop(engine::Ref<engine::GameObject> carA, engine::Ref<engin
 }
 
 void BuildCardDemo(engine::Scene& scene, engine::GameObject& card, int type) {
-    namespace ui = theme::ui;
-    const float unit = ui::kCardRoadWidth / theme::world::kRoadTileWidth;
-    const engine::Vec2 artToCard{kCardSize.x / (ui::kCard.w * ui::kCardArtScale),
-                                 kCardSize.y / (ui::kCard.h * ui::kCardArtScale)};
-    const engine::Vec2 carSize{theme::world::kCarWidth * unit * artToCard.x,
-                               theme::world::kCarLength * unit * artToCard.y};
+    const engine::Vec2 carSize{theme::world::kCarWidth * kCardRoadUnit * kArtToCard.x,
+                               theme::world::kCarLength * kCardRoadUnit * kArtToCard.y};
     // Placed at the card's centre; the demo moves them by their local offset from there.
     engine::Ref<engine::GameObject> carA(
         &Icon(scene, "demoCarA", &card, Anchor::Center, {0, 0}, carSize, sprites::PlayerCar(1)).gameObject());
