@@ -258,15 +258,15 @@ std::string Game::Press(std::string_view name) {
 std::string Game::Drag(std::string_view name, float dx) {
     engine::GameObject* o = scene().FindPath(name);
     if (o == nullptr) return Error("no object named " + std::string(name));
-    auto* scroll = o->GetComponent<engine::ScrollRect>();
+    auto* scroll = o->GetComponent<engine::ScrollView>();
     if (scroll == nullptr) return Error(std::string(name) + " has no scroll view");
     if (!o->activeInHierarchy()) return Error(std::string(name) + " is not active");
-    engine::Ref<engine::ScrollRect> ref(scroll);
+    engine::Ref<engine::ScrollView> ref(scroll);
     constexpr int kMoves = kDragFrames - 1;
     engine::Vec2 step{dx / float(kMoves), 0};
     for (int i = 0; i < kDragFrames; ++i) {
         input().Call([ref, i, step] {
-            engine::ScrollRect* s = ref.get();
+            engine::ScrollView* s = ref.get();
             if (s == nullptr) return;
             if (i == 0) s->BeginDrag();
             if (i < kMoves) s->Drag(step, kFrameTime);

@@ -14,7 +14,7 @@ public:
     void Stop(uint32_t) override {}
     void SetVolume(uint32_t, float) override {}
     bool IsPlaying(uint32_t) override { return false; }
-    void PlayOneShot(uint32_t, engine::ClipId, float) override {}
+    void PlayOnce(uint32_t, engine::ClipId, float) override {}
 };
 
 class BenchPlatform : public engine::Platform {
@@ -42,7 +42,7 @@ struct Mover : engine::Component {
     float speed = 10;
     void Update() override {
         engine::Vec3 p = transform().position();
-        p.y -= speed * engine::Time::deltaTime();
+        p.y -= speed * engine::Time::frameTime();
         if (p.y < -30) p.y += 60;
         transform().SetPosition(p);
     }

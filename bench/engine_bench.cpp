@@ -23,14 +23,14 @@ void BuildRoad(Scene& scene, int objects, bool sprites) {
     cam.AddComponent<Camera>().orthographicSize = 24;
     GameObject& player = scene.CreateObject("Player");
     player.transform().SetPosition({2.5f, -14, 0});
-    player.AddComponent<BoxCollider2D>().size = {3, 5.6f};
-    player.AddComponent<Rigidbody2D>();
+    player.AddComponent<BoxTrigger>().size = {3, 5.6f};
+    player.AddComponent<PhysicsBody>();
     for (int i = 0; i < objects; ++i) {
         GameObject& go = scene.CreateObject("Car");
         float road = float((i / 4) % 10) * 30, y = -30 + float((i / 40) % 5) * 12 + float(i % 4) * 3;
         go.transform().SetPosition({-7.5f + float(i % 4) * 5 + road, y, 0});
         go.AddComponent<Mover>().speed = 5 + float(i % 7);
-        go.AddComponent<BoxCollider2D>().size = {3, 5.6f};
+        go.AddComponent<BoxTrigger>().size = {3, 5.6f};
         if (sprites) go.AddComponent<SpriteRenderer>();
     }
 }

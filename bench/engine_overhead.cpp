@@ -45,7 +45,7 @@ namespace {
 
 struct Counter : Component {
     int hits = 0;
-    void OnTriggerEnter2D(Collider2D&) override { ++hits; }
+    void OnTriggerBegin(TriggerBox&) override { ++hits; }
 };
 
 Routine Blink(GameObject* target, float period) {
@@ -64,8 +64,8 @@ GameObject& BuildSet(Scene& scene, GameObject* parent) {
         GameObject& car = scene.CreateObject("Car", &root);
         car.transform().SetLocalPosition({float(i) * 5, 0, 0});
         car.AddComponent<SpriteRenderer>().sprite = Sprites::Find("box");
-        car.AddComponent<BoxCollider2D>().size = {3, 5.6f};
-        car.AddComponent<ParticleSystem>().emissionRate = 20;
+        car.AddComponent<BoxTrigger>().size = {3, 5.6f};
+        car.AddComponent<ParticleEmitter>().emissionRate = 20;
     }
     root.AddComponent<Mover>().speed = 12;
     return root;
@@ -82,7 +82,7 @@ struct Spawner : Component {
         if (GameObject* old = live[next].get()) Destroy(*old);
         GameObject& set = gameObject().scene().Instantiate(setTemplate, {-5, 40, 0});
         for (int i = 0; i < set.transform().childCount(); ++i)
-            set.transform().GetChild(i)->gameObject().GetComponent<ParticleSystem>()->Play();
+            set.transform().GetChild(i)->gameObject().GetComponent<ParticleEmitter>()->Play();
         Tweens::ScaleX(set, 1.1f, 0.5f).SetEase(Ease::OutBack).SetOnComplete([&set] { (void)set; });
         engine::StartRoutine(set, Blink(&set, 0.25f));
         live[next] = &set;
@@ -102,8 +102,8 @@ int main() {
 
     GameObject& player = scene.CreateObject("Player");
     player.transform().SetPosition({2.5f, -14, 0});
-    player.AddComponent<BoxCollider2D>().size = {3, 5.6f};
-    player.AddComponent<Rigidbody2D>();
+    player.AddComponent<BoxTrigger>().size = {3, 5.6f};
+    player.AddComponent<PhysicsBody>();
     player.AddComponent<Counter>();
 
     std::vector<GameObject*> objects;
@@ -113,7 +113,7 @@ int main() {
         go.transform().SetPosition({-7.5f + float(i % 4) * 5, -30 + float(i / 4) * 1.2f, 0});
         go.AddComponent<SpriteRenderer>().sprite = sprite;
         go.AddComponent<Mover>().speed = 5 + float(i % 7);
-        if (i % 4 == 2) go.AddComponent<BoxCollider2D>().size = {3, 5.6f};
+        if (i % 4 == 2) go.AddComponent<BoxTrigger>().size = {3, 5.6f};
         objects.push_back(&go);
     }
     for (int i = 0; i < 50; ++i) {

@@ -51,9 +51,9 @@ void AudioSource::UnPause() {
     Device().Resume(sourceId_);
 }
 
-void AudioSource::PlayOneShot(ClipId oneShot, float volumeScale) {
+void AudioSource::PlayOnce(ClipId oneShot, float volumeScale) {
     if (!oneShot) return;
-    Device().PlayOneShot(sourceId_, oneShot, EffectiveVolume() * volumeScale);
+    Device().PlayOnce(sourceId_, oneShot, EffectiveVolume() * volumeScale);
 }
 
 bool AudioSource::isPlaying() const { return Device().IsPlaying(sourceId_); }

@@ -42,7 +42,7 @@ public:
     void Stop();
     void Pause();
     void UnPause();
-    void PlayOneShot(ClipId oneShot, float volumeScale = 1);
+    void PlayOnce(ClipId oneShot, float volumeScale = 1);
     bool isPlaying() const;
     uint32_t sourceId() const { return sourceId_; }
 

@@ -9,7 +9,7 @@
 //               added during a frame gets its first Start/Update in the next frame.
 //   LateUpdate  every frame after the routines (frame phase 5).
 //   OnDestroy   at the end of the frame in which its object was destroyed.
-//   OnTriggerEnter2D  when one of this object's colliders starts overlapping another (phase 2).
+//   OnTriggerBegin  when one of this object's colliders starts overlapping another (phase 2).
 //   OnApplicationQuit when the engine shuts down with the component still alive.
 // `enabled = false` stops Update/LateUpdate (not routines, not trigger messages); use
 // SetEnabled to also get OnEnable/OnDisable.
@@ -23,8 +23,8 @@ namespace engine {
 
 class GameObject;
 class Transform;
-class BoxCollider2D;
-using Collider2D = BoxCollider2D;
+class BoxTrigger;
+using TriggerBox = BoxTrigger;
 
 class Component {
 public:
@@ -41,7 +41,7 @@ public:
     virtual void Update() {}
     virtual void LateUpdate() {}
     virtual void OnDestroy() {}
-    virtual void OnTriggerEnter2D(Collider2D& other) { (void)other; }
+    virtual void OnTriggerBegin(TriggerBox& other) { (void)other; }
     virtual void OnApplicationQuit() {}
 
     bool enabled = true;

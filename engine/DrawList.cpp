@@ -11,7 +11,7 @@ namespace engine {
 namespace {
 Vec2 Rotate(Vec2 v, float degrees) {
     if (degrees == 0) return v;
-    float r = degrees * Mathf::Deg2Rad, c = std::cos(r), s = std::sin(r);
+    float r = degrees * Maths::Deg2Rad, c = std::cos(r), s = std::sin(r);
     return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
 
@@ -19,9 +19,9 @@ Vec2 Rotate(Vec2 v, float degrees) {
 Vec2 Foreshorten(const Transform& tr) {
     float fx = 1, fy = 1;
     for (const Transform* t = &tr; t; t = t->parent()) {
-        Vec3 e = t->localEulerAngles();
-        if (e.y != 0) fx *= std::cos(e.y * Mathf::Deg2Rad);
-        if (e.x != 0) fy *= std::cos(e.x * Mathf::Deg2Rad);
+        Vec3 e = t->localRotation();
+        if (e.y != 0) fx *= std::cos(e.y * Maths::Deg2Rad);
+        if (e.x != 0) fy *= std::cos(e.x * Maths::Deg2Rad);
     }
     return {fx, fy};
 }
@@ -52,7 +52,7 @@ void DrawList::Build(const Scene& scene) {
             const Transform& tr = sr->transform();
             const SpriteData& sd = Sprites::Get(sr->sprite);
             Vec2 base = (sr->size.x != 0 || sr->size.y != 0) ? sr->size : (sr->sprite ? sd.worldSize() : Vec2{1, 1});
-            Vec3 ls = tr.lossyScale();
+            Vec3 ls = tr.worldScale();
             Vec2 f = Foreshorten(tr);
             Vec2 size{base.x * ls.x * f.x, base.y * ls.y * f.y};
             float rot = tr.rotationZ();
@@ -72,7 +72,7 @@ void DrawList::Build(const Scene& scene) {
             keys_.push_back({sr->sortingOrder, seq << 16, world_.size()});
             world_.push_back(it);
         }
-        for (ParticleSystem* ps : engine.particleSystems()) {
+        for (ParticleEmitter* ps : engine.particleEmitters()) {
             ++seq;
             if (!Visible(*ps)) continue;
             for (int i = 0; i < ps->particleCount(); ++i) {
@@ -119,8 +119,8 @@ void DrawList::AddUiTree(const GameObject& obj, const Rect& parentRect, Vec2 par
     Rect rect = parentRect;
     Vec2 scale = parentScale;
     if (!isRoot)
-        if (const auto* rt = obj.GetComponent<RectTransform>()) rect = rt->Layout(parentRect, parentScale, &scale);
-    float rotation = parentRotation + (isRoot ? 0.f : tr.localEulerAngles().z);
+        if (const auto* rt = obj.GetComponent<UiRect>()) rect = rt->Layout(parentRect, parentScale, &scale);
+    float rotation = parentRotation + (isRoot ? 0.f : tr.localRotation().z);
     Vec2 f = isRoot ? Vec2{1, 1} : Foreshorten(tr);
     Vec2 center = rect.center();
     Vec2 size{std::fabs(rect.w * f.x), std::fabs(rect.h * f.y)};
@@ -148,7 +148,7 @@ void DrawList::AddUiTree(const GameObject& obj, const Rect& parentRect, Vec2 par
         it.color = dimmed ? img->color * button->disabledColor : img->color;
         it.flipX = flipX;
         it.flipY = flipY;
-        it.fillAmount = Mathf::Clamp01(img->fillAmount);
+        it.fillAmount = Maths::Clamp01(img->fillAmount);
         it.clipped = clipped;
         it.clip = clip;
         it.object = obj.id();
@@ -174,7 +174,7 @@ void DrawList::AddUiTree(const GameObject& obj, const Rect& parentRect, Vec2 par
         it.raycastTarget = txt->raycastTarget;
         items_.push_back(it);
     }
-    if (obj.GetComponent<ScrollRect>()) {
+    if (obj.GetComponent<ScrollView>()) {
         Rect view{center.x - size.x / 2, center.y - size.y / 2, size.x, size.y};
         clip = clipped ? Rect::Intersect(clip, view) : view;
         clipped = true;

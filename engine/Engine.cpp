@@ -36,7 +36,7 @@ Engine::Engine(Platform& platform, EngineConfig cfg) : platform_(platform), cfg_
     scene_ = std::make_unique<Scene>(*this);
     audioSources_.reserve(64);
     spriteRenderers_.reserve(256);
-    particleSystems_.reserve(16);
+    particleEmitters_.reserve(16);
     canvases_.reserve(16);
     if (!cfg_.memoryStore) {
         std::string dir = cfg_.dataDir.empty() ? platform_.DefaultDataDir() : cfg_.dataDir;
@@ -106,12 +106,11 @@ const DrawList& Engine::BuildDrawList() {
 
 // --- Time ---
 
-float Time::deltaTime() { return Engine::Current() ? Engine::Current()->deltaTime() : 0.f; }
-float Time::unscaledDeltaTime() { return deltaTime(); }
+float Time::frameTime() { return Engine::Current() ? Engine::Current()->frameTime() : 0.f; }
 float Time::time() { return Engine::Current() ? float(Engine::Current()->time()) : 0.f; }
-double Time::timeAsDouble() { return Engine::Current() ? Engine::Current()->time() : 0.0; }
+double Time::timePrecise() { return Engine::Current() ? Engine::Current()->time() : 0.0; }
 uint64_t Time::frameCount() { return Engine::Current() ? Engine::Current()->frameCount() : 0; }
-double Time::realtimeSinceStartup() { return Engine::Current() ? Engine::Current()->platform().NowSeconds() : 0.0; }
+double Time::realSeconds() { return Engine::Current() ? Engine::Current()->platform().NowSeconds() : 0.0; }
 
 // --- Application ---
 
@@ -129,16 +128,16 @@ const InputState& In() {
 }
 }  // namespace
 
-bool Input::GetMouseButtonDown(int b) { return In().GetMouseButtonDown(b); }
-bool Input::GetMouseButton(int b) { return In().GetMouseButton(b); }
-bool Input::GetMouseButtonUp(int b) { return In().GetMouseButtonUp(b); }
+bool Input::MousePressed(int b) { return In().MousePressed(b); }
+bool Input::MouseHeld(int b) { return In().MouseHeld(b); }
+bool Input::MouseReleased(int b) { return In().MouseReleased(b); }
 Vec2 Input::mousePosition() { return In().mousePosition(); }
-int Input::touchCount() { return In().touchCount(); }
-Touch Input::GetTouch(int i) { return In().GetTouch(i); }
-bool Input::GetKeyDown(KeyCode k) { return In().GetKeyDown(k); }
-bool Input::GetKey(KeyCode k) { return In().GetKey(k); }
-bool Input::GetKeyUp(KeyCode k) { return In().GetKeyUp(k); }
-bool Input::anyKeyDown() { return In().anyKeyDown(); }
+int Input::TouchCount() { return In().TouchCount(); }
+Touch Input::TouchAt(int i) { return In().TouchAt(i); }
+bool Input::KeyPressed(KeyCode k) { return In().KeyPressed(k); }
+bool Input::KeyHeld(KeyCode k) { return In().KeyHeld(k); }
+bool Input::KeyReleased(KeyCode k) { return In().KeyReleased(k); }
+bool Input::AnyPressed() { return In().AnyPressed(); }
 
 // --- Sprites ---
 

@@ -1,12 +1,12 @@
 #pragma once
 // The engine: one at a time, reachable through Engine::Current(). It owns the scene and every
-// subsystem; the static facades (Time, Input, PlayerPrefs, Log, TextAssets, Application,
+// subsystem; the static facades (Time, Input, Store, Log, TextAssets, Application,
 // Tweens, Inspector, Random, Sprites, AudioClips) go to the current engine. Destroying an
 // engine clears everything it owns, so tests can make and drop engines freely.
 //
 // Frame(dt) runs, in this order:
 //   1 input poll (platform -> snapshot), then UI pointer handling (clicks, scroll drags)
-//   2 physics step: bodies follow their transforms, OnTriggerEnter2D for new overlaps
+//   2 physics step: bodies follow their transforms, OnTriggerBegin for new overlaps
 //   3 Start for components that have not started, Update of every enabled component on an
 //     active object, then the tween step
 //   4 routines resume
@@ -84,7 +84,7 @@ public:
     DrawList& drawList() { return drawList_; }
     const DrawList& BuildDrawList();  // refresh drawList() now (screenshots between frames)
 
-    float deltaTime() const { return dt_; }
+    float frameTime() const { return dt_; }
     double time() const { return time_; }
     uint64_t frameCount() const { return frame_; }
     // The phase of the frame being run (1..7), 0 between frames.
@@ -95,7 +95,7 @@ public:
 
     // Components the draw list and the frame loop walk, in creation order.
     std::vector<SpriteRenderer*>& spriteRenderers() { return spriteRenderers_; }
-    std::vector<ParticleSystem*>& particleSystems() { return particleSystems_; }
+    std::vector<ParticleEmitter*>& particleEmitters() { return particleEmitters_; }
     std::vector<Canvas*>& canvases() { return canvases_; }
 
     uint32_t NextAudioSourceId() { return ++audioSourceIds_; }
@@ -118,7 +118,7 @@ private:
     DrawList drawList_;
     std::vector<AudioSource*> audioSources_;
     std::vector<SpriteRenderer*> spriteRenderers_;
-    std::vector<ParticleSystem*> particleSystems_;
+    std::vector<ParticleEmitter*> particleEmitters_;
     std::vector<Canvas*> canvases_;
     std::unique_ptr<Scene> scene_;  // last member: destroyed first, while the subsystems exist
     float dt_ = 0;

@@ -2,7 +2,7 @@
 // Input as per-frame snapshots. The platform writes the state of this frame into InputState
 // (through the Set*/Add* calls) during the poll; "down" and "up" are edges of this frame, kept
 // even when a press and its release both arrive within one poll.
-// Positions are reference pixels (1080 x 1920) with y UP, like Unity's screen coordinates.
+// Positions are reference pixels (1080 x 1920) with y pointing up, origin at the bottom-left.
 #include <array>
 #include <bitset>
 #include <cstdint>
@@ -46,16 +46,16 @@ public:
     void ReleaseAll();  // focus lost: everything held goes up
 
     // Game side.
-    bool GetKey(KeyCode k) const { return held_[Index(k)]; }
-    bool GetKeyDown(KeyCode k) const { return down_[Index(k)]; }
-    bool GetKeyUp(KeyCode k) const { return up_[Index(k)]; }
-    bool GetMouseButton(int b) const { return Valid(b) && mouseHeld_[size_t(b)]; }
-    bool GetMouseButtonDown(int b) const { return Valid(b) && mouseDown_[size_t(b)]; }
-    bool GetMouseButtonUp(int b) const { return Valid(b) && mouseUp_[size_t(b)]; }
+    bool KeyHeld(KeyCode k) const { return held_[Index(k)]; }
+    bool KeyPressed(KeyCode k) const { return down_[Index(k)]; }
+    bool KeyReleased(KeyCode k) const { return up_[Index(k)]; }
+    bool MouseHeld(int b) const { return Valid(b) && mouseHeld_[size_t(b)]; }
+    bool MousePressed(int b) const { return Valid(b) && mouseDown_[size_t(b)]; }
+    bool MouseReleased(int b) const { return Valid(b) && mouseUp_[size_t(b)]; }
     Vec2 mousePosition() const { return mousePos_; }
-    int touchCount() const { return touchCount_; }
-    Touch GetTouch(int i) const { return (i >= 0 && i < touchCount_) ? touches_[size_t(i)] : Touch{}; }
-    bool anyKeyDown() const { return down_.any() || mouseDown_[0] || mouseDown_[1] || mouseDown_[2]; }
+    int TouchCount() const { return touchCount_; }
+    Touch TouchAt(int i) const { return (i >= 0 && i < touchCount_) ? touches_[size_t(i)] : Touch{}; }
+    bool AnyPressed() const { return down_.any() || mouseDown_[0] || mouseDown_[1] || mouseDown_[2]; }
 
     void Clear() { *this = InputState{}; }
 
@@ -72,19 +72,19 @@ private:
     int touchCount_ = 0;
 };
 
-// Static facade over the current engine's input snapshot (Unity's Input).
+// Static entry points to the current engine's input snapshot of this frame.
 class Input {
 public:
-    static bool GetMouseButtonDown(int b);
-    static bool GetMouseButton(int b);
-    static bool GetMouseButtonUp(int b);
+    static bool MousePressed(int b);
+    static bool MouseHeld(int b);
+    static bool MouseReleased(int b);
     static Vec2 mousePosition();
-    static int touchCount();
-    static Touch GetTouch(int i);
-    static bool GetKeyDown(KeyCode k);
-    static bool GetKey(KeyCode k);
-    static bool GetKeyUp(KeyCode k);
-    static bool anyKeyDown();
+    static int TouchCount();
+    static Touch TouchAt(int i);
+    static bool KeyPressed(KeyCode k);
+    static bool KeyHeld(KeyCode k);
+    static bool KeyReleased(KeyCode k);
+    static bool AnyPressed();
 };
 
 }  // namespace engine

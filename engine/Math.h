@@ -36,7 +36,7 @@ struct Vec3 {
 
     constexpr Vec3() = default;
     constexpr Vec3(float x_, float y_, float z_ = 0) : x(x_), y(y_), z(z_) {}
-    constexpr Vec3(Vec2 v) : x(v.x), y(v.y), z(0) {}  // NOLINT: implicit on purpose, like Unity
+    constexpr Vec3(Vec2 v) : x(v.x), y(v.y), z(0) {}  // NOLINT: implicit on purpose, a 2D point is a 3D one at z 0
 
     constexpr Vec2 xy() const { return {x, y}; }
     constexpr Vec3 operator+(Vec3 o) const { return {x + o.x, y + o.y, z + o.z}; }
@@ -107,7 +107,7 @@ struct Rect {
     }
 };
 
-namespace Mathf {
+namespace Maths {
 inline constexpr float PI = 3.14159265358979323846f;
 inline constexpr float Deg2Rad = PI / 180.f;
 inline constexpr float Rad2Deg = 180.f / PI;
@@ -127,7 +127,7 @@ inline bool Approximately(float a, float b) {
 }
 inline float Sign(float v) { return v >= 0 ? 1.f : -1.f; }
 inline float Abs(float v) { return std::fabs(v); }
-}  // namespace Mathf
+}  // namespace Maths
 
 // The one seeded generator of the game. Every random draw goes through it, so one seed replays
 // a whole run. It belongs to the current Engine (reseeded from its config).

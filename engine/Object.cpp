@@ -11,7 +11,7 @@ namespace engine {
 namespace {
 Vec3 Rotate(Vec3 v, float degrees) {
     if (degrees == 0) return v;
-    float r = degrees * Mathf::Deg2Rad, c = std::cos(r), s = std::sin(r);
+    float r = degrees * Maths::Deg2Rad, c = std::cos(r), s = std::sin(r);
     return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
 }
 }  // namespace
@@ -35,7 +35,7 @@ Vec3 Transform::position() const { return parent_ ? parent_->TransformPoint(loca
 
 void Transform::SetPosition(Vec3 p) { localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p; }
 
-Vec3 Transform::lossyScale() const {
+Vec3 Transform::worldScale() const {
     Vec3 s = localScale_;
     for (Transform* t = parent_; t; t = t->parent_) s = Vec3::Scale(s, t->localScale_);
     return s;
@@ -64,14 +64,14 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
     if (p && p->IsChildOf(*this)) return;  // would make a cycle
     Vec3 worldPos = position();
     float worldRot = rotationZ();
-    Vec3 worldScale = lossyScale();
+    Vec3 scaleNow = worldScale();
     if (parent_) std::erase(parent_->children_, this);
     parent_ = p;
     if (p) p->children_.push_back(this);
     if (worldPositionStays) {
-        Vec3 ps = p ? p->lossyScale() : Vec3{1, 1, 1};
+        Vec3 ps = p ? p->worldScale() : Vec3{1, 1, 1};
         auto div = [](float a, float b) { return b != 0 ? a / b : a; };
-        localScale_ = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
+        localScale_ = {div(scaleNow.x, ps.x), div(scaleNow.y, ps.y), div(scaleNow.z, ps.z)};
         SetRotationZ(worldRot);
         SetPosition(worldPos);
     }

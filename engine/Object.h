@@ -3,7 +3,7 @@
 // Ref<GameObject> handles. The transform is embedded in the object.
 //
 // Transforms are 2D with depth: position x, y (z is carried but not drawn), a rotation about
-// the screen axis (eulerAngles.z), and x/y rotations that drawing shows as a foreshortening of
+// the screen axis (rotation.z), and x/y rotations that drawing shows as a foreshortening of
 // the sprite (enough for card flips). Parent scale and z rotation apply to children.
 #include <memory>
 #include <string>
@@ -33,15 +33,15 @@ public:
     void SetLocalPosition(Vec3 p) { localPosition_ = p; }
     Vec3 localScale() const { return localScale_; }
     void SetLocalScale(Vec3 s) { localScale_ = s; }
-    Vec3 lossyScale() const;  // world scale (product of the chain)
-    Vec3 eulerAngles() const { return localEuler_; }  // local, degrees
+    Vec3 worldScale() const;  // world scale (product of the chain)
+    Vec3 rotation() const { return localEuler_; }  // local, degrees
     void SetEulerAngles(Vec3 e) { localEuler_ = e; }
-    Vec3 localEulerAngles() const { return localEuler_; }
-    void SetLocalEulerAngles(Vec3 e) { localEuler_ = e; }
+    Vec3 localRotation() const { return localEuler_; }
+    void SetLocalRotation(Vec3 e) { localEuler_ = e; }
     float rotationZ() const;  // world rotation about z, degrees
     void SetRotationZ(float worldDegrees);
 
-    // Moves in the object's own frame (d rotated by rotationZ), like Unity's Translate.
+    // Moves in the object's own frame: d is turned by rotationZ before it is added.
     void Translate(Vec3 d);
     // World <-> local of this transform (includes its own position, rotation and scale).
     Vec3 TransformPoint(Vec3 local) const;
@@ -141,7 +141,7 @@ public:
         return nullptr;
     }
 
-    bool CompareTag(std::string_view t) const { return tag == t; }
+    bool HasTag(std::string_view t) const { return tag == t; }
 
     using ComponentList = std::vector<std::unique_ptr<Component>, BlockAllocator<std::unique_ptr<Component>>>;
     const ComponentList& components() const { return components_; }

@@ -13,26 +13,26 @@ namespace engine {
 struct PhysicsWorld::Listener : b2ContactListener {
     PhysicsWorld* world = nullptr;
     void BeginContact(b2Contact* contact) override {
-        auto* a = reinterpret_cast<BoxCollider2D*>(contact->GetFixtureA()->GetUserData().pointer);
-        auto* b = reinterpret_cast<BoxCollider2D*>(contact->GetFixtureB()->GetUserData().pointer);
+        auto* a = reinterpret_cast<BoxTrigger*>(contact->GetFixtureA()->GetUserData().pointer);
+        auto* b = reinterpret_cast<BoxTrigger*>(contact->GetFixtureB()->GetUserData().pointer);
         if (a && b) world->PushContact(a, b);
     }
 };
 
-Rect BoxCollider2D::bounds() const {
+Rect BoxTrigger::bounds() const {
     const Transform& tr = transform();
-    Vec3 s = tr.lossyScale();
+    Vec3 s = tr.worldScale();
     float hw = std::fabs(size.x * s.x) * 0.5f, hh = std::fabs(size.y * s.y) * 0.5f;
     Vec3 c = tr.TransformPoint(Vec3(offset));
-    float r = tr.rotationZ() * Mathf::Deg2Rad;
+    float r = tr.rotationZ() * Maths::Deg2Rad;
     float cs = std::fabs(std::cos(r)), sn = std::fabs(std::sin(r));
     float ex = hw * cs + hh * sn, ey = hw * sn + hh * cs;
     return {c.x - ex, c.y - ey, ex * 2, ey * 2};
 }
 
-void BoxCollider2D::Attached() { Engine::Require().physics().Add(this); }
-void BoxCollider2D::Detached() { Engine::Require().physics().Remove(this); }
-void BoxCollider2D::OnDisable() { Engine::Require().physics().Disable(this); }
+void BoxTrigger::Attached() { Engine::Require().physics().Add(this); }
+void BoxTrigger::Detached() { Engine::Require().physics().Remove(this); }
+void BoxTrigger::OnDisable() { Engine::Require().physics().Disable(this); }
 
 PhysicsWorld::PhysicsWorld() : world_(std::make_unique<b2World>(b2Vec2(0, 0))), listener_(std::make_unique<Listener>()) {
     listener_->world = this;
@@ -45,37 +45,37 @@ PhysicsWorld::PhysicsWorld() : world_(std::make_unique<b2World>(b2Vec2(0, 0))), 
 
 PhysicsWorld::~PhysicsWorld() { Clear(); }
 
-void PhysicsWorld::Add(BoxCollider2D* c) { colliders_.push_back(c); }
+void PhysicsWorld::Add(BoxTrigger* c) { colliders_.push_back(c); }
 
-void PhysicsWorld::Remove(BoxCollider2D* c) {
+void PhysicsWorld::Remove(BoxTrigger* c) {
     DestroyBody(c);
     std::erase(colliders_, c);
     std::erase_if(contacts_, [c](const Contact& k) { return k.a == c || k.b == c; });
 }
 
-void PhysicsWorld::Disable(BoxCollider2D* c) {
+void PhysicsWorld::Disable(BoxTrigger* c) {
     if (c->body_) c->body_->SetEnabled(false);
 }
 
-void PhysicsWorld::DestroyBody(BoxCollider2D* c) {
+void PhysicsWorld::DestroyBody(BoxTrigger* c) {
     if (c->body_) world_->DestroyBody(c->body_);
     c->body_ = nullptr;
     c->fixture_ = nullptr;
 }
 
-void PhysicsWorld::PushContact(BoxCollider2D* a, BoxCollider2D* b) { contacts_.push_back({a, b}); }
+void PhysicsWorld::PushContact(BoxTrigger* a, BoxTrigger* b) { contacts_.push_back({a, b}); }
 
-void PhysicsWorld::Sync(BoxCollider2D* c) {
+void PhysicsWorld::Sync(BoxTrigger* c) {
     GameObject& go = c->gameObject();
     bool live = c->enabled && go.activeInHierarchy() && !go.IsDestroyed();
     if (!live) {
         if (c->body_ && c->body_->IsEnabled()) c->body_->SetEnabled(false);
         return;
     }
-    auto* rb = go.GetComponent<Rigidbody2D>();
-    bool dynamic = rb && rb->bodyType == Rigidbody2D::BodyType::Dynamic;
+    auto* rb = go.GetComponent<PhysicsBody>();
+    bool dynamic = rb && rb->bodyType == PhysicsBody::BodyType::Dynamic;
     const Transform& tr = go.transform();
-    Vec3 scale = tr.lossyScale();
+    Vec3 scale = tr.worldScale();
     Vec2 size{std::fabs(c->size.x * scale.x), std::fabs(c->size.y * scale.y)};
     Vec2 offset{c->offset.x * scale.x, c->offset.y * scale.y};
     if (c->body_ && (dynamic != c->builtDynamic_)) DestroyBody(c);
@@ -113,7 +113,7 @@ void PhysicsWorld::Sync(BoxCollider2D* c) {
     }
     if (!c->body_->IsEnabled()) c->body_->SetEnabled(true);
     Vec3 pos = tr.position();
-    float angle = tr.rotationZ() * Mathf::Deg2Rad;
+    float angle = tr.rotationZ() * Maths::Deg2Rad;
     if (reshaped || pos != c->lastPos_ || angle != c->lastAngle_ || !c->body_->IsAwake()) {
         c->body_->SetTransform(b2Vec2(pos.x, pos.y), angle);
         c->lastPos_ = pos;
@@ -136,12 +136,12 @@ void PhysicsWorld::Step(float dt) {
     contacts_.clear();
     for (size_t i = 0; i < delivering_.size(); ++i) {
         Contact k = delivering_[i];
-        auto deliver = [](BoxCollider2D* self, BoxCollider2D* other) {
+        auto deliver = [](BoxTrigger* self, BoxTrigger* other) {
             GameObject& go = self->gameObject();
             if (!go.activeInHierarchy() || go.IsDestroyed()) return;
             for (size_t j = 0; j < go.components().size(); ++j) {
                 Component* comp = go.components()[j].get();
-                comp->OnTriggerEnter2D(*other);
+                comp->OnTriggerBegin(*other);
                 if (!go.activeInHierarchy() || go.IsDestroyed()) return;
             }
         };
@@ -153,7 +153,7 @@ void PhysicsWorld::Step(float dt) {
 }
 
 void PhysicsWorld::Clear() {
-    for (BoxCollider2D* c : colliders_) DestroyBody(c);
+    for (BoxTrigger* c : colliders_) DestroyBody(c);
     colliders_.clear();
     contacts_.clear();
     delivering_.clear();

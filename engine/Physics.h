@@ -1,9 +1,9 @@
 #pragma once
 // Trigger contacts on Box2D sensors. Every collider is a sensor box placed from its object's
 // transform at each physics step (position, z rotation, scale). Box2D reports no contact
-// between two non-dynamic bodies, so an object with a Dynamic Rigidbody2D gets a dynamic body
+// between two non-dynamic bodies, so an object with a Dynamic PhysicsBody gets a dynamic body
 // (gravity 0, moved from its transform), and every other collider a kinematic one: contacts
-// happen between a dynamic body and anything else. OnTriggerEnter2D goes to every component of
+// happen between a dynamic body and anything else. OnTriggerBegin goes to every component of
 // both objects once per new overlap; inactive or disabled colliders have no contacts.
 #include <cstdint>
 #include <memory>
@@ -20,14 +20,14 @@ namespace engine {
 
 class PhysicsWorld;
 
-class Rigidbody2D : public Component {
+class PhysicsBody : public Component {
 public:
     enum class BodyType { Dynamic, Kinematic, Static };
     BodyType bodyType = BodyType::Dynamic;
     float gravityScale = 0;
 };
 
-class BoxCollider2D : public Component {
+class BoxTrigger : public Component {
 public:
     Vec2 size{1, 1};
     Vec2 offset{};
@@ -63,24 +63,24 @@ public:
     void Step(float dt);
     void Clear();
 
-    void Add(BoxCollider2D* c);
-    void Remove(BoxCollider2D* c);
-    void Disable(BoxCollider2D* c);
+    void Add(BoxTrigger* c);
+    void Remove(BoxTrigger* c);
+    void Disable(BoxTrigger* c);
 
     struct Contact {
-        BoxCollider2D* a;
-        BoxCollider2D* b;
+        BoxTrigger* a;
+        BoxTrigger* b;
     };
-    void PushContact(BoxCollider2D* a, BoxCollider2D* b);
+    void PushContact(BoxTrigger* a, BoxTrigger* b);
 
 private:
-    void Sync(BoxCollider2D* c);
-    void DestroyBody(BoxCollider2D* c);
+    void Sync(BoxTrigger* c);
+    void DestroyBody(BoxTrigger* c);
 
     std::unique_ptr<b2World> world_;
     struct Listener;
     std::unique_ptr<Listener> listener_;
-    std::vector<BoxCollider2D*> colliders_;
+    std::vector<BoxTrigger*> colliders_;
     std::vector<Contact> contacts_;
     std::vector<Contact> delivering_;
 };

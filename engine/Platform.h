@@ -19,7 +19,7 @@ public:
     virtual void Stop(uint32_t sourceId) = 0;
     virtual void SetVolume(uint32_t sourceId, float volume) = 0;
     virtual bool IsPlaying(uint32_t sourceId) = 0;
-    virtual void PlayOneShot(uint32_t sourceId, ClipId clip, float volume) = 0;
+    virtual void PlayOnce(uint32_t sourceId, ClipId clip, float volume) = 0;
     virtual void Pause(uint32_t sourceId) { Stop(sourceId); }
     virtual void Resume(uint32_t sourceId) { (void)sourceId; }
     // Once per frame with the frame time (a null device advances its playing state here).

@@ -338,13 +338,13 @@ bool PrefsStore::DeleteAll() {
     return Settle(Exec("DELETE FROM prefs"));
 }
 
-int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
+int Store::GetInt(std::string_view key, int defaultValue) {
     return Engine::Require().prefs().GetInt(key, defaultValue);
 }
-void PlayerPrefs::SetInt(std::string_view key, int value) { Engine::Require().prefs().SetInt(key, value); }
-bool PlayerPrefs::HasKey(std::string_view key) { return Engine::Require().prefs().HasKey(key); }
-void PlayerPrefs::DeleteKey(std::string_view key) { Engine::Require().prefs().DeleteKey(key); }
-void PlayerPrefs::DeleteAll() { Engine::Require().prefs().DeleteAll(); }
-std::string PlayerPrefs::lastError() { return Engine::Require().prefs().lastError(); }
+void Store::SetInt(std::string_view key, int value) { Engine::Require().prefs().SetInt(key, value); }
+bool Store::HasKey(std::string_view key) { return Engine::Require().prefs().HasKey(key); }
+void Store::DeleteKey(std::string_view key) { Engine::Require().prefs().DeleteKey(key); }
+void Store::DeleteAll() { Engine::Require().prefs().DeleteAll(); }
+std::string Store::lastError() { return Engine::Require().prefs().lastError(); }
 
 }  // namespace engine

@@ -78,8 +78,8 @@ private:
     int failRc_ = 0;          // SQLite's code for the last failed statement
 };
 
-// Static facade over the current engine's store (Unity's PlayerPrefs).
-class PlayerPrefs {
+// Static entry points to the current engine's key-value store.
+class Store {
 public:
     static int GetInt(std::string_view key, int defaultValue = 0);
     static void SetInt(std::string_view key, int value);

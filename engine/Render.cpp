@@ -12,7 +12,7 @@ namespace engine {
 
 // --- Camera ---
 
-Camera* Camera::main() { return Engine::Current() ? Engine::Current()->scene().FindObjectOfType<Camera>() : nullptr; }
+Camera* Camera::main() { return Engine::Current() ? Engine::Current()->scene().FindFirstOfType<Camera>() : nullptr; }
 
 float Camera::pixelsPerUnit() const {
     return orthographicSize > 0 ? kReferenceHeight / (orthographicSize * 2) : 1.f;
@@ -30,32 +30,32 @@ Vec3 Camera::ScreenToWorldPoint(Vec2 screen) const {
     return {c.x + (screen.x - kReferenceWidth * 0.5f) / ppu, c.y + (screen.y - kReferenceHeight * 0.5f) / ppu, 0};
 }
 
-// --- ParticleSystem ---
+// --- ParticleEmitter ---
 
 // Levels spawn emitters with their traffic; too big for the block pool, each one would be a
 // heap allocation in play.
-static_assert(sizeof(ParticleSystem) <= kBlockPoolMaxSize, "ParticleSystem outgrew the block pool");
+static_assert(sizeof(ParticleEmitter) <= kBlockPoolMaxSize, "ParticleEmitter outgrew the block pool");
 
-void ParticleSystem::Awake() {
+void ParticleEmitter::Awake() {
     if (playOnAwake) Play();
 }
 
-void ParticleSystem::Play() {
+void ParticleEmitter::Play() {
     playing_ = true;
     playTime_ = 0;
     emitDebt_ = 0;
     if (burstCount > 0) Emit(burstCount);
 }
 
-void ParticleSystem::Stop() { playing_ = false; }
+void ParticleEmitter::Stop() { playing_ = false; }
 
-void ParticleSystem::Clear() { count_ = 0; }
+void ParticleEmitter::Clear() { count_ = 0; }
 
-void ParticleSystem::Emit(int n) {
+void ParticleEmitter::Emit(int n) {
     Vec3 origin = transform().position();
     for (int i = 0; i < n && count_ < kMaxParticles; ++i) {
         Particle& p = particles_[size_t(count_++)];
-        float a = Random::Range(angleMin, angleMax) * Mathf::Deg2Rad;
+        float a = Random::Range(angleMin, angleMax) * Maths::Deg2Rad;
         float v = Random::Range(speedMin, speedMax);
         p.velocity = {std::cos(a) * v, std::sin(a) * v};
         p.position = simulationSpace == Space::World ? origin.xy() : Vec2{};
@@ -64,8 +64,8 @@ void ParticleSystem::Emit(int n) {
     }
 }
 
-void ParticleSystem::Update() {
-    float dt = Time::deltaTime();
+void ParticleEmitter::Update() {
+    float dt = Time::frameTime();
     if (playing_) {
         playTime_ += dt;
         emitDebt_ += emissionRate * dt;
@@ -88,20 +88,20 @@ void ParticleSystem::Update() {
     }
 }
 
-Vec2 ParticleSystem::ParticleWorldPosition(int i) const {
+Vec2 ParticleEmitter::ParticleWorldPosition(int i) const {
     const Particle& p = particles_[size_t(i)];
     if (simulationSpace == Space::World) return p.position;
     return transform().TransformPoint(Vec3(p.position)).xy();
 }
 
-Color ParticleSystem::ParticleColor(int i) const {
+Color ParticleEmitter::ParticleColor(int i) const {
     const Particle& p = particles_[size_t(i)];
-    return Color::Lerp(startColor, endColor, Mathf::Clamp01(p.age / p.life));
+    return Color::Lerp(startColor, endColor, Maths::Clamp01(p.age / p.life));
 }
 
-float ParticleSystem::ParticleSize(int i) const {
+float ParticleEmitter::ParticleSize(int i) const {
     const Particle& p = particles_[size_t(i)];
-    return Mathf::Lerp(startSize, endSize, p.age / p.life);
+    return Maths::Lerp(startSize, endSize, p.age / p.life);
 }
 
 // --- Animator ---
@@ -167,7 +167,7 @@ namespace engine {
 
 void SpriteRenderer::Attached() { Engine::Require().spriteRenderers().push_back(this); }
 void SpriteRenderer::Detached() { std::erase(Engine::Require().spriteRenderers(), this); }
-void ParticleSystem::Attached() { Engine::Require().particleSystems().push_back(this); }
-void ParticleSystem::Detached() { std::erase(Engine::Require().particleSystems(), this); }
+void ParticleEmitter::Attached() { Engine::Require().particleEmitters().push_back(this); }
+void ParticleEmitter::Detached() { std::erase(Engine::Require().particleEmitters(), this); }
 
 }  // namespace engine

@@ -77,7 +77,7 @@ public:
     float pixelsPerUnit() const;  // reference pixels per world unit
 };
 
-class ParticleSystem : public Component {
+class ParticleEmitter : public Component {
 public:
     enum class Space { Local, World };
     static constexpr int kMaxParticles = 256;

@@ -39,14 +39,14 @@ public:
 
     // First active object, in creation order, with a T component.
     template <class T>
-    T* FindObjectOfType() const {
+    T* FindFirstOfType() const {
         for (GameObject* o : objects_)
             if (o->activeInHierarchy() && !o->IsDestroyed())
                 if (auto* t = o->GetComponent<T>()) return t;
         return nullptr;
     }
     template <class T>
-    void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const {
+    void FindAllOfType(std::vector<T*>& out, bool includeInactive = false) const {
         for (GameObject* o : objects_)
             if ((includeInactive || o->activeInHierarchy()) && !o->IsDestroyed()) o->GetComponents<T>(out);
     }
@@ -107,8 +107,8 @@ void Destroy(GameObject& obj);
 void Destroy(GameObject* obj);
 Scene& CurrentScene();
 template <class T>
-T* FindObjectOfType() {
-    return CurrentScene().FindObjectOfType<T>();
+T* FindFirstOfType() {
+    return CurrentScene().FindFirstOfType<T>();
 }
 
 }  // namespace engine

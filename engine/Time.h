@@ -1,5 +1,5 @@
 #pragma once
-// Frame time of the current engine. deltaTime is the time of the frame being run (exactly 1/60 s
+// Frame time of the current engine. frameTime is the time of the frame being run (exactly 1/60 s
 // headless); time is the sum of the frame times so far.
 #include <cstdint>
 
@@ -7,12 +7,11 @@ namespace engine {
 
 class Time {
 public:
-    static float deltaTime();
-    static float unscaledDeltaTime();
+    static float frameTime();
     static float time();
-    static double timeAsDouble();
+    static double timePrecise();
     static uint64_t frameCount();
-    static double realtimeSinceStartup();  // the platform's clock
+    static double realSeconds();  // the platform's clock
 };
 
 }  // namespace engine

@@ -33,7 +33,7 @@ float Evaluate(Ease e, float t) {
         case Ease::OutCubic:
             return 1 - std::pow(1 - t, 3.f);
         case Ease::InOutSine:
-            return -(std::cos(Mathf::PI * t) - 1) / 2;
+            return -(std::cos(Maths::PI * t) - 1) / 2;
     }
     return t;
 }
@@ -63,7 +63,7 @@ void Tween::Capture() {
         case TweenKind::Scale: from = tr.localScale(); break;
         case TweenKind::ScaleX: from = {tr.localScale().x, 0, 0}; break;
         case TweenKind::ScaleY: from = {tr.localScale().y, 0, 0}; break;
-        case TweenKind::RotateZ: from = {tr.localEulerAngles().z, 0, 0}; break;
+        case TweenKind::RotateZ: from = {tr.localRotation().z, 0, 0}; break;
         case TweenKind::RotateAround: appliedAngle = 0; break;
         default: break;
     }
@@ -91,12 +91,12 @@ void Tween::Apply(float e) {
         case TweenKind::Scale: tr.SetLocalScale(lerp3(from, to)); break;
         case TweenKind::ScaleX: tr.SetLocalScale(oneAxis(tr.localScale(), &Vec3::x)); break;
         case TweenKind::ScaleY: tr.SetLocalScale(oneAxis(tr.localScale(), &Vec3::y)); break;
-        case TweenKind::RotateZ: tr.SetLocalEulerAngles(oneAxis(tr.localEulerAngles(), &Vec3::z)); break;
+        case TweenKind::RotateZ: tr.SetLocalRotation(oneAxis(tr.localRotation(), &Vec3::z)); break;
         case TweenKind::RotateAround: {
             // Incremental, so it composes with whatever else turns the object.
             float now = angle * e, d = now - appliedAngle;
             appliedAngle = now;
-            tr.SetLocalEulerAngles(tr.localEulerAngles() + axis * d);
+            tr.SetLocalRotation(tr.localRotation() + axis * d);
             break;
         }
         case TweenKind::ValueFloat:
@@ -120,7 +120,7 @@ void Tween::Apply(float e) {
             tr.SetPosition(BezierPoint(bezier, t));
             if (orientToPath) {
                 Vec3 d = BezierTangent(bezier, t);
-                if (d.x != 0 || d.y != 0) tr.SetRotationZ(std::atan2(d.y, d.x) * Mathf::Rad2Deg);
+                if (d.x != 0 || d.y != 0) tr.SetRotationZ(std::atan2(d.y, d.x) * Maths::Rad2Deg);
             }
             break;
         }
@@ -372,7 +372,7 @@ Tween& Tweens::Value(GameObject& obj, float from, float to, float time, SmallFun
 }
 Tween& Tweens::MoveBezier(GameObject& obj, std::array<Vec3, 4> pts, float time, bool orientToPath) {
     Tween& t = Sys().Create(TweenKind::Bezier, obj, time);
-    // The library's order is start, control near the end, control near the start, end.
+    // Callers give start, control near the end, control near the start, end (see MoveBezier).
     t.bezier = {pts[0], pts[2], pts[1], pts[3]};
     t.orientToPath = orientToPath;
     t.arcLength[0] = 0;

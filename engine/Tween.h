@@ -61,9 +61,6 @@ public:
         orientToPath = on;
         return *this;
     }
-    // Frame time is the only clock here; kept so code written for the library reads the same.
-    Tween& SetUseFrameTime(bool = true) { return *this; }
-    Tween& SetIgnoreTimeScale(bool = true) { return *this; }
 
     TweenId id() const { return alive ? (uint64_t(generation) << 32) | index : 0; }
     operator TweenId() const { return id(); }  // NOLINT: lets `TweenId id = Tweens::Move(...)` read naturally
@@ -130,7 +127,7 @@ private:
     Tween inert_;
 };
 
-// The LeanTween-like facade over the current engine's tween system.
+// Static entry points that create and control tweens on the current engine's tween system.
 class Tweens {
 public:
     static Tween& Move(GameObject& obj, Vec3 to, float time);  // world position
@@ -147,7 +144,7 @@ public:
     static Tween& RotateAround(GameObject& obj, Vec3 axis, float degrees, float time);
     static Tween& Value(GameObject& obj, Color from, Color to, float time, SmallFunction<void(Color)> onUpdate);
     static Tween& Value(GameObject& obj, float from, float to, float time, SmallFunction<void(float)> onUpdate);
-    // pts in the tweening library's order: start, control point near the END, control point
+    // pts in this order: start, control point near the END, control point
     // near the START, end. Moves at an even speed by arc length; with orientToPath the object's
     // z rotation follows the curve direction measured from the x axis.
     static Tween& MoveBezier(GameObject& obj, std::array<Vec3, 4> pts, float time, bool orientToPath);

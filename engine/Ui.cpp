@@ -14,25 +14,25 @@ namespace engine {
 void Canvas::Attached() { Engine::Require().canvases().push_back(this); }
 void Canvas::Detached() { std::erase(Engine::Require().canvases(), this); }
 
-// --- RectTransform ---
+// --- UiRect ---
 
-RectTransform& RectTransform::Stretch() {
+UiRect& UiRect::Stretch() {
     anchorMin = {0, 0};
     anchorMax = {1, 1};
-    sizeDelta = {0, 0};
-    anchoredPosition = {0, 0};
+    rectSize = {0, 0};
+    positionInParent = {0, 0};
     return *this;
 }
 
-Rect RectTransform::Layout(const Rect& parent, Vec2 parentScale, Vec2* childScale) const {
+Rect UiRect::Layout(const Rect& parent, Vec2 parentScale, Vec2* childScale) const {
     const Transform& tr = transform();
     Vec3 off = tr.localPosition(), ls = tr.localScale();
-    float w = (anchorMax.x - anchorMin.x) * parent.w + sizeDelta.x * parentScale.x;
-    float h = (anchorMax.y - anchorMin.y) * parent.h + sizeDelta.y * parentScale.y;
+    float w = (anchorMax.x - anchorMin.x) * parent.w + rectSize.x * parentScale.x;
+    float h = (anchorMax.y - anchorMin.y) * parent.h + rectSize.y * parentScale.y;
     float px = parent.x + (anchorMin.x + (anchorMax.x - anchorMin.x) * pivot.x) * parent.w +
-               (anchoredPosition.x + off.x) * parentScale.x;
+               (positionInParent.x + off.x) * parentScale.x;
     float py = parent.y + (anchorMin.y + (anchorMax.y - anchorMin.y) * pivot.y) * parent.h +
-               (anchoredPosition.y + off.y) * parentScale.y;
+               (positionInParent.y + off.y) * parentScale.y;
     w *= ls.x;
     h *= ls.y;
     if (childScale) *childScale = {parentScale.x * ls.x, parentScale.y * ls.y};
@@ -41,28 +41,28 @@ Rect RectTransform::Layout(const Rect& parent, Vec2 parentScale, Vec2* childScal
 
 namespace {
 // The chain of rect transforms from just below the canvas (or the topmost one) down to rt.
-Rect ScreenRectOf(const RectTransform& rt, Vec2* scaleOut) {
+Rect ScreenRectOf(const UiRect& rt, Vec2* scaleOut) {
     const Transform* p = rt.transform().parent();
     Rect parent{0, 0, kReferenceWidth, kReferenceHeight};
     Vec2 scale{1, 1};
     if (p && !p->gameObject().GetComponent<Canvas>())
-        if (const auto* prt = p->gameObject().GetComponent<RectTransform>()) parent = ScreenRectOf(*prt, &scale);
+        if (const auto* prt = p->gameObject().GetComponent<UiRect>()) parent = ScreenRectOf(*prt, &scale);
     return rt.Layout(parent, scale, scaleOut);
 }
 }  // namespace
 
-Rect RectTransform::ScreenRect() const { return ScreenRectOf(*this, nullptr); }
+Rect UiRect::ScreenRect() const { return ScreenRectOf(*this, nullptr); }
 
-Rect RectTransform::ParentRect() const {
+Rect UiRect::ParentRect() const {
     const Transform* p = transform().parent();
     if (p && !p->gameObject().GetComponent<Canvas>())
-        if (const auto* prt = p->gameObject().GetComponent<RectTransform>()) return prt->ScreenRect();
+        if (const auto* prt = p->gameObject().GetComponent<UiRect>()) return prt->ScreenRect();
     return {0, 0, kReferenceWidth, kReferenceHeight};
 }
 
-Vec2 RectTransform::size() const {
+Vec2 UiRect::size() const {
     Rect p = ParentRect();
-    return {(anchorMax.x - anchorMin.x) * p.w + sizeDelta.x, (anchorMax.y - anchorMin.y) * p.h + sizeDelta.y};
+    return {(anchorMax.x - anchorMin.x) * p.w + rectSize.x, (anchorMax.y - anchorMin.y) * p.h + rectSize.y};
 }
 
 // --- Button ---
@@ -76,7 +76,7 @@ void Button::Click() {
         if (fn) fn();
 }
 
-// --- ScrollRect ---
+// --- ScrollView ---
 
 NormalizedPosition::operator float() const { return owner_->GetNormalizedPosition(); }
 NormalizedPosition& NormalizedPosition::operator=(float v) {
@@ -88,8 +88,8 @@ namespace {
 struct Extent {
     float viewLeft, viewW, contentLeft, contentW;
 };
-bool Measure(const ScrollRect& s, Extent& e) {
-    const auto* view = s.gameObject().GetComponent<RectTransform>();
+bool Measure(const ScrollView& s, Extent& e) {
+    const auto* view = s.gameObject().GetComponent<UiRect>();
     if (!view || !s.content) return false;
     Rect v = view->ScreenRect(), c = s.content->ScreenRect();
     e = {v.x, v.w, c.x, c.w};
@@ -97,22 +97,22 @@ bool Measure(const ScrollRect& s, Extent& e) {
 }
 }  // namespace
 
-float ScrollRect::GetNormalizedPosition() const {
+float ScrollView::GetNormalizedPosition() const {
     Extent e;
     if (!Measure(*this, e) || e.contentW <= e.viewW) return 0;
     return (e.viewLeft - e.contentLeft) / (e.contentW - e.viewW);
 }
 
-void ScrollRect::SetNormalizedPosition(float v) {
+void ScrollView::SetNormalizedPosition(float v) {
     Extent e;
     if (!Measure(*this, e)) return;
     float range = std::max(0.f, e.contentW - e.viewW);
     float wantLeft = e.viewLeft - v * range;
-    content->anchoredPosition.x += wantLeft - e.contentLeft;
+    content->positionInParent.x += wantLeft - e.contentLeft;
 }
 
 // Signed distance the content at its current position is past the allowed range (0 inside).
-float ScrollRect::ContentOverflow(float dx) const {
+float ScrollView::ContentOverflow(float dx) const {
     Extent e;
     if (!Measure(*this, e)) return 0;
     float left = e.contentLeft + dx;
@@ -129,8 +129,8 @@ float RubberDelta(float over, float viewSize) {
     return (1 - 1 / (std::fabs(over) * 0.55f / viewSize + 1)) * viewSize * (over < 0 ? -1.f : 1.f);
 }
 
-// Unity's SmoothDamp (critically damped spring).
-float SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt) {
+// A critically damped spring: eases current towards target without overshoot.
+float SpringTowards(float current, float target, float& velocity, float smoothTime, float dt) {
     smoothTime = std::max(0.0001f, smoothTime);
     float omega = 2 / smoothTime, x = omega * dt;
     float exp = 1 / (1 + x + 0.48f * x * x + 0.235f * x * x * x);
@@ -146,24 +146,24 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
 }
 }  // namespace
 
-void ScrollRect::BeginDrag() {
+void ScrollView::BeginDrag() {
     dragging_ = true;
     velocity_ = {};
     springVelocity_ = 0;
-    if (content) dragStartX_ = content->anchoredPosition.x;
+    if (content) dragStartX_ = content->positionInParent.x;
     dragTotal_ = 0;
     if (onBeginDrag) onBeginDrag();
 }
 
-void ScrollRect::Drag(Vec2 delta, float dt) {
+void ScrollView::Drag(Vec2 delta, float dt) {
     if (!dragging_) return;
     if (horizontal && content) {
-        float before = content->anchoredPosition.x;
+        float before = content->positionInParent.x;
         dragTotal_ += delta.x;
         float want = dragStartX_ + dragTotal_;
         float over = ContentOverflow(want - before);
         if (over != 0) want = want - over + RubberDelta(over, ViewWidth());
-        content->anchoredPosition.x = want;
+        content->positionInParent.x = want;
         if (dt > 0) {
             float v = (want - before) / dt;
             velocity_.x = velocity_.x + (v - velocity_.x) * std::min(1.f, dt * 10);
@@ -172,26 +172,26 @@ void ScrollRect::Drag(Vec2 delta, float dt) {
     if (onDrag) onDrag(delta);
 }
 
-void ScrollRect::EndDrag() {
+void ScrollView::EndDrag() {
     if (!dragging_) return;
     dragging_ = false;
     if (onEndDrag) onEndDrag();
 }
 
-float ScrollRect::ViewWidth() const {
+float ScrollView::ViewWidth() const {
     Extent e;
     return Measure(*this, e) ? e.viewW : 0;
 }
 
-void ScrollRect::LateUpdate() {
+void ScrollView::LateUpdate() {
     if (dragging_ || !content || !horizontal) return;
-    float dt = Time::deltaTime();
+    float dt = Time::frameTime();
     if (dt <= 0) return;
-    float x = content->anchoredPosition.x;
+    float x = content->positionInParent.x;
     float over = ContentOverflow(0);
     if (over != 0) {
         float v = velocity_.x;
-        x = SmoothDamp(x, x - over, v, elasticity, dt);
+        x = SpringTowards(x, x - over, v, elasticity, dt);
         if (std::fabs(v) < 1) v = 0;
         velocity_.x = v;
     } else if (inertia) {
@@ -201,7 +201,7 @@ void ScrollRect::LateUpdate() {
     } else {
         velocity_ = {};
     }
-    content->anchoredPosition.x = x;
+    content->positionInParent.x = x;
 }
 
 // --- UiSystem ---
@@ -238,21 +238,21 @@ void UiSystem::Process(float dt) {
     const InputState& in = e->input();
     bool down, up;
     Vec2 pos;
-    if (in.touchCount() > 0) {
-        Touch t = in.GetTouch(0);
+    if (in.TouchCount() > 0) {
+        Touch t = in.TouchAt(0);
         down = t.phase == TouchPhase::Began;
         up = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
         pos = t.position;
     } else {
-        down = in.GetMouseButtonDown(0);
-        up = in.GetMouseButtonUp(0);
+        down = in.MousePressed(0);
+        up = in.MouseReleased(0);
         pos = in.mousePosition();
     }
 
     if (down) {
         GameObject* hit = Raycast(pos);
         Button* b = InParents<Button>(hit);
-        ScrollRect* s = InParents<ScrollRect>(hit);
+        ScrollView* s = InParents<ScrollView>(hit);
         pressed_ = b ? &b->gameObject() : nullptr;
         scrollTarget_ = s ? &s->gameObject() : nullptr;
         pressPos_ = lastPos_ = pos;
@@ -260,7 +260,7 @@ void UiSystem::Process(float dt) {
         dragging_ = false;
     }
     if (pointerDown_) {
-        ScrollRect* s = scrollTarget_ ? scrollTarget_->GetComponent<ScrollRect>() : nullptr;
+        ScrollView* s = scrollTarget_ ? scrollTarget_->GetComponent<ScrollView>() : nullptr;
         if (s && !dragging_ && Vec2::Distance(pos, pressPos_) > kDragThreshold) {
             dragging_ = true;
             pressed_.reset();  // a drag is not a click
@@ -273,7 +273,7 @@ void UiSystem::Process(float dt) {
     if (up && pointerDown_) {
         pointerDown_ = false;
         if (dragging_) {
-            if (ScrollRect* s = scrollTarget_ ? scrollTarget_->GetComponent<ScrollRect>() : nullptr) s->EndDrag();
+            if (ScrollView* s = scrollTarget_ ? scrollTarget_->GetComponent<ScrollView>() : nullptr) s->EndDrag();
         } else if (GameObject* pg = pressed_.get()) {
             Button* b = pg->GetComponent<Button>();
             if (b && InParents<Button>(Raycast(pos)) == b && b->interactable && b->enabled && pg->activeInHierarchy())

@@ -2,11 +2,11 @@
 // Screen-space UI. Coordinates are reference pixels of a 1080 x 1920 screen, y up, origin at
 // the bottom-left; the platform scales the reference screen to its window (letterboxed).
 //
-// A Canvas is the root of a UI tree; every UI object below it has a RectTransform whose anchors,
-// pivot, anchoredPosition and sizeDelta place it inside its parent's rectangle, Unity style.
+// A Canvas is the root of a UI tree; every UI object below it has a UiRect whose anchors,
+// pivot, positionInParent and rectSize place it inside its parent's rectangle.
 // The object's Transform still applies on top: localPosition is an extra offset in pixels
 // (0 at rest; Move/MoveLocal tweens slide UI with it), localScale scales about the pivot and
-// eulerAngles.z turns about it. Children draw after (over) their parent, in sibling order.
+// rotation.z turns about it. Children draw after (over) their parent, in sibling order.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -31,14 +31,14 @@ protected:
     void Detached() override;
 };
 
-class RectTransform : public Component {
+class UiRect : public Component {
 public:
     Vec2 anchorMin{0.5f, 0.5f}, anchorMax{0.5f, 0.5f}, pivot{0.5f, 0.5f};
-    Vec2 anchoredPosition{};
-    Vec2 sizeDelta{100, 100};
+    Vec2 positionInParent{};
+    Vec2 rectSize{100, 100};
 
     // Stretch to fill the parent (anchors 0..1, no size change).
-    RectTransform& Stretch();
+    UiRect& Stretch();
 
     // The unrotated rectangle on the reference screen, with every parent's layout, offset and
     // scale applied.
@@ -91,29 +91,29 @@ private:
     std::vector<std::function<void()>> listeners_;
 };
 
-class ScrollRect;
+class ScrollView;
 
 // Field-like access to a scroll view's normalised position (0 = content's left edge at the
 // view's left, 1 = content's right edge at the view's right).
 class NormalizedPosition {
 public:
-    explicit NormalizedPosition(ScrollRect* owner) : owner_(owner) {}
+    explicit NormalizedPosition(ScrollView* owner) : owner_(owner) {}
     NormalizedPosition(const NormalizedPosition&) = delete;
     operator float() const;  // NOLINT
     NormalizedPosition& operator=(float v);
     NormalizedPosition& operator=(const NormalizedPosition& o) { return *this = float(o); }
 
 private:
-    ScrollRect* owner_;
+    ScrollView* owner_;
 };
 
 // A horizontal scroll view. Its own rectangle is the viewport and clips its children; `content`
-// is moved by dragging (anchoredPosition.x). Past the ends the drag is resisted and, released,
+// is moved by dragging (positionInParent.x). Past the ends the drag is resisted and, released,
 // the content springs back in about `elasticity` seconds; with inertia it glides on after a
 // release and slows down.
-class ScrollRect : public Component {
+class ScrollView : public Component {
 public:
-    NormalizedPosition horizontalNormalizedPosition{this};
+    NormalizedPosition normalizedX{this};
     bool horizontal = true;
     float elasticity = 0.1f;
     bool inertia = true;
@@ -121,7 +121,7 @@ public:
     std::function<void(Vec2 delta)> onDrag;
     std::function<void()> onEndDrag;
     std::function<void()> onBeginDrag;
-    RectTransform* content = nullptr;
+    UiRect* content = nullptr;
 
     float GetNormalizedPosition() const;
     void SetNormalizedPosition(float v);

@@ -24,11 +24,11 @@ int main(int argc, char** argv) {
     cfg.dataDir = argv[1];
     Engine engine(headless, cfg);
     std::printf("store: %s\n", engine.prefs().path().c_str());
-    if (!PlayerPrefs::lastError().empty()) std::printf("not saving: %s\n", PlayerPrefs::lastError().c_str());
+    if (!Store::lastError().empty()) std::printf("not saving: %s\n", Store::lastError().c_str());
 
     // --- Update: every SetInt is on disk before it returns ---
-    int runs = PlayerPrefs::GetInt("demo_runs", 0) + 1;
-    PlayerPrefs::SetInt("demo_runs", runs);
+    int runs = Store::GetInt("demo_runs", 0) + 1;
+    Store::SetInt("demo_runs", runs);
     if (argc >= 4 && std::string(argv[2]) == "stars") {
         char* end = nullptr;
         long add = std::strtol(argv[3], &end, 10);
@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "stars: '%s' is not a whole number\n", argv[3]);
             return 2;
         }
-        PlayerPrefs::SetInt("CollectedStars", PlayerPrefs::GetInt("CollectedStars", 0) + int(add));
+        Store::SetInt("CollectedStars", Store::GetInt("CollectedStars", 0) + int(add));
     }
 
     // --- Draw: what the store holds now ---

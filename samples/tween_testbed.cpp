@@ -45,7 +45,7 @@ int main() {
                         double(linear.transform().position().x), double(back.transform().position().x),
                         double(delayed.transform().localScale().x), double(tint.g),
                         double(path.transform().position().x), double(path.transform().position().y),
-                        double(path.transform().rotationZ()), double(spin.transform().eulerAngles().z));
+                        double(path.transform().rotationZ()), double(spin.transform().rotation().z));
         engine.Frame(platform::HeadlessPlatform::kFrameTime);
     }
 

@@ -41,7 +41,7 @@ public:
                                  " can't be loaded: its level table is broken";
             }
         }
-        if (left_ > 0) left_ -= engine::Time::deltaTime();
+        if (left_ > 0) left_ -= engine::Time::frameTime();
         const bool on = left_ > 0;
         if (engine::GameObject* n = notice.get(); n && n->activeSelf() != on) n->SetActive(on);
     }

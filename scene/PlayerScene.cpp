@@ -94,7 +94,7 @@ void BuildPlayerScene(Scene& scene) {
     GameObject& holder = scene.CreateObject("CarManager");
     holder.transform().SetPosition(startPos.transform().position());
     CarManager& cars = holder.AddComponent<CarManager>();
-    cars.gameplayManager = Ref<GameplayManager>(scene.FindObjectOfType<GameplayManager>());
+    cars.gameplayManager = Ref<GameplayManager>(scene.FindFirstOfType<GameplayManager>());
     cars.StartFromStartPos = Ref<GameObject>(&startPos);
     cars.EndToEndPos = Ref<GameObject>(&endPos);
     cars.CarsFarEnd = Ref<GameObject>(&farEnd);

@@ -28,7 +28,7 @@ public:
         engine::PrefsStore& store = engine::Engine::Require().prefs();
         bool behind = store.behind();
         if (behind) {
-            sinceRetry_ += engine::Time::deltaTime();
+            sinceRetry_ += engine::Time::frameTime();
             if (sinceRetry_ >= retryInterval) {
                 sinceRetry_ = 0;
                 behind = !store.Retry();

@@ -61,11 +61,11 @@ GameObject& SheetBody(engine::Scene& scene, GameObject& panel) {
     Vec2 centre{0, 0};
     Vec2 size{1000, kBodyHeight};
     if (GameObject* sheet = ChildOf(panel, "shopSheet")) {
-        if (auto* rt = sheet->GetComponent<engine::RectTransform>()) {
+        if (auto* rt = sheet->GetComponent<engine::UiRect>()) {
             // Hung from the sheet's upper edge, where its title band is.
             const Vec2 sheetSize = rt->size();
             size.x = sheetSize.x;
-            centre = rt->anchoredPosition;
+            centre = rt->positionInParent;
             if (sheetSize.y > kBodyHeight) centre.y += (sheetSize.y - kBodyHeight) * 0.5f;
         }
     } else {

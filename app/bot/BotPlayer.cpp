@@ -67,7 +67,7 @@ void BotPlayer::Update() {
     Observation obs;
     obs.levelType = Field<int>("LevelManager", "levelType", cfg_.levelType);
     obs.hitters = obs.levelType == 5;
-    bool onRoad = eyes_.Look(scene, engine::Time::deltaTime(), obs);
+    bool onRoad = eyes_.Look(scene, engine::Time::frameTime(), obs);
     WatchLevel();
     if (onRoad) Drive(obs);
     else {
@@ -112,7 +112,7 @@ bool BotPlayer::Click(std::string_view name) {
     engine::GameObject* o = ActiveObject(gameObject().scene(), name);
     if (!o) return false;
     auto* button = o->GetComponent<engine::Button>();
-    auto* rect = o->GetComponent<engine::RectTransform>();
+    auto* rect = o->GetComponent<engine::UiRect>();
     if (!button || !rect || !button->interactable) return false;
     engine::Rect r = rect->ScreenRect();
     if (r.w <= 1 || r.h <= 1) return false;  // still folded away by a tween
@@ -215,7 +215,7 @@ void BotPlayer::Navigate() {
     int shown = Field<int>("LevelManager", "levelType", cfg_.levelType);
     if (shown != cfg_.levelType) {
         engine::GameObject* view = ActiveObject(scene, "LevelTypeCarousel");
-        auto* rect = view ? view->GetComponent<engine::RectTransform>() : nullptr;
+        auto* rect = view ? view->GetComponent<engine::UiRect>() : nullptr;
         if (!rect) return;
         engine::Vec2 c = rect->ScreenRect().center();
         pointerX_ = c.x;

@@ -75,7 +75,7 @@ bool SceneEyes::Look(engine::Scene& scene, float dt, Observation& out) {
     const engine::Vec3 lp = left->transform().position();
     const engine::Vec3 rp = right->transform().position();
     float halfLength = 2.8f;
-    if (auto* box = left->GetComponent<engine::BoxCollider2D>()) halfLength = box->bounds().h * 0.5f;
+    if (auto* box = left->GetComponent<engine::BoxTrigger>()) halfLength = box->bounds().h * 0.5f;
     out.carBottom = std::min(lp.y, rp.y) - halfLength;
     out.carTop = std::max(lp.y, rp.y) + halfLength;
     if (auto p = PairFromLanes(std::min(LaneAt(lp.x), 1), std::max(LaneAt(rp.x), 2))) out.current = *p;
@@ -105,7 +105,7 @@ bool SceneEyes::Look(engine::Scene& scene, float dt, Observation& out) {
         Thing t;
         t.kind = kind;
         float half = 2.8f;
-        if (auto* box = obj.GetComponent<engine::BoxCollider2D>()) half = box->bounds().h * 0.5f;
+        if (auto* box = obj.GetComponent<engine::BoxTrigger>()) half = box->bounds().h * 0.5f;
         t.bottom = p.y - half;
         t.top = p.y + half;
         t.speed = -vy > 0.5f ? -vy : roadSpeed_;

@@ -147,7 +147,7 @@ SoakReport Soak(const SoakOptions& options, std::ostream& out) {
                 game.input().Key(engine::KeyCode::Escape, false);
             } else if (roll < 0.016) {
                 buttons.clear();
-                game.scene().FindObjectsOfType(buttons);
+                game.scene().FindAllOfType(buttons);
                 std::erase_if(buttons, [](engine::Button* b) { return !b->interactable || Spared(b->gameObject().name); });
                 if (!buttons.empty()) {
                     engine::Ref<engine::Button> pick(buttons[rng() % buttons.size()]);

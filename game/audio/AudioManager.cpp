@@ -26,7 +26,7 @@ void AudioManager::ShowSwitch(engine::Ref<engine::GameObject>& onLabel,
 }
 
 void AudioManager::CheckAudio() {
-    music = engine::PlayerPrefs::GetInt(kMusicKey, 0);
+    music = engine::Store::GetInt(kMusicKey, 0);
     if (music == 0) {
         ShowSwitch(musicOnText, musicOffText, true);
         canPlayMusic = true;
@@ -37,7 +37,7 @@ void AudioManager::CheckAudio() {
         ShowSwitch(musicOnText, musicOffText, false);
     }
 
-    sfx = engine::PlayerPrefs::GetInt(kSfxKey, 0);
+    sfx = engine::Store::GetInt(kSfxKey, 0);
     if (sfx == 0) {
         ShowSwitch(sfxOnText, sfxOffText, true);
         ChangeSoundVolume(1);
@@ -82,7 +82,7 @@ engine::AudioSource* AudioManager::SelectedSource() {
 }
 
 void AudioManager::PlayMusic(engine::ClipId clip) {
-    canPlayMusic = engine::PlayerPrefs::GetInt(kMusicKey, 0) == 0;
+    canPlayMusic = engine::Store::GetInt(kMusicKey, 0) == 0;
     if (!canPlayMusic) return;
     engine::AudioSource* source = SilentAudioSource();
     if (source == nullptr) return;
@@ -95,7 +95,7 @@ void AudioManager::PlayMusic(engine::ClipId clip) {
 }
 
 void AudioManager::StopMusic() {
-    canPlayMusic = engine::PlayerPrefs::GetInt(kMusicKey, 0) == 0;
+    canPlayMusic = engine::Store::GetInt(kMusicKey, 0) == 0;
     if (!canPlayMusic) return;
     if (engine::AudioSource* source = SilentAudioSource()) {
         StartRoutine(VolumeLerpIncrease(source, MUSIC_VOLUME, 0, 0.8f, 0.5f));
@@ -110,7 +110,7 @@ void AudioManager::StopAndChangeMusic() {
 }
 
 void AudioManager::SFXOneShotSound(engine::ClipId clip) {
-    if (engine::AudioSource* source = SelectedSource()) source->PlayOneShot(clip, SFX_VOLUME);
+    if (engine::AudioSource* source = SelectedSource()) source->PlayOnce(clip, SFX_VOLUME);
 }
 
 void AudioManager::RandomClip(int maxLimit, const std::vector<engine::ClipId>& clip) {
@@ -126,14 +126,14 @@ void AudioManager::ToggleMusic() {
         ShowSwitch(musicOnText, musicOffText, false);
         // Fades out because "music" still reads 0 at this point.
         StopMusic();
-        engine::PlayerPrefs::SetInt(kMusicKey, 1);
+        engine::Store::SetInt(kMusicKey, 1);
         canPlayMusic = false;
     } else {
         ShowSwitch(musicOnText, musicOffText, true);
-        engine::PlayerPrefs::SetInt(kMusicKey, 0);
+        engine::Store::SetInt(kMusicKey, 0);
         PlayMusic(MenuMusic);
     }
-    music = engine::PlayerPrefs::GetInt(kMusicKey, 0);
+    music = engine::Store::GetInt(kMusicKey, 0);
 }
 
 void AudioManager::ToggleSound() {
@@ -141,12 +141,12 @@ void AudioManager::ToggleSound() {
     if (canPlaySound) {
         ShowSwitch(sfxOnText, sfxOffText, false);
         ChangeSoundVolume(0);
-        engine::PlayerPrefs::SetInt(kSfxKey, 1);
+        engine::Store::SetInt(kSfxKey, 1);
         canPlaySound = false;
     } else {
         ShowSwitch(sfxOnText, sfxOffText, true);
         ChangeSoundVolume(SFX_VOLUME);
-        engine::PlayerPrefs::SetInt(kSfxKey, 0);
+        engine::Store::SetInt(kSfxKey, 0);
         canPlaySound = true;
     }
 }

@@ -20,7 +20,7 @@ template <class Step>
 engine::Routine StepTimedProgress(float rate, Step step, bool* reached = nullptr) {
     float progress = 0;
     for (;;) {
-        progress += engine::Time::deltaTime() * rate;
+        progress += engine::Time::frameTime() * rate;
         if (!step(std::min(progress, 1.0f))) co_return;
         co_await engine::WaitFrame{};
         if (progress >= 1) break;

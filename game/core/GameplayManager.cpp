@@ -58,10 +58,10 @@ void GameplayManager::RunTestSwitches() {
     LevelManager* levels = LevelManager::Instance();
     if (resetLevelData) levels->ResetData(levelTypeTesting, levelNumberTesting);
     levels->ResetAllLevelType();
-    if (resetLevelData) engine::PlayerPrefs::SetInt(LearningKey + std::to_string(levelTypeTesting), 0);
+    if (resetLevelData) engine::Store::SetInt(LearningKey + std::to_string(levelTypeTesting), 0);
     if (resetLearningForAll)
         for (int type = 1; type <= 4; ++type)
-            engine::PlayerPrefs::SetInt(LearningKey + std::to_string(type), 0);
+            engine::Store::SetInt(LearningKey + std::to_string(type), 0);
     if (resetStars) levels->SetTotalStar(starValue);
     if (resetLevelTypePurchase) {
         for (int type = 0; type <= 5; ++type) levels->SaveUnlockedLevelType(type, 0);
@@ -173,7 +173,7 @@ void GameplayManager::LevelSwitch() {
 int GameplayManager::LearningStatus() {
     const int type = LevelManager::Instance()->levelType;
     if (type == 5) return 1;  // the police level type has no learning phase
-    return engine::PlayerPrefs::GetInt(LearningKey + std::to_string(type), 0);
+    return engine::Store::GetInt(LearningKey + std::to_string(type), 0);
 }
 
 bool GameplayManager::IsLearning() {
@@ -181,7 +181,7 @@ bool GameplayManager::IsLearning() {
 }
 
 void GameplayManager::SaveLearning(int vol) {
-    engine::PlayerPrefs::SetInt(LearningKey + std::to_string(LevelManager::Instance()->levelType), vol);
+    engine::Store::SetInt(LearningKey + std::to_string(LevelManager::Instance()->levelType), vol);
 }
 
 bool GameplayManager::ShowTutorial() {
@@ -235,7 +235,7 @@ engine::Routine GameplayManager::Shake(float duration, float magnitude) {
         // The offsets replace the position rather than adding to it, so the shake cannot drift.
         camera->transform().SetLocalPosition(engine::Vec3{engine::Random::Range(-1.0f, 1.0f) * magnitude,
                                                           engine::Random::Range(-1.0f, 1.0f) * magnitude, 0});
-        elapsed += engine::Time::deltaTime();
+        elapsed += engine::Time::frameTime();
         co_await engine::WaitFrame{};
     }
 }

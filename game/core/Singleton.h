@@ -34,7 +34,7 @@ public:
         if (T* found = m_Instance.get()) return found;
         engine::Engine* running = engine::Engine::Current();
         if (running == nullptr) return nullptr;
-        m_Instance = engine::Ref<T>(running->scene().FindObjectOfType<T>());
+        m_Instance = engine::Ref<T>(running->scene().FindFirstOfType<T>());
         if (!m_Instance) {
             engine::GameObject& holder = running->scene().CreateObject(Name() + " (Singleton)");
             // Attaching runs T's Awake, which may read Instance again: the lock is re-entrant and

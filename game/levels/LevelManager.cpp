@@ -24,12 +24,12 @@ const std::string& LevelManager::ProgressKey() const {
 }
 
 int LevelManager::GetLevelProgress() {
-    currentLevel = engine::PlayerPrefs::GetInt(ProgressKey(), 1);
+    currentLevel = engine::Store::GetInt(ProgressKey(), 1);
     return currentLevel;
 }
 
 void LevelManager::SaveLevelProgress() {
-    engine::PlayerPrefs::SetInt(ProgressKey(), maxLevel);
+    engine::Store::SetInt(ProgressKey(), maxLevel);
 }
 
 bool LevelManager::GetLevelStats() {
@@ -44,7 +44,7 @@ bool LevelManager::GetLevelStats() {
     } else {
         data->lastError = "level type " + std::to_string(levelType) + " has no level table";
     }
-    engine::PlayerPrefs::SetInt(LastPlayedType, levelType);
+    engine::Store::SetInt(LastPlayedType, levelType);
     return loaded;
 }
 
@@ -54,25 +54,25 @@ int LevelManager::SetToSpawn(bool testing, int carSetToSpawn) {
 }
 
 int LevelManager::LastPlayedLevelType() {
-    return engine::PlayerPrefs::GetInt(LastPlayedType, 1);
+    return engine::Store::GetInt(LastPlayedType, 1);
 }
 
 int LevelManager::GetMaxForLastTypePlayed() {
     const int type = LastPlayedLevelType();
     if (type < 0 || type >= static_cast<int>(Level_Type.size())) return 1;
-    return engine::PlayerPrefs::GetInt(Level_Type[static_cast<std::size_t>(type)], 1);
+    return engine::Store::GetInt(Level_Type[static_cast<std::size_t>(type)], 1);
 }
 
 void LevelManager::SaveUnlockedLevelType(int type, int saveNumber) {
-    engine::PlayerPrefs::SetInt(UnlockedType + std::to_string(type), saveNumber);
+    engine::Store::SetInt(UnlockedType + std::to_string(type), saveNumber);
 }
 
 int LevelManager::GetUnlockedLevelType(int type) {
-    return engine::PlayerPrefs::GetInt(UnlockedType + std::to_string(type), 0);
+    return engine::Store::GetInt(UnlockedType + std::to_string(type), 0);
 }
 
 void LevelManager::SaveLevelTypePurchaseTut(int value) {
-    engine::PlayerPrefs::SetInt(LevelTypePurchaseTut, value);
+    engine::Store::SetInt(LevelTypePurchaseTut, value);
 }
 
 int LevelManager::MaxStarForLevelType(int lvlType) const {
@@ -122,9 +122,9 @@ void LevelManager::LevelsOnWin(bool added) {
     }
     if (gameplay->IsLearning()) return;
 
-    TotalStarsCollected = engine::PlayerPrefs::GetInt(StarsString, 0);
+    TotalStarsCollected = engine::Store::GetInt(StarsString, 0);
     gameplay->newTypeUnlocked = TotalStarsCollected + star >= 10 && levelType < MaxLevelType &&
-                                engine::PlayerPrefs::GetInt(LevelTypePurchaseTut, 0) != 1;
+                                engine::Store::GetInt(LevelTypePurchaseTut, 0) != 1;
 }
 
 int LevelManager::StreakLimit() {
@@ -153,15 +153,15 @@ bool LevelManager::StreakReset() {
 }
 
 void LevelManager::ResetData(int type, int level) {
-    engine::PlayerPrefs::SetInt(LevelTypeString, type);
+    engine::Store::SetInt(LevelTypeString, type);
     if (type >= 0 && type < static_cast<int>(Level_Type.size()))
-        engine::PlayerPrefs::SetInt(Level_Type[static_cast<std::size_t>(type)], level);
+        engine::Store::SetInt(Level_Type[static_cast<std::size_t>(type)], level);
 }
 
 void LevelManager::ResetAllLevelType() {
     for (int i = 0; i <= 5; ++i) {
-        engine::PlayerPrefs::SetInt(LevelTypeString, i);
-        engine::PlayerPrefs::SetInt(Level_Type[static_cast<std::size_t>(i)], 1);
+        engine::Store::SetInt(LevelTypeString, i);
+        engine::Store::SetInt(Level_Type[static_cast<std::size_t>(i)], 1);
     }
 }
 
@@ -171,17 +171,17 @@ void LevelManager::ResetCoinStatus() {
 }
 
 int LevelManager::GetStars() {
-    TotalStarsCollected = engine::PlayerPrefs::GetInt(StarsString, 0);
+    TotalStarsCollected = engine::Store::GetInt(StarsString, 0);
     return TotalStarsCollected;
 }
 
 void LevelManager::SetTotalStar(int currentStarCount) {
     TotalStarsCollected = currentStarCount;
-    engine::PlayerPrefs::SetInt(StarsString, currentStarCount);
+    engine::Store::SetInt(StarsString, currentStarCount);
 }
 
 void LevelManager::SaveStars() {
-    engine::PlayerPrefs::SetInt(StarsString, TotalStarsCollected);
+    engine::Store::SetInt(StarsString, TotalStarsCollected);
 }
 
 engine::Routine LevelManager::AddStarsToAccount(std::function<void()> onComplete) {

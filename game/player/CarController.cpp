@@ -25,15 +25,15 @@ void CarController::CarPosition(bool right, bool left, bool extremeLeft, bool ex
     atExtremeRight = extremeRight;
 }
 
-void CarController::OnTriggerEnter2D(engine::Collider2D& other) {
+void CarController::OnTriggerBegin(engine::TriggerBox& other) {
     GameObject& hit = other.gameObject();
-    if (hit.CompareTag("License")) {
+    if (hit.HasTag("License")) {
         OnLicense(hit);
-    } else if (hit.CompareTag("Traffic")) {
+    } else if (hit.HasTag("Traffic")) {
         OnTraffic(other);
-    } else if (hit.CompareTag("Star")) {
+    } else if (hit.HasTag("Star")) {
         OnStar(hit);
-    } else if (hit.CompareTag("Defaulter") && isHitter) {
+    } else if (hit.HasTag("Defaulter") && isHitter) {
         OnDefaulter(hit);
     }
 }
@@ -48,7 +48,7 @@ void CarController::OnLicense(GameObject& license) {
     }
 }
 
-void CarController::OnTraffic(engine::Collider2D& traffic) {
+void CarController::OnTraffic(engine::TriggerBox& traffic) {
     if (TrafficCarContoller* occupant = traffic.gameObject().GetComponent<TrafficCarContoller>()) {
         occupant->hitByCar = true;
     }

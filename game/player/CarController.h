@@ -21,11 +21,11 @@ public:
     void SetCarProp(bool isRight);
     void CarPosition(bool right, bool left, bool extremeLeft, bool extremeRight);
 
-    void OnTriggerEnter2D(engine::Collider2D& other) override;
+    void OnTriggerBegin(engine::TriggerBox& other) override;
 
 private:
     void OnLicense(engine::GameObject& license);
-    void OnTraffic(engine::Collider2D& traffic);
+    void OnTraffic(engine::TriggerBox& traffic);
     void OnStar(engine::GameObject& star);
     void OnDefaulter(engine::GameObject& police);
 };

@@ -31,7 +31,7 @@ int CurrentLevelType() { return LevelManager::Instance()->levelType; }
 }  // namespace
 
 const engine::Scene::Template& CarManager::SelectedPlayer() {
-    selectedCarNumber = engine::PlayerPrefs::GetInt(SelectedCar, 1);
+    selectedCarNumber = engine::Store::GetInt(SelectedCar, 1);
     const int count = static_cast<int>(carList.size());
     if (selectedCarNumber < 1 || selectedCarNumber > count) {
         // A damaged or foreign save: drive car 1 and leave the stored value alone.
@@ -143,13 +143,13 @@ void CarManager::Control() {
             moveRight = moveLeft = closer = spread = false;
             wanted = allowed;
         };
-        if (Input::GetKeyDown(KeyCode::RightArrow) || (touch && touch->swipeRight)) {
+        if (Input::KeyPressed(KeyCode::RightArrow) || (touch && touch->swipeRight)) {
             request(moveRight, levelType != 2);
-        } else if (Input::GetKeyDown(KeyCode::LeftArrow) || (touch && touch->swipeLeft)) {
+        } else if (Input::KeyPressed(KeyCode::LeftArrow) || (touch && touch->swipeLeft)) {
             request(moveLeft, levelType != 2);
-        } else if (Input::GetKeyDown(KeyCode::DownArrow) || (touch && touch->swipeDown)) {
+        } else if (Input::KeyPressed(KeyCode::DownArrow) || (touch && touch->swipeDown)) {
             request(closer, levelType != 1);
-        } else if (Input::GetKeyDown(KeyCode::UpArrow) || (touch && touch->swipeUp)) {
+        } else if (Input::KeyPressed(KeyCode::UpArrow) || (touch && touch->swipeUp)) {
             request(spread, levelType != 1);
         }
         ActionManager::Instance()->ShowTutHand();

@@ -92,9 +92,9 @@ void PlayerHelper::CheckMove() {
     if (allowed == 0) return;
     const TouchScript* touch = TouchScript::Instance();
     unsigned fired = 0;
-    if (Input::GetKeyDown(KeyCode::LeftArrow) || (touch && touch->swipeLeft)) fired |= kLeft;
-    if (Input::GetKeyDown(KeyCode::RightArrow) || (touch && touch->swipeRight)) fired |= kRight;
-    if (Input::GetKeyDown(KeyCode::UpArrow) || (touch && touch->swipeUp)) fired |= kUp;
-    if (Input::GetKeyDown(KeyCode::DownArrow) || (touch && touch->swipeDown)) fired |= kDown;
+    if (Input::KeyPressed(KeyCode::LeftArrow) || (touch && touch->swipeLeft)) fired |= kLeft;
+    if (Input::KeyPressed(KeyCode::RightArrow) || (touch && touch->swipeRight)) fired |= kRight;
+    if (Input::KeyPressed(KeyCode::UpArrow) || (touch && touch->swipeUp)) fired |= kUp;
+    if (Input::KeyPressed(KeyCode::DownArrow) || (touch && touch->swipeDown)) fired |= kDown;
     if ((fired & allowed) != 0) carManager->correctMove = true;
 }

@@ -24,18 +24,18 @@ void TouchScript::Update() {
     const Vec2 mouse = Input::mousePosition();
     if (startTouch.x != mouse.x || startTouch.y != mouse.y) tap_two = false;
 
-    if (Input::GetMouseButtonDown(0)) {
+    if (Input::MousePressed(0)) {
         tap = tap_two = true;
         startTouch = mouse;
         isDragging = true;
-    } else if (Input::GetMouseButtonUp(0)) {
+    } else if (Input::MouseReleased(0)) {
         Reset();
         tap_two = false;
     }
 
     // Only the first finger steers; any other finger is ignored.
-    if (Input::touchCount() > 0) {
-        const engine::Touch first = Input::GetTouch(0);
+    if (Input::TouchCount() > 0) {
+        const engine::Touch first = Input::TouchAt(0);
         if (first.phase == TouchPhase::Began) {
             tap = tap_two = true;
             startTouch = first.position;
@@ -48,9 +48,9 @@ void TouchScript::Update() {
 
     swipeDelta = Vec2{};
     if (isDragging) {
-        if (Input::touchCount() > 0) {
-            swipeDelta = Input::GetTouch(0).position - startTouch;
-        } else if (Input::GetMouseButton(0)) {
+        if (Input::TouchCount() > 0) {
+            swipeDelta = Input::TouchAt(0).position - startTouch;
+        } else if (Input::MouseHeld(0)) {
             swipeDelta = mouse - startTouch;
         }
     }

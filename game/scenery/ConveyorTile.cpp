@@ -10,7 +10,7 @@ void ConveyorTile::LateUpdate() {
     }
     // A tile that joined the chain earlier in this frame has had its travel already.
     if (SlidThisFrame()) return;
-    Slide(ChainSpeed() * engine::Time::deltaTime());
+    Slide(ChainSpeed() * engine::Time::frameTime());
     if (GetDisctanceFromEnd() <= 0.0f) Recycle();
 }
 

@@ -49,7 +49,7 @@ float PropManager::RoadPropSpeed() {
 void PropManager::ResetRoadProps() { Conveyor(*this).DestroyPool(); }
 
 const engine::Scene::Template& PropManager::CurrentSelectedTrackProp() {
-    selectedTrackPropNumber = engine::PlayerPrefs::GetInt(SelectedTrackProp, 1);
+    selectedTrackPropNumber = engine::Store::GetInt(SelectedTrackProp, 1);
     const int count = static_cast<int>(roadPropList.size());
     if (selectedTrackPropNumber < 1 || selectedTrackPropNumber > count) {
         // A save from another build or a damaged one: drive on the first road, keep the value.

@@ -61,6 +61,6 @@ const engine::Scene::Template& RoadManager::CurrentSelectedTrack() {
     return roadList.at(index);
 }
 
-void RoadManager::SaveSelectedTrack(int track) { engine::PlayerPrefs::SetInt(SelectedTrack, track); }
+void RoadManager::SaveSelectedTrack(int track) { engine::Store::SetInt(SelectedTrack, track); }
 
-void RoadManager::ResetSelectedTrack() { engine::PlayerPrefs::SetInt(SelectedTrack, 1); }
+void RoadManager::ResetSelectedTrack() { engine::Store::SetInt(SelectedTrack, 1); }

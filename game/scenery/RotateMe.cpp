@@ -4,7 +4,7 @@
 #include "engine/Time.h"
 
 void RotateMe::Update() {
-    engine::Vec3 angles = transform().eulerAngles();
-    angles.z += speed * engine::Time::deltaTime();
+    engine::Vec3 angles = transform().rotation();
+    angles.z += speed * engine::Time::frameTime();
     transform().SetEulerAngles(angles);
 }

@@ -68,7 +68,7 @@ struct TileConveyor {
         // the new tile the same travel now, so the two stay joined whatever the order.
         const Tile* below = spawned ? spawned->template GetComponent<Tile>() : nullptr;
         if (below != nullptr && !below->SlidThisFrame()) {
-            joined->Slide(speed() * engine::Time::deltaTime());
+            joined->Slide(speed() * engine::Time::frameTime());
         } else {
             joined->Slide(0.0f);
         }

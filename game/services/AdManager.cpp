@@ -21,7 +21,7 @@ void AdManager::Start() {
 }
 
 void AdManager::Update() {
-    if (adService) adService->Pump(engine::Time::deltaTime());
+    if (adService) adService->Pump(engine::Time::frameTime());
 }
 
 void AdManager::OnDestroy() {

@@ -29,5 +29,5 @@ public:
     virtual void AddListener(AdListener& listener) = 0;
     virtual void RemoveListener(AdListener& listener) = 0;
     // Called once per frame on the main thread; the service delivers its pending callbacks here.
-    virtual void Pump(float deltaTime) = 0;
+    virtual void Pump(float frameTime) = 0;
 };

@@ -113,9 +113,9 @@ void HouseAdService::EndShow(ShowResult result) {
     StartLoading();
 }
 
-void HouseAdService::Pump(float deltaTime) {
+void HouseAdService::Pump(float frameTime) {
     if (loading) {
-        loadTimer += deltaTime;
+        loadTimer += frameTime;
         if (loadTimer + kTimeSlack >= loadSeconds && currentMode != Mode::None) {
             loading = false;
             ready = true;
@@ -123,7 +123,7 @@ void HouseAdService::Pump(float deltaTime) {
         }
     }
     if (showing && currentMode == Mode::Ready && pending.empty()) {
-        showTimer += deltaTime;
+        showTimer += frameTime;
         UpdateCountdown();
         if (showTimer + kTimeSlack >= adSeconds) pending.emplace_back(Pending::Finished, "");
     }

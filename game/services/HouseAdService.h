@@ -28,7 +28,7 @@ public:
     void Show(std::string_view placementId) override;
     void AddListener(AdListener& listener) override;
     void RemoveListener(AdListener& listener) override;
-    void Pump(float deltaTime) override;
+    void Pump(float frameTime) override;
 
     void SetMode(Mode m);
     Mode mode() const { return currentMode; }

@@ -56,20 +56,20 @@ void NotificationManager::HeatInTheStreetNotice() {
 }
 
 void NotificationManager::SaveFourHourID() {
-    engine::PlayerPrefs::SetInt(FOUR_HOUR_NOTICE, fourHourNoticeId);
+    engine::Store::SetInt(FOUR_HOUR_NOTICE, fourHourNoticeId);
 }
 void NotificationManager::SaveMoreChallangesID() {
-    engine::PlayerPrefs::SetInt(MORE_CHALLANGES_NOTICE, moreChallangesNoticeId);
+    engine::Store::SetInt(MORE_CHALLANGES_NOTICE, moreChallangesNoticeId);
 }
 void NotificationManager::SaveHeatOnStreetID() {
-    engine::PlayerPrefs::SetInt(HEAT_ON_STREET_NOTICE, heatOnStreetNoticeId);
+    engine::Store::SetInt(HEAT_ON_STREET_NOTICE, heatOnStreetNoticeId);
 }
 int NotificationManager::GetFourHoursID() {
-    return engine::PlayerPrefs::GetInt(FOUR_HOUR_NOTICE, 0);
+    return engine::Store::GetInt(FOUR_HOUR_NOTICE, 0);
 }
 int NotificationManager::GetMoreChallangesID() {
-    return engine::PlayerPrefs::GetInt(MORE_CHALLANGES_NOTICE, 0);
+    return engine::Store::GetInt(MORE_CHALLANGES_NOTICE, 0);
 }
 int NotificationManager::GetHeatOnStreetID() {
-    return engine::PlayerPrefs::GetInt(HEAT_ON_STREET_NOTICE, 0);
+    return engine::Store::GetInt(HEAT_ON_STREET_NOTICE, 0);
 }

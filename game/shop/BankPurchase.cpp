@@ -113,8 +113,8 @@ void BankPurchase::MoveMe(engine::GameObject* coin) {
 engine::Vec3 BankPurchase::FlightTarget(engine::GameObject& bunch) {
     engine::GameObject* reach = reachPoint.get();
     if (!reach) return bunch.transform().localPosition();
-    auto* from = bunch.GetComponent<engine::RectTransform>();
-    auto* to = reach->GetComponent<engine::RectTransform>();
+    auto* from = bunch.GetComponent<engine::UiRect>();
+    auto* to = reach->GetComponent<engine::UiRect>();
     if (!from || !to) return reach->transform().position();
     // The bunch still rests on its parent: the flight is the gap between the two rectangles'
     // centres, in the parent's scale (UI offsets are scaled with their parent).
@@ -122,7 +122,7 @@ engine::Vec3 BankPurchase::FlightTarget(engine::GameObject& bunch) {
     const engine::Rect b = to->ScreenRect();
     engine::Vec2 scale{1, 1};
     if (engine::Transform* p = bunch.transform().parent()) {
-        if (auto* prt = p->gameObject().GetComponent<engine::RectTransform>()) {
+        if (auto* prt = p->gameObject().GetComponent<engine::UiRect>()) {
             const engine::Rect pr = prt->ScreenRect();
             const engine::Vec2 s = prt->size();
             if (s.x > 0 && pr.w > 0) scale.x = pr.w / s.x;

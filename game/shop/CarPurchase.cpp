@@ -14,7 +14,7 @@ const std::string& SelectedCarKey() {
 }
 
 int SelectedCarNumber() {
-    return engine::PlayerPrefs::GetInt(SelectedCarKey(), 1);
+    return engine::Store::GetInt(SelectedCarKey(), 1);
 }
 
 constexpr CatalogueRules kCarRules{

@@ -10,7 +10,7 @@
 
 void CatalogueItem::OnEnable() {
     ShopManager* shop = ShopManager::Instance();
-    if (Number() == rules_.ownedFromStart) engine::PlayerPrefs::SetInt(OwnershipKey(), 1);
+    if (Number() == rules_.ownedFromStart) engine::Store::SetInt(OwnershipKey(), 1);
     (shop->*rules_.refresh)();
     shop->*rules_.current = SelectedNumber();
     if (auto* cover = spriteButtonCover.get()) cover->SetActive(Number() != shop->*rules_.current);
@@ -24,11 +24,11 @@ int CatalogueItem::Price() {
 }
 
 int CatalogueItem::SaveStatus() {
-    return engine::PlayerPrefs::GetInt(OwnershipKey(), 0);
+    return engine::Store::GetInt(OwnershipKey(), 0);
 }
 
 void CatalogueItem::SavePurchase() {
-    engine::PlayerPrefs::SetInt(OwnershipKey(), 1);
+    engine::Store::SetInt(OwnershipKey(), 1);
 }
 
 void CatalogueItem::SetProperties() {
@@ -87,14 +87,14 @@ void CatalogueItem::Buy() {
             if (rules_.storesTotalBeforeSound) levels->SetTotalStar(now);
             AudioManager* audio = AudioManager::Instance();
             audio->SFXOneShotSound(audio->carRoadPurchased);
-            engine::PlayerPrefs::SetInt(rules_.selectionKey(), number);
+            engine::Store::SetInt(rules_.selectionKey(), number);
             (AnalyticsManager::Instance()->*rules_.bought)(std::to_string(number), price);
             if (!rules_.storesTotalBeforeSound) levels->SetTotalStar(now);
             SetProperties();
             SavePurchase();
         }
     } else if (rules_.selectedForPress() != number) {
-        engine::PlayerPrefs::SetInt(rules_.selectionKey(), number);
+        engine::Store::SetInt(rules_.selectionKey(), number);
         SetProperties();
     }
     (shop->*rules_.refresh)();
@@ -118,7 +118,7 @@ engine::Routine CatalogueItem::StarValueLerp(engine::Ref<engine::Text> textToCha
 }
 
 int CatalogueItem::SelectedNumber() const {
-    return engine::PlayerPrefs::GetInt(rules_.selectionKey(), 1);
+    return engine::Store::GetInt(rules_.selectionKey(), 1);
 }
 
 std::string CatalogueItem::OwnershipKey() const {

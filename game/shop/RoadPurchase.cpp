@@ -16,7 +16,7 @@ const std::string& SelectedPropKey() {
 
 // Pressing an owned road compares with the conveyor's road key, which normal play never writes.
 int SelectedConveyorRoad() {
-    return engine::PlayerPrefs::GetInt(RoadManager::Instance()->SelectedTrack, 0);
+    return engine::Store::GetInt(RoadManager::Instance()->SelectedTrack, 0);
 }
 
 constexpr CatalogueRules kRoadRules{

@@ -68,12 +68,12 @@ void ShopManager::RefreshRoadShopButtons() {
 
 void ShopManager::ResetCarPurchase() {
     const int last = CarManager::Instance()->totaCarNumber;
-    for (int i = 0; i <= last; ++i) engine::PlayerPrefs::SetInt(CarSaveString + std::to_string(i), 0);
+    for (int i = 0; i <= last; ++i) engine::Store::SetInt(CarSaveString + std::to_string(i), 0);
 }
 
 void ShopManager::ResetRoadPurchase() {
     const int last = RoadManager::Instance()->totaTrackNumber;
-    for (int i = 0; i <= last; ++i) engine::PlayerPrefs::SetInt(RoadSaveString + std::to_string(i), 0);
+    for (int i = 0; i <= last; ++i) engine::Store::SetInt(RoadSaveString + std::to_string(i), 0);
 }
 
 void ShopManager::AdViewStatus(bool canShowAd) {

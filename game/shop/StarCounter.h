@@ -17,7 +17,7 @@ template <class AfterStep>
 engine::Routine Count(engine::Ref<engine::Text> label, float /*value*/, float start, float end, float time,
                       float speed, AfterStep afterStep) {
     return StepTimedProgress(speed / time, [label, start, end, afterStep](float t) mutable {
-        const float value = engine::Mathf::Lerp(start, end, t);
+        const float value = engine::Maths::Lerp(start, end, t);
         if (auto* text = label.get()) text->text = std::to_string(static_cast<int>(value));
         afterStep();
         return true;

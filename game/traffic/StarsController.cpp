@@ -18,5 +18,5 @@ void StarsController::LateUpdate() {
         gameObject().SetActive(false);
         return;
     }
-    transform().Translate(engine::Vec3{0, -starSpeed * engine::Time::deltaTime(), 0});
+    transform().Translate(engine::Vec3{0, -starSpeed * engine::Time::frameTime(), 0});
 }

@@ -15,7 +15,7 @@
 #include "game/traffic/TrafficManager.h"
 #include "game/ui/ActionManager.h"
 
-bool TrafficCarContoller::IsDefaulter() { return gameObject().CompareTag("Defaulter"); }
+bool TrafficCarContoller::IsDefaulter() { return gameObject().HasTag("Defaulter"); }
 
 void TrafficCarContoller::Start() {
     AddToLane();
@@ -23,7 +23,7 @@ void TrafficCarContoller::Start() {
     LaneChangeDistanceSet();
     isCarPassed = false;
     if (Lane* set = lane.get()) lastSet = set->lastSet;
-    if (engine::ParticleSystem* s = smoke.get()) useLocal = s->simulationSpace == engine::ParticleSystem::Space::Local;
+    if (engine::ParticleEmitter* s = smoke.get()) useLocal = s->simulationSpace == engine::ParticleEmitter::Space::Local;
 }
 
 void TrafficCarContoller::AddToLane() {
@@ -67,7 +67,7 @@ void TrafficCarContoller::LateUpdate() {
     if (hitByCar) {
         hitByCar = false;
         // The smoke stays where the crash happened instead of flying off with the car.
-        if (engine::ParticleSystem* s = smoke.get()) s->simulationSpace = engine::ParticleSystem::Space::World;
+        if (engine::ParticleEmitter* s = smoke.get()) s->simulationSpace = engine::ParticleEmitter::Space::World;
         if (CarSelect* slot = transform().parent() ? transform().parent()->gameObject().GetComponent<CarSelect>()
                                                    : nullptr) {
             slot->ThrowCar(transform(), AfterHitRotation());
@@ -113,7 +113,7 @@ void TrafficCarContoller::MoveCar() {
     }
 
     // 2. Drive, along the tilt while changing lanes.
-    transform().Translate(engine::Vec3{0, -carSpeed * engine::Time::deltaTime(), 0});
+    transform().Translate(engine::Vec3{0, -carSpeed * engine::Time::frameTime(), 0});
 
     // 3. Past the player cars.
     const float playerY = CarManager::Instance()->transform().position().y;

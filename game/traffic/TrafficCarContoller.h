@@ -37,7 +37,7 @@ public:
     bool lastSet = false;
     engine::Ref<engine::SpriteRenderer> sr;
     engine::Scene::Template destroyEffect;
-    engine::Ref<engine::ParticleSystem> smoke;
+    engine::Ref<engine::ParticleEmitter> smoke;
     bool useLocal = true;
     float laneChangeWait = 0;
 

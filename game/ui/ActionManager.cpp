@@ -350,12 +350,12 @@ engine::Routine ActionManager::HomePressed() {
 // --- Top bar ----------------------------------------------------------------------------------
 
 void ActionManager::MoveTopPanel(engine::Vec2 to, float time) {
-    engine::RectTransform* rect = inGameTopPanel.get();
+    engine::UiRect* rect = inGameTopPanel.get();
     if (rect == nullptr) return;
-    const engine::Vec2 from = rect->anchoredPosition;
-    engine::Ref<engine::RectTransform> handle(rect);
+    const engine::Vec2 from = rect->positionInParent;
+    engine::Ref<engine::UiRect> handle(rect);
     Tweens::Value(rect->gameObject(), 0.f, 1.f, time, [handle, from, to](float t) {
-        if (engine::RectTransform* r = handle.get()) r->anchoredPosition = engine::Vec2::Lerp(from, to, t);
+        if (engine::UiRect* r = handle.get()) r->positionInParent = engine::Vec2::Lerp(from, to, t);
     });
 }
 
@@ -443,7 +443,7 @@ void ActionManager::CloseLowCoinPopUp(bool thenOpenStore) {
 // --- Back key, quit panel, rate us ------------------------------------------------------------
 
 void ActionManager::QuitPanelStatus() {
-    if (!engine::Input::GetKeyDown(engine::KeyCode::Escape)) return;
+    if (!engine::Input::KeyPressed(engine::KeyCode::Escape)) return;
     if (GameplayManager::Instance()->isPlaying) return;
     if (AdManager::Instance()->IsShowingAd()) return;
     if (!IsActive(MenuPanel) && !IsActive(SwitchLevelPanel)) return;

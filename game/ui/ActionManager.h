@@ -41,7 +41,7 @@ public:
     engine::Ref<engine::Text> switchPanelStreak2;
     bool adWatched = false;
     engine::Ref<engine::GameObject> IngamePanel;
-    engine::Ref<engine::RectTransform> inGameTopPanel;
+    engine::Ref<engine::UiRect> inGameTopPanel;
     engine::Ref<engine::GameObject> transitionPanel;
     engine::Ref<engine::Image> transitionImage;
     bool transitionCompleted = false;

@@ -79,7 +79,7 @@ namespace {
 
 // The centre of a UI object on the reference screen.
 engine::Vec2 ScreenCentre(GameObject& obj) {
-    auto* rect = obj.GetComponent<engine::RectTransform>();
+    auto* rect = obj.GetComponent<engine::UiRect>();
     if (rect == nullptr) return obj.transform().position().xy();
     const engine::Rect r = rect->ScreenRect();
     return {r.x + r.w * 0.5f, r.y + r.h * 0.5f};
@@ -97,7 +97,7 @@ void ActionManager::CoinUiToUi(GameObject* fromPosition, GameObject* toPosition)
     if (engine::Transform* found = parent.transform().Find("starTarget")) marker = &found->gameObject();
     if (marker == nullptr) {
         marker = &engine::CurrentScene().CreateObject("starTarget", &parent);
-        marker->AddComponent<engine::RectTransform>().sizeDelta = {0, 0};
+        marker->AddComponent<engine::UiRect>().rectSize = {0, 0};
     }
     const engine::Vec2 origin = ScreenCentre(parent);
     marker->transform().SetLocalPosition(engine::Vec3(ScreenCentre(*toPosition) - origin));

@@ -29,8 +29,8 @@ constexpr int kLastCard = 4;
 }  // namespace
 
 void ScrollRectSnap::Start() {
-    scroll = gameObject().GetComponent<engine::ScrollRect>();
-    if (engine::ScrollRect* view = scroll.get()) view->inertia = false;
+    scroll = gameObject().GetComponent<engine::ScrollView>();
+    if (engine::ScrollView* view = scroll.get()) view->inertia = false;
 
     stepSize = screens > 1 ? 1.0f / static_cast<float>(screens - 1) : 0.0f;
     points.assign(static_cast<std::size_t>(std::max(screens, 0)), 0.0f);
@@ -41,7 +41,7 @@ void ScrollRectSnap::Start() {
     if (!GameplayManager::Instance()->newTypeUnlocked) {
         const int k = last - 1;
         if (k >= 0 && k < static_cast<int>(points.size())) {
-            if (engine::ScrollRect* view = scroll.get()) view->horizontalNormalizedPosition = points[k];
+            if (engine::ScrollView* view = scroll.get()) view->normalizedX = points[k];
             currentPoint = k;
         } else {
             engine::Log::Warning("Level-type carousel: stored \"LastType\" " + std::to_string(last) +
@@ -71,7 +71,7 @@ void ScrollRectSnap::OnDrag() {
 }
 
 void ScrollRectSnap::DragEnd() {
-    engine::ScrollRect* view = scroll.get();
+    engine::ScrollView* view = scroll.get();
     if (view == nullptr || points.empty()) return;
     nextPoint = NextPosition();
     if (view->horizontal && snapInH) {
@@ -83,9 +83,9 @@ void ScrollRectSnap::DragEnd() {
 }
 
 int ScrollRectSnap::NextPosition() {
-    engine::ScrollRect* view = scroll.get();
+    engine::ScrollView* view = scroll.get();
     if (view == nullptr || points.empty()) return currentPoint;
-    const float position = view->horizontalNormalizedPosition;
+    const float position = view->normalizedX;
     const int last = std::min(kLastCard, static_cast<int>(points.size()) - 1);
     currentPoint = std::clamp(currentPoint, 0, last);
     const float here = points[static_cast<std::size_t>(currentPoint)];
@@ -123,20 +123,20 @@ int ScrollRectSnap::SelectedPosition() {
 }
 
 void ScrollRectSnap::Update() {
-    engine::ScrollRect* view = scroll.get();
+    engine::ScrollView* view = scroll.get();
     if (view == nullptr) return;
     if (LerpH) {
-        const float old = view->horizontalNormalizedPosition;
-        const float step = std::min(1.0f, view->elasticity * static_cast<float>(scrollSpeed) * engine::Time::deltaTime());
+        const float old = view->normalizedX;
+        const float step = std::min(1.0f, view->elasticity * static_cast<float>(scrollSpeed) * engine::Time::frameTime());
         const float next = old + (targetH - old) * step;
-        view->horizontalNormalizedPosition = next;
+        view->normalizedX = next;
         if (NearlyEqual(next, targetH)) LerpH = false;
 
         const int selected = SelectedPosition();
         ActionManager* screens = ActionManager::Instance();
         ui::SetActive(screens->GuideObj, GameplayManager::Instance()->newTypeUnlocked && currentType == selected);
         // Stored once: the flag only ever goes to 1 here, and every store write is a disk sync.
-        if (engine::PlayerPrefs::GetInt("LevelPurchaseTut", 0) != 1) {
+        if (engine::Store::GetInt("LevelPurchaseTut", 0) != 1) {
             LevelManager::Instance()->SaveLevelTypePurchaseTut(1);
         }
     }

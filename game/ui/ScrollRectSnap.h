@@ -15,7 +15,7 @@ public:
     int screens = 1;
     float stepSize = 0;
     int scrollSpeed = 50;
-    engine::Ref<engine::ScrollRect> scroll;
+    engine::Ref<engine::ScrollView> scroll;
     bool LerpH = false;
     float targetH = 0;
     bool snapInH = true;

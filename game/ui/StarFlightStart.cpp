@@ -9,7 +9,7 @@ void StarFlightStart::OnEnable() {
     engine::Camera* camera = engine::Camera::main();
     engine::Transform* parent = transform().parent();
     if (camera == nullptr || parent == nullptr) return;
-    auto* parentRect = parent->gameObject().GetComponent<engine::RectTransform>();
+    auto* parentRect = parent->gameObject().GetComponent<engine::UiRect>();
     if (parentRect == nullptr) return;
     const engine::Vec2 screen = camera->WorldToScreenPoint(transform().position());
     const engine::Rect r = parentRect->ScreenRect();

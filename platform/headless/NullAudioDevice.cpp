@@ -37,7 +37,7 @@ bool NullAudioDevice::IsPlaying(uint32_t sourceId) {
     return c != nullptr && c->playing && !c->paused;
 }
 
-void NullAudioDevice::PlayOneShot(uint32_t sourceId, engine::ClipId /*clip*/, float /*volume*/) {
+void NullAudioDevice::PlayOnce(uint32_t sourceId, engine::ClipId /*clip*/, float /*volume*/) {
     // One-shots mix over the source's clip and do not change its playing state.
     ++At(sourceId).oneShots;
 }

@@ -111,7 +111,7 @@ bool SdlAudioDevice::IsPlaying(uint32_t sourceId) {
     return Mix_Playing(ch) != 0 && Mix_Paused(ch) == 0;
 }
 
-void SdlAudioDevice::PlayOneShot(uint32_t /*sourceId*/, engine::ClipId clip, float volume) {
+void SdlAudioDevice::PlayOnce(uint32_t /*sourceId*/, engine::ClipId clip, float volume) {
     if (!open_) return;
     Mix_Chunk* chunk = ChunkFor(clip);
     if (chunk == nullptr) return;

@@ -25,7 +25,7 @@ public:
     void Stop(uint32_t sourceId) override;
     void SetVolume(uint32_t sourceId, float volume) override;
     bool IsPlaying(uint32_t sourceId) override;
-    void PlayOneShot(uint32_t sourceId, engine::ClipId clip, float volume) override;
+    void PlayOnce(uint32_t sourceId, engine::ClipId clip, float volume) override;
     void Pause(uint32_t sourceId) override;
     void Resume(uint32_t sourceId) override;
 

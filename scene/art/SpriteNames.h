@@ -5,7 +5,7 @@
 // World sprites are registered with a pixels-per-unit value that makes their natural size the
 // world size listed beside them (so a SpriteRenderer with size {0,0} draws them right).
 // UI sprites are painted at the reference-pixel size listed in Theme.h (theme::ui), so an Image
-// whose RectTransform sizeDelta matches shows them undistorted.
+// whose UiRect rectSize matches shows them undistorted.
 #include <array>
 #include <vector>
 

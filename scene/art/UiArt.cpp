@@ -74,13 +74,13 @@ engine::Bitmap WhiteAlpha(int w, int h, F&& alphaAt) {
 
 void PaintUi(PaintJobs& jobs) {
     namespace ui = theme::ui;
-    struct PanelSpec {
+    struct PanelLook {
         const char* name;
         Size size;
         float header;
         theme::Rgba8 colour;
     };
-    const PanelSpec panels[] = {
+    const PanelLook panels[] = {
         {sprites::kPanel, ui::kPanel, 0, theme::kWhite},
         {sprites::kPanelEnd, ui::kPanelEnd, ui::kHeaderEnd, theme::kPurple},
         {sprites::kPanelObjective, ui::kPanelObjective, ui::kHeaderObjective, theme::kBlue},
@@ -88,7 +88,7 @@ void PaintUi(PaintJobs& jobs) {
         {sprites::kPanelShop, ui::kPanelShop, ui::kHeaderShop, theme::kBlue},
         {sprites::kPanelGuide, ui::kPanelGuide, ui::kHeaderGuide, theme::kGreen},
     };
-    for (const PanelSpec& s : panels) {
+    for (const PanelLook& s : panels) {
         jobs.Add([s](SpriteList& out) { Add(out, s.name, PaintPanel(s.size, 0.5f, s.header, s.colour)); });
     }
 

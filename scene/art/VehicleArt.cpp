@@ -18,7 +18,7 @@ constexpr float kCx = kW / 2.0f;
 enum class Body { Classic, Wedge, Boxy, Muscle, Racer, Bubble, Pickup };
 enum class Stripes { None, Twin, Wide, Side, Checker };
 
-struct CarSpec {
+struct CarLook {
     Body body = Body::Classic;
     Col paint;
     Col trim = theme::kWhite;
@@ -45,7 +45,7 @@ struct Outline {
     float radius = 0;
 };
 
-Outline BodyOutline(const CarSpec& s) {
+Outline BodyOutline(const CarLook& s) {
     const float hw = s.halfWidth, t = s.top, b = s.bottom;
     Outline o;
     switch (s.body) {
@@ -83,11 +83,11 @@ Outline BodyOutline(const CarSpec& s) {
     return o;
 }
 
-float AtLen(const CarSpec& s, float f) {
+float AtLen(const CarLook& s, float f) {
     return s.top + (s.bottom - s.top) * f;
 }
 
-void Wheels(Painter& p, const CarSpec& s) {
+void Wheels(Painter& p, const CarLook& s) {
     const bool racer = s.body == Body::Racer;
     const float ww = racer ? 22 : 14, wh = racer ? 36 : 32;
     const float x = racer ? kCx - s.halfWidth + 4 : kCx - s.halfWidth - 3;
@@ -122,7 +122,7 @@ void Glass(Painter& p, float y0, float w0, float y1, float w1) {
     p.SetClipToAlpha(false);
 }
 
-engine::Bitmap PaintCar(const CarSpec& s) {
+engine::Bitmap PaintCar(const CarLook& s) {
     Painter p(kW, kH);
     const Outline o = BodyOutline(s);
     const float hw = s.halfWidth;
@@ -266,7 +266,7 @@ engine::Bitmap PaintCar(const CarSpec& s) {
 
 // Light bar overlay of the police vehicle, painted nose up like the body. lit: 0 = left (red),
 // 1 = right (blue), -1 = none.
-engine::Bitmap PaintPoliceLights(const CarSpec& s, int lit) {
+engine::Bitmap PaintPoliceLights(const CarLook& s, int lit) {
     Painter p(kW, kH);
     const float y = AtLen(s, (s.ws1 + s.roof) / 2) - 8;
     const Col red{1, 0.17f, 0.25f}, blue{0.2f, 0.5f, 1};
@@ -296,7 +296,7 @@ void FlipVertical(engine::Bitmap& image) {
 
 void PaintVehicles(PaintJobs& jobs) {
     using namespace theme;
-    const CarSpec players[sprites::kPlayerCarCount] = {
+    const CarLook players[sprites::kPlayerCarCount] = {
         {.body = Body::Classic, .paint = kRed, .trim = kWhite, .stripes = Stripes::Twin},
         {.body = Body::Wedge, .paint = kYellow, .trim = kInk, .stripes = Stripes::Wide, .spoiler = true},
         {.body = Body::Bubble, .paint = kBlue, .trim = kWhite, .stripes = Stripes::Side, .halfWidth = 50},
@@ -333,13 +333,13 @@ void PaintVehicles(PaintJobs& jobs) {
         {.body = Body::Racer, .paint = Hex(0xEDEFF7), .trim = kBlue},
     };
     for (int i = 0; i < sprites::kPlayerCarCount; ++i) {
-        jobs.Add([spec = players[i], i](SpriteList& out) {
-            Add(out, sprites::kPlayerCars[size_t(i)], PaintCar(spec));
+        jobs.Add([look = players[i], i](SpriteList& out) {
+            Add(out, sprites::kPlayerCars[size_t(i)], PaintCar(look));
         });
     }
 
     // Traffic: muted mid-tones, no racing trims, so the bright pickups stand out by brightness too.
-    const CarSpec traffic[6] = {
+    const CarLook traffic[6] = {
         {.body = Body::Classic, .paint = Hex(0x8C97B5)},
         {.body = Body::Bubble,
          .paint = Hex(0xB57A6E),
@@ -377,14 +377,14 @@ void PaintVehicles(PaintJobs& jobs) {
          .rear = 0.9f},
     };
     for (size_t i = 0; i < sprites::kTrafficCars.size(); ++i) {
-        jobs.Add([spec = traffic[i], i](SpriteList& out) {
-            engine::Bitmap b = PaintCar(spec);
+        jobs.Add([look = traffic[i], i](SpriteList& out) {
+            engine::Bitmap b = PaintCar(look);
             FlipVertical(b);  // traffic drives towards the player
             Add(out, sprites::kTrafficCars[i], std::move(b));
         });
     }
 
-    const CarSpec police{.body = Body::Classic, .paint = Hex(0x1F2A4D), .policeDoors = true};
+    const CarLook police{.body = Body::Classic, .paint = Hex(0x1F2A4D), .policeDoors = true};
     jobs.Add([police](SpriteList& out) {
         engine::Bitmap body = PaintCar(police);
         FlipVertical(body);

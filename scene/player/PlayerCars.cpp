@@ -33,11 +33,11 @@ GameObject& BuildCar(Scene& scene, GameObject* parent, int number) {
 
     // The box covers the painted body, not the picture's margin for the drop shadow, so a crash
     // happens when the cars are seen to touch.
-    auto& box = car.AddComponent<engine::BoxCollider2D>();
+    auto& box = car.AddComponent<engine::BoxTrigger>();
     box.size = kBodyBox;
     box.isTrigger = true;
-    auto& rigidbody = car.AddComponent<engine::Rigidbody2D>();
-    rigidbody.bodyType = engine::Rigidbody2D::BodyType::Dynamic;
+    auto& rigidbody = car.AddComponent<engine::PhysicsBody>();
+    rigidbody.bodyType = engine::PhysicsBody::BodyType::Dynamic;
     rigidbody.gravityScale = 0.0f;
 
     // Headlight glow ahead of the nose; it goes dark on a crash.

@@ -2,20 +2,20 @@
 
 namespace scene::shopui {
 
-engine::RectTransform& Rect(engine::GameObject& obj, engine::Vec2 pos, engine::Vec2 size) {
-    auto* rt = obj.GetComponent<engine::RectTransform>();
-    if (!rt) rt = &obj.AddComponent<engine::RectTransform>();
+engine::UiRect& Rect(engine::GameObject& obj, engine::Vec2 pos, engine::Vec2 size) {
+    auto* rt = obj.GetComponent<engine::UiRect>();
+    if (!rt) rt = &obj.AddComponent<engine::UiRect>();
     rt->anchorMin = {0.5f, 0.5f};
     rt->anchorMax = {0.5f, 0.5f};
     rt->pivot = {0.5f, 0.5f};
-    rt->anchoredPosition = pos;
-    rt->sizeDelta = size;
+    rt->positionInParent = pos;
+    rt->rectSize = size;
     return *rt;
 }
 
-engine::RectTransform& Fill(engine::GameObject& obj) {
-    auto* rt = obj.GetComponent<engine::RectTransform>();
-    if (!rt) rt = &obj.AddComponent<engine::RectTransform>();
+engine::UiRect& Fill(engine::GameObject& obj) {
+    auto* rt = obj.GetComponent<engine::UiRect>();
+    if (!rt) rt = &obj.AddComponent<engine::UiRect>();
     rt->Stretch();
     return *rt;
 }

@@ -12,10 +12,10 @@
 namespace scene::shopui {
 
 // A rectangle centred at `pos` (offset from the parent's centre) with `size`.
-engine::RectTransform& Rect(engine::GameObject& obj, engine::Vec2 pos, engine::Vec2 size);
+engine::UiRect& Rect(engine::GameObject& obj, engine::Vec2 pos, engine::Vec2 size);
 
 // A rectangle that fills its parent.
-engine::RectTransform& Fill(engine::GameObject& obj);
+engine::UiRect& Fill(engine::GameObject& obj);
 
 engine::GameObject& Node(engine::Scene& scene, const std::string& name, engine::GameObject* parent,
                          engine::Vec2 pos, engine::Vec2 size);

@@ -26,7 +26,7 @@ public:
         Apply();
     }
     void Update() override {
-        elapsed += engine::Time::deltaTime();
+        elapsed += engine::Time::frameTime();
         while (elapsed >= 2 * halfPeriod) elapsed -= 2 * halfPeriod;
         Apply();
     }

@@ -77,10 +77,10 @@ engine::SpriteRenderer& AddPicture(GameObject& obj, const char* sprite, Color co
 // Occupants are kinematic trigger boxes the size of their picture; the player cars are the
 // dynamic bodies, so the pair reports contacts.
 void AddTriggerBox(GameObject& obj, Vec2 size) {
-    auto& body = obj.AddComponent<engine::Rigidbody2D>();
-    body.bodyType = engine::Rigidbody2D::BodyType::Kinematic;
+    auto& body = obj.AddComponent<engine::PhysicsBody>();
+    body.bodyType = engine::PhysicsBody::BodyType::Kinematic;
     body.gravityScale = 0;
-    auto& box = obj.AddComponent<engine::BoxCollider2D>();
+    auto& box = obj.AddComponent<engine::BoxTrigger>();
     box.size = size;
     box.isTrigger = true;
 }
@@ -130,8 +130,8 @@ TrafficCarContoller& BuildCar(Scene& scene, GameObject& root, const char* tag, c
 
     GameObject& smoke = scene.CreateObject("smoke", &root);
     smoke.transform().SetLocalPosition(Vec3{0, -kCarSize.y * 0.5f, 0});
-    auto& particles = smoke.AddComponent<engine::ParticleSystem>();
-    particles.simulationSpace = engine::ParticleSystem::Space::Local;
+    auto& particles = smoke.AddComponent<engine::ParticleEmitter>();
+    particles.simulationSpace = engine::ParticleEmitter::Space::Local;
     particles.sprite = engine::Sprites::Find(sprites::kSmokePuff);
     particles.loop = true;
     particles.emissionRate = 8;
@@ -287,7 +287,7 @@ void RegisterFields(TrafficManager& manager) {
 }
 
 float PlayerCarsY() {
-    if (auto* cars = engine::FindObjectOfType<CarManager>()) return cars->transform().position().y;
+    if (auto* cars = engine::FindFirstOfType<CarManager>()) return cars->transform().position().y;
     return layout::kPlayerCarY;
 }
 
@@ -307,7 +307,7 @@ void BuildTrafficObjects(Scene& scene) {
     // The hint line of the move hints belongs to the car holder; it is placed here beside the traffic.
     GameObject& hintLine = scene.CreateObject("typeHelperPoint");
     hintLine.transform().SetPosition(Vec3{0, kHintLineY, 0});
-    if (auto* cars = scene.FindObjectOfType<CarManager>()) {
+    if (auto* cars = scene.FindFirstOfType<CarManager>()) {
         if (!cars->typeHelperPoint) cars->typeHelperPoint = &hintLine;
     }
 

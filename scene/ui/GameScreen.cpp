@@ -23,7 +23,7 @@ void BuildTopBar(engine::Scene& scene, engine::GameObject& ingame, ActionManager
     engine::Image& bar = Icon(scene, "inGameTopPanel", &ingame, Anchor::Top, {0, 400},
                               {engine::kReferenceWidth, kTopBarHeight}, sprites::kTopBar);
     engine::GameObject& top = bar.gameObject();
-    screens.inGameTopPanel = top.GetComponent<engine::RectTransform>();
+    screens.inGameTopPanel = top.GetComponent<engine::UiRect>();
     const engine::Vec2 pill = look::V(theme::ui::kPill);
 
     // Streak of a learning level: "3 / 7".
@@ -57,9 +57,9 @@ void BuildAlerts(engine::Scene& scene, engine::GameObject& ingame, ActionManager
     engine::Image& right =
         Icon(scene, "r_alert", &alert, Anchor::Right, {0, 0}, edge, sprites::kEdgeAlert, screens.redLite);
     // The strip is painted for the left edge; mirror it about its centre for the right one.
-    auto* rect = right.gameObject().GetComponent<engine::RectTransform>();
+    auto* rect = right.gameObject().GetComponent<engine::UiRect>();
     rect->pivot = {0.5f, 0.5f};
-    rect->anchoredPosition = {-edge.x * 0.5f, 0};
+    rect->positionInParent = {-edge.x * 0.5f, 0};
     right.transform().SetLocalScale({-1, 1, 1});
     screens.r_alert = &right;
     screens.alertObj = &alert;

@@ -187,8 +187,8 @@ void BuildCarousel(engine::Scene& scene, engine::GameObject& menu) {
         Node(scene, "Content", &viewObj, Anchor::Left, {0, 0}, {kPageWidth * kCards, kCarouselHeight});
     for (int i = 0; i < kCards; ++i) BuildCard(scene, content, i);
 
-    auto& scroll = viewObj.AddComponent<engine::ScrollRect>();
-    scroll.content = content.GetComponent<engine::RectTransform>();
+    auto& scroll = viewObj.AddComponent<engine::ScrollView>();
+    scroll.content = content.GetComponent<engine::UiRect>();
     scroll.horizontal = true;
     scroll.elasticity = 0.1f;
     auto& snap = viewObj.AddComponent<ScrollRectSnap>();

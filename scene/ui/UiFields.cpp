@@ -135,9 +135,9 @@ void RegisterCarouselFields(ScrollRectSnap& carousel) {
     expose("currentPoint", [](ScrollRectSnap& s) { return s.currentPoint; });
     expose("nextPoint", [](ScrollRectSnap& s) { return s.nextPoint; });
     // Where the view is: 0 shows the first card, 1 the last.
-    expose("horizontalNormalizedPosition", [](ScrollRectSnap& s) {
-        engine::ScrollRect* view = s.scroll.get();
-        return view != nullptr ? view->horizontalNormalizedPosition : 0.0f;
+    expose("normalizedX", [](ScrollRectSnap& s) {
+        engine::ScrollView* view = s.scroll.get();
+        return view != nullptr ? view->normalizedX : 0.0f;
     });
 }
 

@@ -23,25 +23,25 @@ engine::Vec2 AnchorPoint(Anchor anchor) {
     return {0.5f, 0.5f};
 }
 
-engine::RectTransform& RectOf(engine::GameObject& obj) {
-    if (auto* rt = obj.GetComponent<engine::RectTransform>()) return *rt;
-    return obj.AddComponent<engine::RectTransform>();
+engine::UiRect& RectOf(engine::GameObject& obj) {
+    if (auto* rt = obj.GetComponent<engine::UiRect>()) return *rt;
+    return obj.AddComponent<engine::UiRect>();
 }
 
 }  // namespace
 
-engine::RectTransform& Place(engine::GameObject& obj, Anchor anchor, engine::Vec2 pos, engine::Vec2 size) {
-    engine::RectTransform& rt = RectOf(obj);
+engine::UiRect& Place(engine::GameObject& obj, Anchor anchor, engine::Vec2 pos, engine::Vec2 size) {
+    engine::UiRect& rt = RectOf(obj);
     const engine::Vec2 point = AnchorPoint(anchor);
     rt.anchorMin = point;
     rt.anchorMax = point;
     rt.pivot = point;
-    rt.anchoredPosition = pos;
-    rt.sizeDelta = size;
+    rt.positionInParent = pos;
+    rt.rectSize = size;
     return rt;
 }
 
-engine::RectTransform& Fill(engine::GameObject& obj) { return RectOf(obj).Stretch(); }
+engine::UiRect& Fill(engine::GameObject& obj) { return RectOf(obj).Stretch(); }
 
 engine::GameObject& Node(engine::Scene& scene, const std::string& name, engine::GameObject* parent, Anchor anchor,
                          engine::Vec2 pos, engine::Vec2 size) {

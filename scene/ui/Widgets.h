@@ -1,5 +1,5 @@
 #pragma once
-// Builders for the screens' UI objects, placed Unity style inside their parent's rectangle in
+// Builders for the screens' UI objects, placed inside their parent's rectangle by anchors and a pivot, in
 // reference pixels (1080 x 1920, y up).
 #include <functional>
 #include <string>
@@ -16,8 +16,8 @@ namespace scene::ui {
 // its own pivot, so `pos` is the offset of that corner or edge.
 enum class Anchor { Center, Top, Bottom, Left, Right, TopLeft, TopRight, BottomLeft, BottomRight };
 
-engine::RectTransform& Place(engine::GameObject& obj, Anchor anchor, engine::Vec2 pos, engine::Vec2 size);
-engine::RectTransform& Fill(engine::GameObject& obj);
+engine::UiRect& Place(engine::GameObject& obj, Anchor anchor, engine::Vec2 pos, engine::Vec2 size);
+engine::UiRect& Fill(engine::GameObject& obj);
 
 engine::GameObject& Node(engine::Scene& scene, const std::string& name, engine::GameObject* parent, Anchor anchor,
                          engine::Vec2 pos, engine::Vec2 size);

@@ -35,7 +35,7 @@ protected:
         engine::GameObject& canvas = s.CreateObject("Canvas");
         canvas.AddComponent<engine::Canvas>();
         engine::GameObject& button = s.CreateObject("PressMe", &canvas);
-        button.AddComponent<engine::RectTransform>();
+        button.AddComponent<engine::UiRect>();
         button.AddComponent<engine::Image>().color = {1, 1, 1, 0.25f};
         button.AddComponent<engine::Button>().AddListener([this] {
             ++presses;
@@ -43,14 +43,14 @@ protected:
             engine::Log::Write("pressed");
         });
         engine::GameObject& label = s.CreateObject("label", &button);
-        label.AddComponent<engine::RectTransform>();
+        label.AddComponent<engine::UiRect>();
         label.AddComponent<engine::Text>().text = "Hello there";
 
         engine::GameObject& hidden = s.CreateObject("Hidden", &canvas);
         hidden.AddComponent<engine::Button>();
         hidden.SetActive(false);
         s.CreateObject("Locked", &canvas).AddComponent<engine::Button>().interactable = false;
-        s.CreateObject("Carousel", &canvas).AddComponent<engine::ScrollRect>();
+        s.CreateObject("Carousel", &canvas).AddComponent<engine::ScrollView>();
 
         engine::GameObject& car = s.CreateObject("Left Car");
         car.AddComponent<engine::SpriteRenderer>().color = {1, 0, 0, 0.5f};

@@ -23,28 +23,28 @@ public:
     void Update() override {
         int frame = int(engine::Time::frameCount());
         Vec2 m = engine::Input::mousePosition();
-        if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) ++escapeDowns;
-        if (engine::Input::GetKeyDown(engine::KeyCode::LeftArrow)) ++leftDowns;
-        if (engine::Input::GetMouseButton(0)) ++mouseHeldFrames;
-        if (engine::Input::GetMouseButtonDown(0)) {
+        if (engine::Input::KeyPressed(engine::KeyCode::Escape)) ++escapeDowns;
+        if (engine::Input::KeyPressed(engine::KeyCode::LeftArrow)) ++leftDowns;
+        if (engine::Input::MouseHeld(0)) ++mouseHeldFrames;
+        if (engine::Input::MousePressed(0)) {
             ++mouseDowns;
             mouseDownAt = m;
             mouseDownFrame = frame;
-        } else if (engine::Input::GetMouseButton(0) && !(m == lastMouse)) {
+        } else if (engine::Input::MouseHeld(0) && !(m == lastMouse)) {
             ++moves;
         }
-        if (engine::Input::GetMouseButtonUp(0)) {
+        if (engine::Input::MouseReleased(0)) {
             mouseUpAt = m;
             mouseUpFrame = frame;
         }
         lastMouse = m;
-        if (engine::Input::touchCount() > 0 && engine::Input::GetTouch(0).phase == engine::TouchPhase::Began)
+        if (engine::Input::TouchCount() > 0 && engine::Input::TouchAt(0).phase == engine::TouchPhase::Began)
         {
-            touchBeganAt = engine::Input::GetTouch(0).position;
+            touchBeganAt = engine::Input::TouchAt(0).position;
             ++touchBegins;
         }
-        if (engine::Input::GetKeyDown(engine::KeyCode::LeftArrow)) keyDownFrame = frame;
-        if (engine::Input::GetKeyUp(engine::KeyCode::LeftArrow)) keyUpFrame = frame;
+        if (engine::Input::KeyPressed(engine::KeyCode::LeftArrow)) keyDownFrame = frame;
+        if (engine::Input::KeyReleased(engine::KeyCode::LeftArrow)) keyUpFrame = frame;
         if (presses && *presses > 0 && pressesSeenInFrame < 0) pressesSeenInFrame = frame;
     }
 };

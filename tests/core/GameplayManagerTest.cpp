@@ -64,14 +64,14 @@ TEST_F(GameplayTest, LearningStatusFollowsTheStoredFlagExceptForThePoliceType) {
     const Case cases[] = {{1, -1, true}, {1, 0, true},   {1, 1, false}, {4, 1, false},
                           {4, -1, true}, {5, -1, false}, {5, 0, false}};
     for (const Case& c : cases) {
-        engine::PlayerPrefs::DeleteAll();
-        if (c.stored >= 0) engine::PlayerPrefs::SetInt("Learning" + std::to_string(c.type), c.stored);
+        engine::Store::DeleteAll();
+        if (c.stored >= 0) engine::Store::SetInt("Learning" + std::to_string(c.type), c.stored);
         levels.levelType = c.type;
         EXPECT_EQ(gameplay.IsLearning(), c.learning) << "type " << c.type << " stored " << c.stored;
     }
     levels.levelType = 3;
     gameplay.SaveLearning(1);
-    EXPECT_EQ(engine::PlayerPrefs::GetInt("Learning3", 0), 1);
+    EXPECT_EQ(engine::Store::GetInt("Learning3", 0), 1);
 }
 
 TEST_F(GameplayTest, LearningLevelsSpaceLicensesByProgress) {
@@ -79,7 +79,7 @@ TEST_F(GameplayTest, LearningLevelsSpaceLicensesByProgress) {
     const std::pair<int, float> cases[] = {{1, 2.2f}, {2, 1.9f}, {3, 1.6f}, {4, 1.3f},
                                            {5, 1.0f}, {0, 1.0f}, {6, 1.0f}, {40, 1.0f}};
     for (const auto& [progress, expected] : cases) {
-        engine::PlayerPrefs::SetInt("TWO_OPPOSITE_LANE_", progress);
+        engine::Store::SetInt("TWO_OPPOSITE_LANE_", progress);
         EXPECT_FLOAT_EQ(gameplay.CurrentTrafficSpawnInterval(), expected) << "progress " << progress;
         EXPECT_EQ(levels.currentLevel, progress);
     }
@@ -105,7 +105,7 @@ TEST_F(GameplayTest, NormalIntervalDrawsFromTheEffectiveLowBoundToTheHighBound) 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         for (int type = 1; type <= 4; ++type)
-            engine::PlayerPrefs::SetInt("Learning" + std::to_string(type), 1);
+            engine::Store::SetInt("Learning" + std::to_string(type), 1);
         levels.levelType = c.type;
         traffic.carSpeed = c.speed;
         gameplay.interval = 2.0f;

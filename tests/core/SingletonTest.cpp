@@ -23,7 +23,7 @@ TEST(Singleton, CreatesOneNamedObjectOnFirstAccessAndKeepsIt) {
     EXPECT_EQ(first->seenInAwake, first);
     bare.Frames(2);
     EXPECT_EQ(ProbeManager::Instance(), first);
-    EXPECT_EQ(bare.scene().FindObjectOfType<ProbeManager>(), first);
+    EXPECT_EQ(bare.scene().FindFirstOfType<ProbeManager>(), first);
 }
 
 TEST(Singleton, FindsTheSceneObjectBeforeCreatingOne) {

@@ -95,7 +95,7 @@ struct PhaseProbe : Component {
     explicit PhaseProbe(Journal* journal) : j(journal) {}
     void Update() override { j->push_back("Update"); }
     void LateUpdate() override { j->push_back("LateUpdate"); }
-    void OnTriggerEnter2D(Collider2D&) override { j->push_back("Trigger"); }
+    void OnTriggerBegin(TriggerBox&) override { j->push_back("Trigger"); }
     void OnDestroy() override { j->push_back("Destroy"); }
 };
 
@@ -120,10 +120,10 @@ TEST(FrameOrder, PhasesRunInTheDocumentedOrder) {
     Scene& scene = engine.scene();
     GameObject& a = scene.CreateObject("A");
     a.AddComponent<PhaseProbe>(&j);
-    a.AddComponent<BoxCollider2D>();
-    a.AddComponent<Rigidbody2D>();
+    a.AddComponent<BoxTrigger>();
+    a.AddComponent<PhysicsBody>();
     GameObject& b = scene.CreateObject("B");
-    b.AddComponent<BoxCollider2D>();
+    b.AddComponent<BoxTrigger>();
     StartRoutine(a, NoteEachFrame(&j));
     Tweens::Value(a, 0.f, 1.f, 10.f, [&j](float) { j.push_back("Tween"); });
     platform.j = &j;
@@ -166,12 +166,12 @@ TEST(Find, ByTypeAndNameSearchActiveObjectsInCreationOrder) {
     first.AddComponent<Marker>();
     GameObject& second = scene.CreateObject("Same");
     second.AddComponent<Marker>();
-    EXPECT_EQ(FindObjectOfType<Marker>(), first.GetComponent<Marker>());
+    EXPECT_EQ(FindFirstOfType<Marker>(), first.GetComponent<Marker>());
     first.SetActive(false);
-    EXPECT_EQ(FindObjectOfType<Marker>(), second.GetComponent<Marker>());
+    EXPECT_EQ(FindFirstOfType<Marker>(), second.GetComponent<Marker>());
     EXPECT_EQ(scene.Find("Same"), &second);
     second.SetActive(false);
-    EXPECT_EQ(FindObjectOfType<Marker>(), nullptr);
+    EXPECT_EQ(FindFirstOfType<Marker>(), nullptr);
     EXPECT_EQ(scene.Find("Same"), nullptr);
     EXPECT_EQ(scene.FindAny("Same"), &first) << "inactive objects are found by FindAny";
     GameObject& panel = scene.CreateObject("Panel");
@@ -199,7 +199,7 @@ TEST(Templates, InstantiateBuildsTheTreeAwakeAndPlacesTheRoot) {
     EXPECT_EQ(made.transform().position(), Vec3(2.5f, 30, 0));
     EXPECT_EQ(made.transform().localPosition(), Vec3(-7.5f, 30, 0));
     EXPECT_EQ(made.transform().Find("Body")->position(), Vec3(2.5f, 31, 0));
-    EXPECT_TRUE(made.CompareTag("Traffic"));
+    EXPECT_TRUE(made.HasTag("Traffic"));
 }
 
 TEST(TransformMath, ParentRotationAndScaleCarryToChildren) {

@@ -55,17 +55,17 @@ TEST(Prefs, ValuesSurviveAReopenAndTheFileIsOwnerOnly) {
     TempDir dir;
     {
         EngineFixture f(dir.str());
-        EXPECT_EQ(PlayerPrefs::GetInt("CollectedStars", 7), 7) << "explicit default for a missing key";
-        PlayerPrefs::SetInt("CollectedStars", 120);
-        PlayerPrefs::SetInt("Car_3", 1);
-        PlayerPrefs::SetInt("music", 0);
-        PlayerPrefs::DeleteKey("Car_3");
-        EXPECT_EQ(PlayerPrefs::lastError(), "");
+        EXPECT_EQ(Store::GetInt("CollectedStars", 7), 7) << "explicit default for a missing key";
+        Store::SetInt("CollectedStars", 120);
+        Store::SetInt("Car_3", 1);
+        Store::SetInt("music", 0);
+        Store::DeleteKey("Car_3");
+        EXPECT_EQ(Store::lastError(), "");
     }
     EngineFixture f(dir.str());
-    EXPECT_EQ(PlayerPrefs::GetInt("CollectedStars", 0), 120);
-    EXPECT_EQ(PlayerPrefs::GetInt("music", 1), 0);
-    EXPECT_FALSE(PlayerPrefs::HasKey("Car_3"));
+    EXPECT_EQ(Store::GetInt("CollectedStars", 0), 120);
+    EXPECT_EQ(Store::GetInt("music", 1), 0);
+    EXPECT_FALSE(Store::HasKey("Car_3"));
     struct stat st {};
     ASSERT_EQ(::stat((dir.path / "twinlane.db").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
@@ -192,12 +192,12 @@ TEST(Prefs, UnreadableFilesAreSetAsideAndPlayStartsFromDefaults) {
         auto original = fs::file_size(db);
         {
             EngineFixture f(dir.str());
-            EXPECT_EQ(PlayerPrefs::GetInt("CollectedStars", 0), 0) << c.what;
+            EXPECT_EQ(Store::GetInt("CollectedStars", 0), 0) << c.what;
             EXPECT_EQ(Log::Count("was set aside"), 1) << c.what << ": one clear line";
             EXPECT_TRUE(Log::Contains(db.string())) << c.what << ": the line names the file";
             EXPECT_TRUE(Log::Contains(c.reason)) << c.what;
-            EXPECT_EQ(PlayerPrefs::lastError(), "") << c.what << ": the new store works";
-            PlayerPrefs::SetInt("CollectedStars", 5);
+            EXPECT_EQ(Store::lastError(), "") << c.what << ": the new store works";
+            Store::SetInt("CollectedStars", 5);
         }
         auto aside = AsideFiles(dir);
         ASSERT_EQ(aside.size(), 1u) << c.what;
@@ -207,7 +207,7 @@ TEST(Prefs, UnreadableFilesAreSetAsideAndPlayStartsFromDefaults) {
             EXPECT_FALSE(fs::exists(db.string() + "-journal")) << "and is not left to the new store";
         }
         EngineFixture again(dir.str());
-        EXPECT_EQ(PlayerPrefs::GetInt("CollectedStars", 0), 5) << c.what;
+        EXPECT_EQ(Store::GetInt("CollectedStars", 0), 5) << c.what;
         EXPECT_EQ(Log::Count("set aside"), 0) << c.what;
     }
 }
@@ -225,15 +225,15 @@ TEST(Prefs, ALockedSaveIsLeftInPlaceAndReadOnceTheLockGoes) {
     ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
     {
         EngineFixture f(dir.str());
-        EXPECT_NE(PlayerPrefs::lastError().find("in use"), std::string::npos) << PlayerPrefs::lastError();
+        EXPECT_NE(Store::lastError().find("in use"), std::string::npos) << Store::lastError();
         EXPECT_EQ(Log::Count("set aside"), 0);
-        PlayerPrefs::SetInt("music", 0);  // kept in memory, not forced into the locked file
+        Store::SetInt("music", 0);  // kept in memory, not forced into the locked file
     }
     sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(other);
     EXPECT_TRUE(AsideFiles(dir).empty());
     EngineFixture f(dir.str());
-    EXPECT_EQ(PlayerPrefs::GetInt("CollectedStars", 0), 42);
+    EXPECT_EQ(Store::GetInt("CollectedStars", 0), 42);
 }
 
 TEST(Prefs, AnUnusableFolderKeepsPlayingFromMemoryAndSaysWhy) {
@@ -241,11 +241,11 @@ TEST(Prefs, AnUnusableFolderKeepsPlayingFromMemoryAndSaysWhy) {
     fs::path notADir = dir.path / "occupied";
     std::ofstream(notADir) << "a file where the save folder should be";
     EngineFixture f((notADir / "save").string());
-    EXPECT_NE(PlayerPrefs::lastError().find((notADir / "save").string()), std::string::npos)
-        << PlayerPrefs::lastError();
+    EXPECT_NE(Store::lastError().find((notADir / "save").string()), std::string::npos)
+        << Store::lastError();
     EXPECT_EQ(Log::Count("memory only"), 1);
-    PlayerPrefs::SetInt("CollectedStars", 3);
-    EXPECT_EQ(PlayerPrefs::GetInt("CollectedStars", 0), 3) << "kept in memory";
+    Store::SetInt("CollectedStars", 3);
+    EXPECT_EQ(Store::GetInt("CollectedStars", 0), 3) << "kept in memory";
     EXPECT_EQ(std::ifstream(notADir).rdbuf()->in_avail() > 0, true) << "nothing of the user's is touched";
 }
 
@@ -254,29 +254,29 @@ TEST(Prefs, AFullDiskIsReportedOnceAndNothingIsLostWhenSpaceComesBack) {
     {
         EngineFixture f(dir.str());
         PrefsStore& store = f.engine.prefs();
-        PlayerPrefs::SetInt("CollectedStars", 10);
+        Store::SetInt("CollectedStars", 10);
         store.SetMaxPages(2);  // no room to grow
         int failed = 0;
         for (int i = 0; i < 200; ++i) {
-            PlayerPrefs::SetInt("Car_" + std::to_string(i) + "_with_a_long_key_to_fill_pages", 1);
-            failed += !PlayerPrefs::lastError().empty();
+            Store::SetInt("Car_" + std::to_string(i) + "_with_a_long_key_to_fill_pages", 1);
+            failed += !Store::lastError().empty();
         }
         ASSERT_GT(failed, 0);
-        EXPECT_NE(PlayerPrefs::lastError().find("disk is full"), std::string::npos) << PlayerPrefs::lastError();
+        EXPECT_NE(Store::lastError().find("disk is full"), std::string::npos) << Store::lastError();
         EXPECT_EQ(Log::Count("could not be written"), 1) << "one line, not one per write";
-        PlayerPrefs::SetInt("CollectedStars", 11);
-        EXPECT_EQ(PlayerPrefs::GetInt("CollectedStars", 0), 11) << "play goes on from memory";
+        Store::SetInt("CollectedStars", 11);
+        EXPECT_EQ(Store::GetInt("CollectedStars", 0), 11) << "play goes on from memory";
         store.SetMaxPages(100000);  // space again
         EXPECT_TRUE(store.Retry()) << "catches up without waiting for the next write";
-        EXPECT_EQ(PlayerPrefs::lastError(), "");
+        EXPECT_EQ(Store::lastError(), "");
         EXPECT_FALSE(store.behind());
         EXPECT_EQ(Log::Count("can be written again"), 1);
-        PlayerPrefs::SetInt("music", 0);
+        Store::SetInt("music", 0);
     }
     EngineFixture f(dir.str());
-    EXPECT_EQ(PlayerPrefs::GetInt("CollectedStars", 0), 11) << "writes made while full were caught up";
-    EXPECT_EQ(PlayerPrefs::GetInt("Car_199_with_a_long_key_to_fill_pages", 0), 1);
-    EXPECT_EQ(PlayerPrefs::GetInt("music", 1), 0);
+    EXPECT_EQ(Store::GetInt("CollectedStars", 0), 11) << "writes made while full were caught up";
+    EXPECT_EQ(Store::GetInt("Car_199_with_a_long_key_to_fill_pages", 0), 1);
+    EXPECT_EQ(Store::GetInt("music", 1), 0);
 }
 
 }  // namespace

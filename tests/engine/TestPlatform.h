@@ -31,7 +31,7 @@ public:
         if (auto it = channels.find(id); it != channels.end()) it->second.volume = v;
     }
     bool IsPlaying(uint32_t id) override { return channels.count(id) > 0; }
-    void PlayOneShot(uint32_t id, engine::ClipId clip, float) override { oneShots.emplace_back(id, clip); }
+    void PlayOnce(uint32_t id, engine::ClipId clip, float) override { oneShots.emplace_back(id, clip); }
     void Update(float dt) override {
         for (auto it = channels.begin(); it != channels.end();) {
             it->second.left -= dt;

@@ -14,7 +14,7 @@ namespace {
 struct Hits : Component {
     std::vector<std::string> others;
     Rect lastBounds{};
-    void OnTriggerEnter2D(Collider2D& other) override {
+    void OnTriggerBegin(TriggerBox& other) override {
         others.push_back(other.gameObject().tag);
         lastBounds = other.bounds();
     }
@@ -30,8 +30,8 @@ struct TriggerFixture : ::testing::Test {
         GameObject& go = f.engine.scene().CreateObject(name);
         go.tag = tag;
         go.transform().SetPosition(pos);
-        go.AddComponent<BoxCollider2D>().size = size;
-        if (dynamic) go.AddComponent<Rigidbody2D>().bodyType = Rigidbody2D::BodyType::Dynamic;
+        go.AddComponent<BoxTrigger>().size = size;
+        if (dynamic) go.AddComponent<PhysicsBody>().bodyType = PhysicsBody::BodyType::Dynamic;
         go.AddComponent<Hits>();
         return go;
     }
@@ -64,7 +64,7 @@ TEST_F(TriggerFixture, RotatedBoxesUseTheirTrueShape) {
     bar.transform().SetEulerAngles({0, 0, 45});  // local up now points to (-1, 1)
     GameObject& off = Make("Off", "Star", c + Vec2{3, 3}, {0.4f, 0.4f}, true);      // inside the bounds, off the bar
     GameObject& on = Make("On", "Star", c + Vec2{3, -3}, {0.4f, 0.4f}, true);       // on the bar
-    ASSERT_TRUE(bar.GetComponent<BoxCollider2D>()->bounds().Contains(off.transform().position().xy()));
+    ASSERT_TRUE(bar.GetComponent<BoxTrigger>()->bounds().Contains(off.transform().position().xy()));
     f.Frames(2);
     EXPECT_TRUE(off.GetComponent<Hits>()->others.empty());
     EXPECT_EQ(on.GetComponent<Hits>()->others, (std::vector<std::string>{"Defaulter"}));
@@ -80,12 +80,12 @@ TEST_F(TriggerFixture, AColliderThatChangesSizeKeepsItsOverlap) {
     Tweens::Scale(star, {1.5f, 1.5f, 1}, 0.2f).SetLoopPingPong();  // a pulsing pickup
     f.Frames(30);
     EXPECT_EQ(carHits.others, (std::vector<std::string>{"Star"})) << "one overlap, however it pulses";
-    star.GetComponent<BoxCollider2D>()->size = {0.2f, 0.2f};
+    star.GetComponent<BoxTrigger>()->size = {0.2f, 0.2f};
     star.transform().SetPosition({0, 3});  // just outside the car's top edge (2.8) once shrunk
     Tweens::Cancel(star);
     star.transform().SetLocalScale({1, 1, 1});
     f.Frames(2);
-    star.GetComponent<BoxCollider2D>()->size = {1, 1};  // grows back into the car
+    star.GetComponent<BoxTrigger>()->size = {1, 1};  // grows back into the car
     f.Frames(1);
     EXPECT_EQ(carHits.others.size(), 2u);
 }
@@ -106,8 +106,8 @@ TEST_F(TriggerFixture, KinematicPairsAndInactiveObjectsHaveNoContacts) {
 
 TEST_F(TriggerFixture, AHandlerMayDeactivateOrDestroyTheOther) {
     struct Collector : Component {
-        void OnTriggerEnter2D(Collider2D& other) override {
-            if (other.gameObject().CompareTag("Star"))
+        void OnTriggerBegin(TriggerBox& other) override {
+            if (other.gameObject().HasTag("Star"))
                 other.gameObject().SetActive(false);
             else
                 Destroy(other.gameObject());

@@ -41,9 +41,9 @@ TEST_F(TweenFixture, EndsOnTheExactFrameWithTheExactEndValue) {
         {"ScaleY", [](GameObject& g) -> Tween& { return Tweens::ScaleY(g, 0.1f, 0.5f); },
          [](GameObject& g) { return g.transform().localScale(); }, {1, 0.1f, 1}},
         {"RotateZ", [](GameObject& g) -> Tween& { return Tweens::RotateZ(g, -90, 0.5f); },
-         [](GameObject& g) { return g.transform().eulerAngles(); }, {0, 0, -90}},
+         [](GameObject& g) { return g.transform().rotation(); }, {0, 0, -90}},
         {"RotateAround y", [](GameObject& g) -> Tween& { return Tweens::RotateAround(g, {0, 1, 0}, 810, 0.5f); },
-         [](GameObject& g) { return g.transform().eulerAngles(); }, {0, 810, 0}},
+         [](GameObject& g) { return g.transform().rotation(); }, {0, 810, 0}},
     };
     for (const Case& c : cases) {
         EngineFixture local;

@@ -23,9 +23,9 @@ struct UiFixture : ::testing::Test {
     }
     GameObject& Panel(const char* name, GameObject& parent, Vec2 pos, Vec2 size, bool image = true) {
         GameObject& go = scene.CreateObject(name, &parent);
-        auto& rt = go.AddComponent<RectTransform>();
-        rt.anchoredPosition = pos;
-        rt.sizeDelta = size;
+        auto& rt = go.AddComponent<UiRect>();
+        rt.positionInParent = pos;
+        rt.rectSize = size;
         if (image) go.AddComponent<Image>();
         return go;
     }
@@ -66,13 +66,13 @@ struct UiFixture : ::testing::Test {
 
 TEST_F(UiFixture, AnchorsPivotAndOffsetsPlaceRectsOnTheReferenceScreen) {
     GameObject& bar = Panel("TopBar", canvas, {0, -20}, {0, 200});
-    auto& rt = *bar.GetComponent<RectTransform>();
+    auto& rt = *bar.GetComponent<UiRect>();
     rt.anchorMin = {0, 1};
     rt.anchorMax = {1, 1};
     rt.pivot = {0.5f, 1};
     EXPECT_EQ(rt.ScreenRect(), (Rect{0, 1700, 1080, 200})) << "stretched along the top, 20 px down";
     GameObject& icon = Panel("Icon", bar, {50, 0}, {100, 100});
-    auto& irt = *icon.GetComponent<RectTransform>();
+    auto& irt = *icon.GetComponent<UiRect>();
     irt.anchorMin = irt.anchorMax = {0, 0.5f};
     irt.pivot = {0, 0.5f};
     EXPECT_EQ(irt.ScreenRect(), (Rect{50, 1750, 100, 100}));
@@ -157,14 +157,14 @@ TEST_F(UiFixture, WorldSpritesDrawBeforeCanvasesInSortingOrder) {
 }
 
 struct ScrollFixture : UiFixture {
-    ScrollRect* scroll = nullptr;
-    RectTransform* content = nullptr;
+    ScrollView* scroll = nullptr;
+    UiRect* content = nullptr;
     std::vector<std::string> events;
     void SetUp() override {
         GameObject& view = Panel("Carousel", canvas, {0, 0}, {1000, 400});
-        scroll = &view.AddComponent<ScrollRect>();
+        scroll = &view.AddComponent<ScrollView>();
         GameObject& c = Panel("Content", view, {0, 0}, {5000, 400});
-        content = c.GetComponent<RectTransform>();
+        content = c.GetComponent<UiRect>();
         content->anchorMin = content->anchorMax = content->pivot = {0, 0.5f};
         scroll->content = content;
         scroll->onBeginDrag = [this] { events.push_back("begin"); };
@@ -177,45 +177,45 @@ struct ScrollFixture : UiFixture {
 };
 
 TEST_F(ScrollFixture, NormalizedPositionReadsAndMovesTheContent) {
-    EXPECT_FLOAT_EQ(scroll->horizontalNormalizedPosition, 0);
-    scroll->horizontalNormalizedPosition = 0.5f;
-    EXPECT_FLOAT_EQ(content->anchoredPosition.x, -2000);
+    EXPECT_FLOAT_EQ(scroll->normalizedX, 0);
+    scroll->normalizedX = 0.5f;
+    EXPECT_FLOAT_EQ(content->positionInParent.x, -2000);
     EXPECT_FLOAT_EQ(scroll->GetNormalizedPosition(), 0.5f);
-    scroll->horizontalNormalizedPosition = 1;
-    EXPECT_FLOAT_EQ(content->anchoredPosition.x, -4000);
+    scroll->normalizedX = 1;
+    EXPECT_FLOAT_EQ(content->positionInParent.x, -4000);
 }
 
 TEST_F(ScrollFixture, DragMovesTheContentWithEventsAndInertiaCarriesOn) {
-    scroll->horizontalNormalizedPosition = 0.5f;
+    scroll->normalizedX = 0.5f;
     Drag({700, 960}, {400, 960}, 10, false);
-    EXPECT_FLOAT_EQ(content->anchoredPosition.x, -2300) << "follows the finger while dragging";
+    EXPECT_FLOAT_EQ(content->positionInParent.x, -2300) << "follows the finger while dragging";
     Release({400, 960});
     EXPECT_EQ(events, (std::vector<std::string>{"begin", "drag", "end"}));
-    float released = content->anchoredPosition.x;
+    float released = content->positionInParent.x;
     f.Frames(30);
-    EXPECT_LT(content->anchoredPosition.x, released - 50) << "glides on after the release";
-    float glided = content->anchoredPosition.x;
+    EXPECT_LT(content->positionInParent.x, released - 50) << "glides on after the release";
+    float glided = content->positionInParent.x;
     f.Frames(300);
-    EXPECT_LT(std::abs(content->anchoredPosition.x - glided), 400) << "and slows down to a stop";
+    EXPECT_LT(std::abs(content->positionInParent.x - glided), 400) << "and slows down to a stop";
     EXPECT_FLOAT_EQ(scroll->velocity().x, 0);
 }
 
 TEST_F(ScrollFixture, OverDragIsResistedAndSpringsBack) {
     scroll->inertia = false;
     Drag({300, 960}, {700, 960}, 8);  // pull right past the left end
-    float pulled = content->anchoredPosition.x;
+    float pulled = content->positionInParent.x;
     EXPECT_GT(pulled, 0);
     EXPECT_LT(pulled, 400) << "resisted past the end";
     f.Frames(60);
-    EXPECT_NEAR(content->anchoredPosition.x, 0, 0.5) << "back at the end after the spring";
+    EXPECT_NEAR(content->positionInParent.x, 0, 0.5) << "back at the end after the spring";
 }
 
 TEST_F(ScrollFixture, AShortPressOnAButtonInTheListClicksAndADragDoesNot) {
     std::vector<std::string> clicks;
     MakeButton("Card", content->gameObject(), {0, 0}, &clicks);
-    auto& cardRt = *content->gameObject().transform().GetChild(0)->gameObject().GetComponent<RectTransform>();
+    auto& cardRt = *content->gameObject().transform().GetChild(0)->gameObject().GetComponent<UiRect>();
     cardRt.anchorMin = cardRt.anchorMax = {0, 0.5f};
-    cardRt.anchoredPosition = {300, 0};
+    cardRt.positionInParent = {300, 0};
     f.Frames(1);
     // Content's left edge is at the view's left (x 40); the card's centre is 300 px in.
     Vec2 card{40 + 300, 960};

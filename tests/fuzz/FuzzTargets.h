@@ -33,7 +33,7 @@ inline void Csv(const uint8_t* data, size_t size) {
 
 // The store's open path on any file content: it must either read the file or set it aside,
 // and stay usable either way.
-inline void Store(const uint8_t* data, size_t size) {
+inline void OpenStore(const uint8_t* data, size_t size) {
     static const std::filesystem::path dir = [] {
         auto d = std::filesystem::temp_directory_path() / ("twinlane-fuzz-store-" + std::to_string(::getpid()));
         std::filesystem::create_directories(d);
@@ -103,16 +103,16 @@ inline void BuildDriverScene(engine::Scene& s) {
     engine::GameObject& canvas = s.CreateObject("Canvas");
     canvas.AddComponent<engine::Canvas>();
     engine::GameObject& button = s.CreateObject("PressMe", &canvas);
-    button.AddComponent<engine::RectTransform>();
+    button.AddComponent<engine::UiRect>();
     button.AddComponent<engine::Image>();
     button.AddComponent<engine::Button>();
     engine::GameObject& label = s.CreateObject("label", &button);
-    label.AddComponent<engine::RectTransform>();
+    label.AddComponent<engine::UiRect>();
     label.AddComponent<engine::Text>().text = "Two\nlines";
     s.CreateObject("Hidden", &canvas).AddComponent<engine::Button>();
     s.FindPath("Canvas/Hidden")->SetActive(false);
     s.CreateObject("Locked", &canvas).AddComponent<engine::Button>().interactable = false;
-    s.CreateObject("Carousel", &canvas).AddComponent<engine::ScrollRect>();
+    s.CreateObject("Carousel", &canvas).AddComponent<engine::ScrollView>();
     s.CreateObject("Left Car").AddComponent<engine::SpriteRenderer>();
 }
 

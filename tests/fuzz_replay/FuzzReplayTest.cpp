@@ -33,5 +33,5 @@ void ReplayAll(const char* name, Target target) {
 }  // namespace
 
 TEST(FuzzReplay, CsvReaderTakesEveryKeptInput) { ReplayAll("fuzz_csv", fuzz::Csv); }
-TEST(FuzzReplay, StoreOpensOrSetsAsideEveryKeptFile) { ReplayAll("fuzz_store", fuzz::Store); }
+TEST(FuzzReplay, StoreOpensOrSetsAsideEveryKeptFile) { ReplayAll("fuzz_store", fuzz::OpenStore); }
 TEST(FuzzReplay, DriverTakesEveryKeptScript) { ReplayAll("fuzz_driver", fuzz::Driver); }

@@ -84,17 +84,17 @@ TEST_F(LevelDataTest, LevelsAbove100SkipBrokenRowsOfTheReplayRange) {
 }
 
 TEST_F(LevelDataTest, LevelTypesReadTheirOwnTable) {
-    engine::PlayerPrefs::SetInt("SINGLE_LANE_", 3);
-    engine::PlayerPrefs::SetInt("MIX_LANE_", 3);
-    engine::PlayerPrefs::SetInt("DEFAULTER", 3);
-    engine::PlayerPrefs::SetInt("TWO_SAME_LANE_", 3);
-    engine::PlayerPrefs::SetInt("TWO_OPPOSITE_LANE_", 3);
+    engine::Store::SetInt("SINGLE_LANE_", 3);
+    engine::Store::SetInt("MIX_LANE_", 3);
+    engine::Store::SetInt("DEFAULTER", 3);
+    engine::Store::SetInt("TWO_SAME_LANE_", 3);
+    engine::Store::SetInt("TWO_OPPOSITE_LANE_", 3);
     const std::pair<int, float> cases[] = {{1, 3.5f}, {2, 3.5f}, {3, 3.5f}, {4, 3.25f}, {5, 3.25f}};
     for (const auto& [type, speed] : cases) {
         levels.levelType = type;
         EXPECT_TRUE(levels.GetLevelStats());
         EXPECT_FLOAT_EQ(traffic.carSpeed, speed) << "level type " << type;
-        EXPECT_EQ(engine::PlayerPrefs::GetInt("LastType", 0), type);
+        EXPECT_EQ(engine::Store::GetInt("LastType", 0), type);
     }
 }
 

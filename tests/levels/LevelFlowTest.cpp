@@ -35,12 +35,12 @@ TEST_F(LevelFlowTest, StartingTypeOneOnAFreshStorePlaysRowOneOfTheFirstTable) {
     EXPECT_EQ(levels->currentLevel, 1);
     EXPECT_FLOAT_EQ(gameplay->interval, 3.45f);
     EXPECT_EQ(gameplay->startError, "");
-    EXPECT_EQ(engine::PlayerPrefs::GetInt("LastType", 0), 1);
+    EXPECT_EQ(engine::Store::GetInt("LastType", 0), 1);
 }
 
 TEST_F(LevelFlowTest, AFailedLevelSavesNothing) {
-    engine::PlayerPrefs::SetInt("Learning3", 1);
-    engine::PlayerPrefs::SetInt("SINGLE_LANE_", 6);
+    engine::Store::SetInt("Learning3", 1);
+    engine::Store::SetInt("SINGLE_LANE_", 6);
     levels->levelType = 3;
     levels->currentLevel = 6;
     gameplay->isPlaying = true;
@@ -49,14 +49,14 @@ TEST_F(LevelFlowTest, AFailedLevelSavesNothing) {
     game.Seconds(1.5f);
     EXPECT_TRUE(gameplay->levelFailed);
     EXPECT_FALSE(gameplay->isPlaying);
-    EXPECT_EQ(engine::PlayerPrefs::GetInt("SINGLE_LANE_", 0), 6);
-    EXPECT_EQ(engine::PlayerPrefs::GetInt("Learning3", 0), 1);
-    EXPECT_FALSE(engine::PlayerPrefs::HasKey("CollectedStars"));
+    EXPECT_EQ(engine::Store::GetInt("SINGLE_LANE_", 0), 6);
+    EXPECT_EQ(engine::Store::GetInt("Learning3", 0), 1);
+    EXPECT_FALSE(engine::Store::HasKey("CollectedStars"));
 }
 
 TEST_F(LevelFlowTest, AWinIsDecidedOncePerLevel) {
-    engine::PlayerPrefs::SetInt("Learning1", 1);
-    engine::PlayerPrefs::SetInt("TWO_SAME_LANE_", 4);
+    engine::Store::SetInt("Learning1", 1);
+    engine::Store::SetInt("TWO_SAME_LANE_", 4);
     levels->levelType = 1;
     levels->currentLevel = 4;
     gameplay->isPlaying = true;
@@ -65,7 +65,7 @@ TEST_F(LevelFlowTest, AWinIsDecidedOncePerLevel) {
     game.Seconds(1);
     EXPECT_TRUE(gameplay->levelComplete);
     EXPECT_TRUE(gameplay->isPlaying) << "play stays set after a win until the level switch";
-    EXPECT_EQ(engine::PlayerPrefs::GetInt("TWO_SAME_LANE_", 0), 5);
+    EXPECT_EQ(engine::Store::GetInt("TWO_SAME_LANE_", 0), 5);
     EXPECT_TRUE(traffic->removeLicense);
     EXPECT_EQ(traffic->carRemoveWaitTime, 0);
 
@@ -76,8 +76,8 @@ TEST_F(LevelFlowTest, AWinIsDecidedOncePerLevel) {
 }
 
 TEST_F(LevelFlowTest, AfterAWinTrafficAndClockRunOnButNothingSpawnsAndTheBackKeyIsIgnored) {
-    engine::PlayerPrefs::SetInt("Learning3", 1);
-    engine::PlayerPrefs::SetInt("SINGLE_LANE_", 2);
+    engine::Store::SetInt("Learning3", 1);
+    engine::Store::SetInt("SINGLE_LANE_", 2);
     levels->levelType = 3;
     gameplay->StartGame();
     // Objective card and the cars' drive-in, then a few sets.
@@ -121,12 +121,12 @@ TEST(TestSwitches, RunAtSceneStartOnlyWithTheMasterSwitch) {
         SCOPED_TRACE(c.name);
         levelstest::GameScene game(TWINLANE_SOURCE_ASSETS, [&] {
             for (const char* key : {"TWO_SAME_LANE_", "SINGLE_LANE_", "DEFAULTER"})
-                engine::PlayerPrefs::SetInt(key, 9);
+                engine::Store::SetInt(key, 9);
             for (int type = 1; type <= 4; ++type)
-                engine::PlayerPrefs::SetInt("Learning" + std::to_string(type), 1);
-            engine::PlayerPrefs::SetInt("CollectedStars", 3);
-            engine::PlayerPrefs::SetInt("levelType2", 1);
-            engine::PlayerPrefs::SetInt("LevelPurchaseTut", 1);
+                engine::Store::SetInt("Learning" + std::to_string(type), 1);
+            engine::Store::SetInt("CollectedStars", 3);
+            engine::Store::SetInt("levelType2", 1);
+            engine::Store::SetInt("LevelPurchaseTut", 1);
             GameplayManager& gm = *GameplayManager::Instance();
             gm.isTesting = c.isTesting;
             gm.resetLevelData = true;
@@ -136,7 +136,7 @@ TEST(TestSwitches, RunAtSceneStartOnlyWithTheMasterSwitch) {
             gm.starValue = 55;
             gm.resetLevelTypePurchase = true;
         });
-        auto stored = [](const std::string& key) { return engine::PlayerPrefs::GetInt(key, -1); };
+        auto stored = [](const std::string& key) { return engine::Store::GetInt(key, -1); };
         if (!c.isTesting) {
             EXPECT_EQ(stored("SINGLE_LANE_"), 9);
             EXPECT_EQ(stored("Learning3"), 1);
@@ -193,7 +193,7 @@ TEST_F(LevelFlowTest, LearningStreakGoalIsSevenThenTen) {
         bool complete;
     };
     for (const Case c : {Case{1, 6, false}, Case{1, 7, true}, Case{2, 9, false}, Case{2, 10, true}}) {
-        engine::PlayerPrefs::SetInt("TWO_OPPOSITE_LANE_", c.progress);
+        engine::Store::SetInt("TWO_OPPOSITE_LANE_", c.progress);
         levels->StreakReset();
         levels->levelCompleted = false;
         levels->streak = c.streak;
@@ -203,7 +203,7 @@ TEST_F(LevelFlowTest, LearningStreakGoalIsSevenThenTen) {
         EXPECT_EQ(levels->levelCompleted, c.complete);
     }
     // Outside the learning phase the streak decides nothing.
-    engine::PlayerPrefs::SetInt("Learning2", 1);
+    engine::Store::SetInt("Learning2", 1);
     levels->StreakReset();
     levels->levelCompleted = false;
     levels->streak = 50;
@@ -241,7 +241,7 @@ TEST_F(LevelFlowTest, StarsCountIntoTheAccountOnlyForAWonLevelOneEvery30Millisec
         game.Frames(2);
         EXPECT_EQ(completions, 1);
         EXPECT_EQ(levels->TotalStarsCollected, c.accountAfter);
-        EXPECT_EQ(engine::PlayerPrefs::GetInt("CollectedStars", 0), 10)
+        EXPECT_EQ(engine::Store::GetInt("CollectedStars", 0), 10)
             << "the caller saves when the count ends";
     }
 }
@@ -269,8 +269,8 @@ TEST(LevelTableAtStartUp, ABrokenRowIsReportedAndItsLevelRefused) {
     const std::string where = (assets / "LevelData_1.csv").string() + " line 4 column \"CarSpeed\"";
     EXPECT_TRUE(engine::Log::Contains(where));
 
-    engine::PlayerPrefs::SetInt("Learning1", 1);
-    engine::PlayerPrefs::SetInt("TWO_SAME_LANE_", 3);
+    engine::Store::SetInt("Learning1", 1);
+    engine::Store::SetInt("TWO_SAME_LANE_", 3);
     GameplayManager::Instance()->StartGame();
     game.Seconds(1);
     EXPECT_NE(GameplayManager::Instance()->startError.find(where), std::string::npos)
@@ -286,7 +286,7 @@ TEST(LevelTableAtStartUp, ABrokenRowIsReportedAndItsLevelRefused) {
     EXPECT_EQ(game.engine.scene().Find("LevelRefusedNotice"), nullptr);
 
     // Its neighbours still play.
-    engine::PlayerPrefs::SetInt("TWO_SAME_LANE_", 4);
+    engine::Store::SetInt("TWO_SAME_LANE_", 4);
     GameplayManager::Instance()->StartGame();
     game.Seconds(1);
     EXPECT_TRUE(GameplayManager::Instance()->startError.empty());

@@ -19,7 +19,7 @@ struct LevelManagerTest : ::testing::Test {
         component.enabled = false;
         return component;
     }
-    static int Progress(const char* key) { return engine::PlayerPrefs::GetInt(key, 1); }
+    static int Progress(const char* key) { return engine::Store::GetInt(key, 1); }
 };
 
 TEST_F(LevelManagerTest, WinningSavesTheNextLevelAndEndsTheLearningPhase) {
@@ -41,21 +41,21 @@ TEST_F(LevelManagerTest, WinningSavesTheNextLevelAndEndsTheLearningPhase) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        engine::PlayerPrefs::DeleteAll();
+        engine::Store::DeleteAll();
         const std::string learningKey = "Learning" + std::to_string(c.type);
-        if (c.learningFlag >= 0) engine::PlayerPrefs::SetInt(learningKey, c.learningFlag);
-        engine::PlayerPrefs::SetInt(c.key, c.progress);
+        if (c.learningFlag >= 0) engine::Store::SetInt(learningKey, c.learningFlag);
+        engine::Store::SetInt(c.key, c.progress);
         levels.levelType = c.type;
         levels.currentLevel = c.progress;
         levels.LevelsOnWin(false);
         EXPECT_EQ(Progress(c.key), c.savedAfter);
-        EXPECT_EQ(engine::PlayerPrefs::GetInt(learningKey, -1), c.learningAfter);
+        EXPECT_EQ(engine::Store::GetInt(learningKey, -1), c.learningAfter);
     }
 }
 
 TEST_F(LevelManagerTest, ReplayingAnOlderLevelOrAnAddedWinSavesNothing) {
-    engine::PlayerPrefs::SetInt("Learning3", 1);
-    engine::PlayerPrefs::SetInt("SINGLE_LANE_", 9);
+    engine::Store::SetInt("Learning3", 1);
+    engine::Store::SetInt("SINGLE_LANE_", 9);
     levels.levelType = 3;
     levels.currentLevel = 4;
     levels.LevelsOnWin(false);
@@ -79,11 +79,11 @@ TEST_F(LevelManagerTest, NewTypeUnlockedWhenTheAccountCanBuyTheNextType) {
         {1, 8, 2, 1, false}, {5, 8, 2, 0, false}, {5, 100, 0, 0, false},
     };
     for (const Case& c : cases) {
-        engine::PlayerPrefs::DeleteAll();
+        engine::Store::DeleteAll();
         for (int type = 1; type <= 4; ++type)
-            engine::PlayerPrefs::SetInt("Learning" + std::to_string(type), 1);
-        engine::PlayerPrefs::SetInt("CollectedStars", c.account);
-        engine::PlayerPrefs::SetInt("LevelPurchaseTut", c.purchaseHintSeen);
+            engine::Store::SetInt("Learning" + std::to_string(type), 1);
+        engine::Store::SetInt("CollectedStars", c.account);
+        engine::Store::SetInt("LevelPurchaseTut", c.purchaseHintSeen);
         gameplay.newTypeUnlocked = !c.unlocked;
         levels.levelType = c.type;
         levels.currentLevel = 3;
@@ -97,7 +97,7 @@ TEST_F(LevelManagerTest, NewTypeUnlockedWhenTheAccountCanBuyTheNextType) {
 }
 
 TEST_F(LevelManagerTest, FirstLearningWinLeavesTheUnlockAlone) {
-    engine::PlayerPrefs::SetInt("CollectedStars", 50);
+    engine::Store::SetInt("CollectedStars", 50);
     levels.levelType = 1;
     levels.currentLevel = 1;
     gameplay.newTypeUnlocked = false;
@@ -114,17 +114,17 @@ TEST_F(LevelManagerTest, StoreDefaultsAndKeys) {
     for (int type = 0; type <= 5; ++type) EXPECT_EQ(levels.GetUnlockedLevelType(type), 0);
 
     levels.SaveUnlockedLevelType(3, 1);
-    EXPECT_EQ(engine::PlayerPrefs::GetInt("levelType3", 0), 1);
+    EXPECT_EQ(engine::Store::GetInt("levelType3", 0), 1);
     levels.SetTotalStar(42);
-    EXPECT_EQ(engine::PlayerPrefs::GetInt("CollectedStars", 0), 42);
+    EXPECT_EQ(engine::Store::GetInt("CollectedStars", 0), 42);
     levels.ResetData(2, 17);
-    EXPECT_EQ(engine::PlayerPrefs::GetInt("TWO_OPPOSITE_LANE_", 0), 17);
-    EXPECT_EQ(engine::PlayerPrefs::GetInt("Level_Type", 0), 2);
+    EXPECT_EQ(engine::Store::GetInt("TWO_OPPOSITE_LANE_", 0), 17);
+    EXPECT_EQ(engine::Store::GetInt("Level_Type", 0), 2);
     levels.ResetAllLevelType();
     for (const char* key :
          {"NIL", "TWO_SAME_LANE_", "TWO_OPPOSITE_LANE_", "SINGLE_LANE_", "MIX_LANE_", "DEFAULTER"})
-        EXPECT_EQ(engine::PlayerPrefs::GetInt(key, 0), 1) << key;
-    EXPECT_EQ(engine::PlayerPrefs::GetInt("Level_Type", 0), 5);
+        EXPECT_EQ(engine::Store::GetInt(key, 0), 1) << key;
+    EXPECT_EQ(engine::Store::GetInt("Level_Type", 0), 5);
     EXPECT_EQ(levels.MaxStarForLevelType(2), 700);
 }
 

@@ -38,7 +38,7 @@ protected:
         GameObject& o = game.engine.scene().CreateObject(std::string(tag) + " occupant");
         o.tag = tag;
         o.transform().SetPosition(at);
-        o.AddComponent<engine::BoxCollider2D>().size = engine::Vec2{3.0f, 5.6f};
+        o.AddComponent<engine::BoxTrigger>().size = engine::Vec2{3.0f, 5.6f};
         if (withBehaviour) o.AddComponent<TrafficCarContoller>().enabled = false;
         return o;
     }

@@ -187,7 +187,7 @@ TEST_F(CarPairTest, EverySwipeFromEveryLanePair) {
 
                 game.Seconds(0.5f);
                 EXPECT_EQ(DrawnLanes(), to);
-                EXPECT_FLOAT_EQ(cars->leftCar->transform().eulerAngles().z, 0.0f) << "tilt goes back to 0";
+                EXPECT_FLOAT_EQ(cars->leftCar->transform().rotation().z, 0.0f) << "tilt goes back to 0";
             }
         }
     }
@@ -205,7 +205,7 @@ TEST_F(CarPairTest, RefusedDirectionCancelsAPendingRequest) {
 TEST_F(CarPairTest, HintWaitsForTheRightMove) {
     // First learning level of SINGLE_LANE_: the hand shows for a set in "Right" (set type 3)
     // while the cars cover "Left" and "ExtremeRight".
-    engine::PlayerPrefs::DeleteKey("Learning3");
+    engine::Store::DeleteKey("Learning3");
     Spawn(3);
     LevelManager::Instance()->currentLevel = 1;
     GameplayManager* gameplay = GameplayManager::Instance();
@@ -240,9 +240,9 @@ TEST_F(CarPairTest, SelectedCarPicksTheTemplate) {
                           Row{-3, 1, true}}) {
         SCOPED_TRACE("SelectedCar " + std::to_string(row.stored));
         if (row.stored == 0) {
-            engine::PlayerPrefs::DeleteKey("SelectedCar");
+            engine::Store::DeleteKey("SelectedCar");
         } else {
-            engine::PlayerPrefs::SetInt("SelectedCar", row.stored);
+            engine::Store::SetInt("SelectedCar", row.stored);
         }
         engine::Log::Clear();
         Spawn(1);
@@ -251,7 +251,7 @@ TEST_F(CarPairTest, SelectedCarPicksTheTemplate) {
         EXPECT_EQ(cars->rightCar->GetComponent<engine::SpriteRenderer>()->sprite, expected);
         EXPECT_EQ(engine::Log::Contains("\"SelectedCar\""), row.logged);
         if (row.stored != 0) {
-            EXPECT_EQ(engine::PlayerPrefs::GetInt("SelectedCar", 0), row.stored) << "a bad value is kept, not lost";
+            EXPECT_EQ(engine::Store::GetInt("SelectedCar", 0), row.stored) << "a bad value is kept, not lost";
         }
         engine::StartRoutine(cars->gameObject(), cars->RestartLevel());
         game.Seconds(0.3f);

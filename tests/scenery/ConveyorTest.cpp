@@ -152,9 +152,9 @@ TEST_F(ConveyorTest, PropPoolUsesTheStoredRoad) {
                           Row{7, "PropTile1", true}}) {
         SCOPED_TRACE("SelectedTrackProp " + std::to_string(row.stored));
         if (row.stored == 0) {
-            engine::PlayerPrefs::DeleteKey("SelectedTrackProp");
+            engine::Store::DeleteKey("SelectedTrackProp");
         } else {
-            engine::PlayerPrefs::SetInt("SelectedTrackProp", row.stored);
+            engine::Store::SetInt("SelectedTrackProp", row.stored);
         }
         engine::Log::Clear();
         props->CreatePool();

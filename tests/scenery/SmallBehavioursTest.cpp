@@ -110,7 +110,7 @@ int RunLength(playertest::PlayerSceneFixture& game, ColorSwitch& blink) {
 
 TEST_F(SmallBehavioursTest, ColorSwitchBlinksFasterOnTheWinScreen) {
     GameObject& label = scene.CreateObject("label");
-    label.AddComponent<engine::RectTransform>();
+    label.AddComponent<engine::UiRect>();
     engine::Text& text = label.AddComponent<engine::Text>();
     ColorSwitch& blink = label.AddComponent<ColorSwitch>();
     blink.colors = {Color{1, 0, 0, 1}, Color{0, 0, 1, 1}};
@@ -166,7 +166,7 @@ TEST_F(SmallBehavioursTest, RotateMeSpinsAtItsSpeed) {
     GameObject& spinner = scene.CreateObject("spinner");
     spinner.AddComponent<RotateMe>().speed = 90.0f;
     game.Seconds(1.0f);
-    EXPECT_NEAR(spinner.transform().eulerAngles().z, 90.0f, 0.01f);
+    EXPECT_NEAR(spinner.transform().rotation().z, 90.0f, 0.01f);
 }
 
 }  // namespace

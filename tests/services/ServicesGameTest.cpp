@@ -40,8 +40,8 @@ TEST_F(ServicesGameTest, EveryAnalyticsEventCarriesItsParameters) {
     Run("seconds 0.5");
     LevelManager* levels = LevelManager::Instance();
     AnalyticsManager* analytics = AnalyticsManager::Instance();
-    engine::PlayerPrefs::SetInt("LastType", 4);
-    engine::PlayerPrefs::SetInt("MIX_LANE_", 9);
+    engine::Store::SetInt("LastType", 4);
+    engine::Store::SetInt("MIX_LANE_", 9);
     levels->levelType = 2;
     levels->currentLevel = 7;
 
@@ -55,7 +55,7 @@ TEST_F(ServicesGameTest, EveryAnalyticsEventCarriesItsParameters) {
         {[&] { analytics->LevelStarted(); }, "StreakStarted", {{"LevelType", "2"}, {"Level", "7"}}},
         {[&] { analytics->LevelCompleted(); }, "StreakCompleted", {{"LevelType", "2"}, {"Level", "7"}}},
         {[&] {
-             engine::PlayerPrefs::SetInt("Learning2", 1);
+             engine::Store::SetInt("Learning2", 1);
              analytics->LevelStarted();
          },
          "LevelStarted",

@@ -258,7 +258,7 @@ TEST_F(ShopTest, EveryPageLiesOnTheSheetClearOfTheTabsAndTheHeader) {
     auto rectOf = [&](const std::string& name) {
         engine::GameObject* o = game().FindActive(name);
         EXPECT_NE(o, nullptr) << name;
-        auto* rt = o ? o->GetComponent<engine::RectTransform>() : nullptr;
+        auto* rt = o ? o->GetComponent<engine::UiRect>() : nullptr;
         return rt ? rt->ScreenRect() : engine::Rect{};
     };
     auto overlap = [](const engine::Rect& a, const engine::Rect& b) {

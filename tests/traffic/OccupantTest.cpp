@@ -94,7 +94,7 @@ TEST_P(LaneChangeTest, MoveStaysOnItsSideAndRetypesTheSet) {
         [&] {
             const float x = mover->transform().position().x;
             EXPECT_EQ(x < 0, leftHalf) << "crossed the middle of the road";
-            float z = mover->transform().eulerAngles().z;
+            float z = mover->transform().rotation().z;
             if (std::fabs(z) > std::fabs(maxTilt)) maxTilt = z;
             return mover->currentLane == c.target;
         },
@@ -110,7 +110,7 @@ TEST_P(LaneChangeTest, MoveStaysOnItsSideAndRetypesTheSet) {
     // Once only, though it may still change lanes.
     Seconds(1);
     EXPECT_EQ(mover->currentLane, c.target);
-    EXPECT_NEAR(mover->transform().eulerAngles().z, 0, 0.01f);
+    EXPECT_NEAR(mover->transform().rotation().z, 0, 0.01f);
 }
 
 INSTANTIATE_TEST_SUITE_P(

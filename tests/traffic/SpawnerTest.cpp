@@ -166,7 +166,7 @@ TEST_F(SpawnerTest, OtherLevelTypesDrawNoHitterSets) {
 
 // How many occupants of each placed two-lane set are police, when every set is a hitter set.
 std::vector<int> PoliceCounts(int levelType, int level, int sets) {
-    if (levelType < 5) engine::PlayerPrefs::SetInt("Learning" + std::to_string(levelType), 1);
+    if (levelType < 5) engine::Store::SetInt("Learning" + std::to_string(levelType), 1);
     LevelManager::Instance()->levelType = levelType;
     LevelManager::Instance()->currentLevel = level;
     LevelManager::Instance()->totalSetToSpawn = sets + 1;
@@ -181,7 +181,7 @@ std::vector<int> PoliceCounts(int levelType, int level, int sets) {
         for (auto& slot : set->GetComponent<Lane>()->carSelect) {
             engine::GameObject* car = slot->theCar.get();
             EXPECT_NE(car, nullptr);
-            if (car != nullptr && car->CompareTag("Defaulter")) {
+            if (car != nullptr && car->HasTag("Defaulter")) {
                 ++police;
                 EXPECT_TRUE(slot->isDefaulter);
             }

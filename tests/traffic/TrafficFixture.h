@@ -48,8 +48,8 @@ public:
     // Level `level` of `levelType`, started as Play starts it, once the cars are in place.
     // `sets` > 0 overrides the level's set count.
     void PlayLevel(int levelType, int level, int sets = 0, bool learning = false) {
-        for (int t = 1; t <= 4; ++t) engine::PlayerPrefs::SetInt("Learning" + std::to_string(t), learning ? 0 : 1);
-        engine::PlayerPrefs::SetInt(levels().Level_Type[static_cast<std::size_t>(levelType)], level);
+        for (int t = 1; t <= 4; ++t) engine::Store::SetInt("Learning" + std::to_string(t), learning ? 0 : 1);
+        engine::Store::SetInt(levels().Level_Type[static_cast<std::size_t>(levelType)], level);
         levels().levelType = levelType;
         if (sets > 0) {
             gameplay().isTesting = true;
@@ -63,7 +63,7 @@ public:
     void GhostPlayerCars() {
         for (engine::GameObject* car : {cars().leftCar.get(), cars().rightCar.get()}) {
             if (car == nullptr) continue;
-            std::vector<engine::BoxCollider2D*> boxes;
+            std::vector<engine::BoxTrigger*> boxes;
             car->GetComponentsInChildren(boxes, true);
             for (auto* box : boxes) box->SetEnabled(false);
         }
@@ -72,7 +72,7 @@ public:
     // Traffic with no level around it: occupants drive (the won state keeps them moving and
     // stops the spawner), the cars' line is where it is in play, and sets are placed by hand.
     void FreeTraffic(int levelType, int level, float speed) {
-        for (int t = 1; t <= 4; ++t) engine::PlayerPrefs::SetInt("Learning" + std::to_string(t), 1);
+        for (int t = 1; t <= 4; ++t) engine::Store::SetInt("Learning" + std::to_string(t), 1);
         levels().levelType = levelType;
         levels().currentLevel = level;
         levels().totalSetToSpawn = 1000;

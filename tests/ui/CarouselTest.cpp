@@ -31,7 +31,7 @@ TEST_P(CarouselDrag, MovesOneCardAtMost) {
     RestartGame();
     Run("seconds 1");
     ASSERT_EQ(Get("LevelManager.levelType"), std::to_string(c.lastType));
-    EXPECT_FLOAT_EQ(Float("ScrollRectSnap.horizontalNormalizedPosition"), 0.25f * float(c.lastType - 1));
+    EXPECT_FLOAT_EQ(Float("ScrollRectSnap.normalizedX"), 0.25f * float(c.lastType - 1));
 
     ASSERT_EQ(Run("drag LevelTypeCarousel " + std::to_string(c.dx)), "ok");
     // The card is chosen in the first frame of the glide.
@@ -40,7 +40,7 @@ TEST_P(CarouselDrag, MovesOneCardAtMost) {
                            {"ScrollRectSnap.currentPoint", std::to_string(c.selected - 1)}}));
     // The glide closes a twelfth of the gap each frame, so it settles within about 2.5 s.
     EXPECT_TRUE(FramesUntil([&] { return !Is("ScrollRectSnap.LerpH"); }, 60 * 3));
-    EXPECT_NEAR(Float("ScrollRectSnap.horizontalNormalizedPosition"), 0.25f * float(c.selected - 1), 1e-5f);
+    EXPECT_NEAR(Float("ScrollRectSnap.normalizedX"), 0.25f * float(c.selected - 1), 1e-5f);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -27,10 +27,10 @@ protected:
         engine::GameObject& star = scene().CreateObject("roadStar");
         star.tag = "Star";
         star.transform().SetPosition({-500, -500, 0});
-        auto& box = star.AddComponent<engine::BoxCollider2D>();
+        auto& box = star.AddComponent<engine::BoxTrigger>();
         for (int i = 0; i < n; ++i) {
             star.SetActive(true);
-            car->OnTriggerEnter2D(box);
+            car->OnTriggerBegin(box);
         }
     }
     // The menu's star total, on its label and in the screens' count.

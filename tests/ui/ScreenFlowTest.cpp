@@ -150,7 +150,7 @@ TEST_F(NextAndRetry, HomeReturnsToTheMenuWithTheMenuMusic) {
                            {"ActionManager.buttonPressed", "false"},
                            {"GameplayManager.reset", "false"}}));
     // The top bar has slid out of sight.
-    const engine::Vec2 top = ActionManager::Instance()->inGameTopPanel->anchoredPosition;
+    const engine::Vec2 top = ActionManager::Instance()->inGameTopPanel->positionInParent;
     EXPECT_EQ(top.x, 0.0f);
     EXPECT_EQ(top.y, 400.0f);
     EXPECT_EQ(Run("press PressPlay"), "ok");
