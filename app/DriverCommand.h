@@ -31,12 +31,12 @@ enum class PointerPhase { Down, Move, Up };
 
 struct DriverCommand {
     DriverVerb verb = DriverVerb::None;
-    int frames = 0;          // frames, seconds (already converted to frames)
-    std::string name;        // swipe/key direction, press/drag/count/get target, prefs key, ad mode, file
+    int frames = 0;    // frames, seconds (already converted to frames)
+    std::string name;  // swipe/key direction, press/drag/count/get target, prefs key, ad mode, file
     PointerPhase phase = PointerPhase::Down;
-    float x = 0;             // pointer/touch position (y-down reference pixels); drag distance in x
+    float x = 0;  // pointer/touch position (y-down reference pixels); drag distance in x
     float y = 0;
-    int value = 0;           // prefs set
+    int value = 0;  // prefs set
 };
 
 struct ParsedDriverLine {

@@ -32,33 +32,49 @@ constexpr int kDragFrames = 6;
 // A log that nobody reads is kept to this many characters, so a long run cannot eat memory.
 constexpr size_t kMaxPendingLog = 1 << 20;
 
-std::string Error(std::string_view reason) { return "error: " + std::string(reason); }
+std::string Error(std::string_view reason) {
+    return "error: " + std::string(reason);
+}
 
 platform::ScriptedPhase ToScripted(PointerPhase p) {
     switch (p) {
-        case PointerPhase::Down: return platform::ScriptedPhase::Down;
-        case PointerPhase::Move: return platform::ScriptedPhase::Move;
-        case PointerPhase::Up: return platform::ScriptedPhase::Up;
+        case PointerPhase::Down:
+            return platform::ScriptedPhase::Down;
+        case PointerPhase::Move:
+            return platform::ScriptedPhase::Move;
+        case PointerPhase::Up:
+            return platform::ScriptedPhase::Up;
     }
     return platform::ScriptedPhase::Move;
 }
 
 bool DirectionOf(std::string_view dir, engine::Vec2& yDownStep) {
-    if (dir == "left") yDownStep = {-1, 0};
-    else if (dir == "right") yDownStep = {1, 0};
-    else if (dir == "up") yDownStep = {0, -1};  // screen y grows downwards
-    else if (dir == "down") yDownStep = {0, 1};
-    else return false;
+    if (dir == "left")
+        yDownStep = {-1, 0};
+    else if (dir == "right")
+        yDownStep = {1, 0};
+    else if (dir == "up")
+        yDownStep = {0, -1};  // screen y grows downwards
+    else if (dir == "down")
+        yDownStep = {0, 1};
+    else
+        return false;
     return true;
 }
 
 bool KeyOf(std::string_view name, engine::KeyCode& key) {
-    if (name == "left") key = engine::KeyCode::LeftArrow;
-    else if (name == "right") key = engine::KeyCode::RightArrow;
-    else if (name == "up") key = engine::KeyCode::UpArrow;
-    else if (name == "down") key = engine::KeyCode::DownArrow;
-    else if (name == "escape") key = engine::KeyCode::Escape;
-    else return false;
+    if (name == "left")
+        key = engine::KeyCode::LeftArrow;
+    else if (name == "right")
+        key = engine::KeyCode::RightArrow;
+    else if (name == "up")
+        key = engine::KeyCode::UpArrow;
+    else if (name == "down")
+        key = engine::KeyCode::DownArrow;
+    else if (name == "escape")
+        key = engine::KeyCode::Escape;
+    else
+        return false;
     return true;
 }
 
@@ -133,11 +149,17 @@ Game::~Game() {
     headless_.reset();
 }
 
-engine::Scene& Game::scene() { return engine_->scene(); }
+engine::Scene& Game::scene() {
+    return engine_->scene();
+}
 
-platform::ScriptedInput& Game::input() { return headless_ ? headless_->scripted() : *windowInput_; }
+platform::ScriptedInput& Game::input() {
+    return headless_ ? headless_->scripted() : *windowInput_;
+}
 
-bool Game::quitRequested() const { return engine_->quitRequested() || (window_ && window_->closeRequested()); }
+bool Game::quitRequested() const {
+    return engine_->quitRequested() || (window_ && window_->closeRequested());
+}
 
 void Game::Step() {
     if (window_) {
@@ -198,12 +220,14 @@ std::string Game::Seconds(double s) {
 
 std::string Game::Swipe(std::string_view dir) {
     engine::Vec2 step;
-    if (!DirectionOf(dir, step)) return Error("swipe needs left, right, up or down, got '" + std::string(dir) + "'");
+    if (!DirectionOf(dir, step))
+        return Error("swipe needs left, right, up or down, got '" + std::string(dir) + "'");
     engine::Vec2 p{kReferenceWidth * 0.5f, kReferenceHeight * 0.5f};
     input().Pointer(platform::ScriptedPhase::Down, p);
     Step();
     for (int i = 1; i <= kSwipeMoveFrames; ++i) {
-        input().Pointer(platform::ScriptedPhase::Move, p + step * (kSwipeDistance * float(i) / kSwipeMoveFrames));
+        input().Pointer(platform::ScriptedPhase::Move,
+                        p + step * (kSwipeDistance * float(i) / kSwipeMoveFrames));
         Step();
     }
     input().Pointer(platform::ScriptedPhase::Up, p + step * kSwipeDistance);
@@ -213,7 +237,8 @@ std::string Game::Swipe(std::string_view dir) {
 
 std::string Game::Key(std::string_view name) {
     engine::KeyCode key;
-    if (!KeyOf(name, key)) return Error("key needs left, right, up, down or escape, got '" + std::string(name) + "'");
+    if (!KeyOf(name, key))
+        return Error("key needs left, right, up, down or escape, got '" + std::string(name) + "'");
     input().Key(key, true);
     Step();
     input().Key(key, false);
@@ -269,8 +294,10 @@ std::string Game::Drag(std::string_view name, float dx) {
             engine::ScrollView* s = ref.get();
             if (s == nullptr) return;
             if (i == 0) s->BeginDrag();
-            if (i < kMoves) s->Drag(step, kFrameTime);
-            else s->EndDrag();
+            if (i < kMoves)
+                s->Drag(step, kFrameTime);
+            else
+                s->EndDrag();
         });
         Step();
     }
@@ -316,7 +343,8 @@ std::string Game::Get(std::string_view expr) {
     std::string_view name = expr.substr(0, dot);
     std::string_view field = expr.substr(dot + 1);
     if (engine::Inspector::HasClass(name)) {
-        if (std::optional<engine::Value> v = engine::Inspector::Get(name, field)) return engine::FormatValue(*v);
+        if (std::optional<engine::Value> v = engine::Inspector::Get(name, field))
+            return engine::FormatValue(*v);
         // A manager's own scene object still answers the object properties.
         std::string fromObject = GetObjectProperty(name, field);
         if (fromObject.rfind("error: ", 0) != 0) return fromObject;

@@ -63,15 +63,15 @@ public:
 
     // --- driver commands (each returns its reply line) ---
     std::string Frames(int n);
-    std::string Seconds(double s);          // ceil(s * 60) frames
+    std::string Seconds(double s);            // ceil(s * 60) frames
     std::string Swipe(std::string_view dir);  // left, right, up, down: 5 frames
     std::string Key(std::string_view name);   // left, right, up, down, escape: 2 frames
     // Reference pixels with y down; queued for the next frame, no frame advanced.
     std::string Pointer(PointerPhase phase, float x, float y);
     std::string Touch(PointerPhase phase, float x, float y);
-    std::string Press(std::string_view name);            // 1 frame
-    std::string Drag(std::string_view name, float dx);   // 6 frames
-    std::string Get(std::string_view expr);              // "Class.field" or "NAME.prop"
+    std::string Press(std::string_view name);           // 1 frame
+    std::string Drag(std::string_view name, float dx);  // 6 frames
+    std::string Get(std::string_view expr);             // "Class.field" or "NAME.prop"
     std::string Count(std::string_view name);
     std::string PrefsGet(std::string_view key);
     std::string PrefsSet(std::string_view key, int value);

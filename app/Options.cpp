@@ -49,28 +49,32 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     int soak = 0;
     bool version = false;
 
-    cli.add_flag("--headless", o.headless, "Run without a window (with --script, --bot, --verify-levels or --soak)");
+    cli.add_flag("--headless", o.headless,
+                 "Run without a window (with --script, --bot, --verify-levels or --soak)");
     cli.add_option("--script", script, "Run the driver commands in FILE, or from standard input with -")
         ->type_name("FILE");
     cli.add_flag("--strict", o.strict, "With --script: stop at the first error with exit code 1");
-    auto* dataOpt = cli.add_option("--data-dir", dataDir, "Folder of the save, the analytics log and the reminders")
-                        ->type_name("DIR");
-    auto* seedOpt = cli.add_option("--seed", seedText, "Seed of every random draw of the game")->type_name("N");
-    auto* assetsOpt = cli.add_option("--assets", assetsDir, "Folder of the text assets (level tables)")
-                          ->type_name("DIR");
+    auto* dataOpt =
+        cli.add_option("--data-dir", dataDir, "Folder of the save, the analytics log and the reminders")
+            ->type_name("DIR");
+    auto* seedOpt =
+        cli.add_option("--seed", seedText, "Seed of every random draw of the game")->type_name("N");
+    auto* assetsOpt =
+        cli.add_option("--assets", assetsDir, "Folder of the text assets (level tables)")->type_name("DIR");
     auto* widthOpt = cli.add_option("--width", o.width, "Window width in pixels (default 540)")
-        ->type_name("PX")
-        ->check(CLI::Range(100, 16384));
+                         ->type_name("PX")
+                         ->check(CLI::Range(100, 16384));
     auto* heightOpt = cli.add_option("--height", o.height, "Window height in pixels (default 960)")
-        ->type_name("PX")
-        ->check(CLI::Range(100, 16384));
+                          ->type_name("PX")
+                          ->check(CLI::Range(100, 16384));
     cli.add_flag("--fullscreen", o.fullscreen, "Start in full screen (F11 toggles it)");
     cli.add_option("--renderer", o.renderer,
                    "How the window draws: gpu (default; software where there is none) or software")
         ->type_name("R")
         ->check(CLI::IsMember({"gpu", "software"}));
     cli.add_flag("--notifications", o.notifications, "Print the pending reminder notifications and exit");
-    cli.add_flag("--bot", o.bot, "Let the autopilot play (in the window, or with --headless --type --levels)");
+    cli.add_flag("--bot", o.bot,
+                 "Let the autopilot play (in the window, or with --headless --type --levels)");
     auto* typeOpt = cli.add_option("--type", type, "Level type 1 to 5 for --bot and --verify-levels")
                         ->type_name("T")
                         ->check(CLI::Range(1, 5));
@@ -78,10 +82,12 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
                           ->type_name("N")
                           ->check(CLI::Range(1, 1000000));
     cli.add_flag("--verify-levels", o.verifyLevels, "Play every level with the autopilot and print a table");
-    auto* reactionOpt = cli.add_option("--reaction", reaction, "Autopilot reaction time in seconds (default 0.25)")
-                            ->type_name("S")
-                            ->check(CLI::Range(0.0f, 10.0f));
-    auto* soakOpt = cli.add_option("--soak", soak, "Play N levels with the autopilot and random input, checking invariants")
+    auto* reactionOpt =
+        cli.add_option("--reaction", reaction, "Autopilot reaction time in seconds (default 0.25)")
+            ->type_name("S")
+            ->check(CLI::Range(0.0f, 10.0f));
+    auto* soakOpt = cli.add_option("--soak", soak,
+                                   "Play N levels with the autopilot and random input, checking invariants")
                         ->type_name("N")
                         ->check(CLI::Range(1, 100000000));
     cli.add_flag("--version", version, "Print the version and exit");
@@ -106,8 +112,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         bool isOption = first.size() > 1 && first[0] == '-';
         result.exit = true;
         result.exitCode = kUsageExitCode;
-        result.error = std::string("twinlane: ") + (isOption ? "unknown option '" : "unexpected argument '") + first +
-                       "' (twinlane --help lists the options)";
+        result.error = std::string("twinlane: ") + (isOption ? "unknown option '" : "unexpected argument '") +
+                       first + "' (twinlane --help lists the options)";
         return result;
     }
 
@@ -165,8 +171,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     }
     if (soakOpt->count() > 0) o.soak = soak;
 
-    std::string bad = CheckCombination(o, o.strict, typeOpt->count() > 0, levelsOpt->count() > 0,
-                                       reactionOpt->count() > 0);
+    std::string bad =
+        CheckCombination(o, o.strict, typeOpt->count() > 0, levelsOpt->count() > 0, reactionOpt->count() > 0);
     if (!bad.empty()) {
         result.exit = true;
         result.exitCode = kUsageExitCode;

@@ -68,7 +68,8 @@ ResolvedFolder ResolveAssetsDir(const Options& options) {
     }
     r.path = TWINLANE_INSTALLED_ASSETS;
     std::string looked;
-    for (const fs::path& c : candidates) looked += (looked.empty() ? "" : ", ") + c.lexically_normal().string();
+    for (const fs::path& c : candidates)
+        looked += (looked.empty() ? "" : ", ") + c.lexically_normal().string();
     r.warning = "twinlane: no assets folder found (looked in " + looked + "); pass --assets DIR";
     return r;
 }
@@ -77,8 +78,9 @@ ResolvedFolder ResolveDataDir(const Options& options) {
     ResolvedFolder r;
     r.path = options.dataDir.empty() ? platform::UserDataDir() : options.dataDir;
     if (r.path.empty()) {
-        r.warning = "twinlane: the system gives no user data folder; playing from memory, nothing will be saved "
-                    "(pass --data-dir DIR)";
+        r.warning =
+            "twinlane: the system gives no user data folder; playing from memory, nothing will be saved "
+            "(pass --data-dir DIR)";
         return r;
     }
     if (std::string why = CheckWritable(r.path); !why.empty())

@@ -1,6 +1,6 @@
 #include <fstream>
-#include <random>
 #include <iostream>
+#include <random>
 
 #include "app/Commands.h"
 #include "app/Driver.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Small helpers shared by the benchmarks that play the whole game.
-#include <algorithm>
 #include <sys/types.h>
+#include <algorithm>
 
 #include <cstdio>
 #include <string>

@@ -49,8 +49,9 @@ int main(int argc, char** argv) {
     const auto t3 = Clock::now();
     size_t samples = 0;
     for (const auto& c : clips) samples += c.samples.size();
-    std::printf("sound: %zu clips, %.2f M samples, %.1f MB, synthesised in %.1f ms (clip by clip with --jobs)\n",
-                clips.size(), double(samples) / 1e6, double(samples) * 2 / 1e6, Ms(t3 - t2));
+    std::printf(
+        "sound: %zu clips, %.2f M samples, %.1f MB, synthesised in %.1f ms (clip by clip with --jobs)\n",
+        clips.size(), double(samples) / 1e6, double(samples) * 2 / 1e6, Ms(t3 - t2));
     if (!detail) return 0;
 
     // Job by job on this thread: the slowest jobs bound the parallel time.

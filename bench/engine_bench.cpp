@@ -60,7 +60,8 @@ void BM_TweenStep(benchmark::State& state) {
     BenchPlatform p;
     Engine e(p, QuietConfig());
     GameObject& go = e.scene().CreateObject("Panel");
-    for (int i = 0; i < state.range(0); ++i) Tweens::ScaleX(go, 2, 1).SetLoopPingPong().SetEase(Ease::OutBack);
+    for (int i = 0; i < state.range(0); ++i)
+        Tweens::ScaleX(go, 2, 1).SetLoopPingPong().SetEase(Ease::OutBack);
     e.Frame(1.f / 60);
     uint64_t frame = e.frameCount();
     for (auto _ : state) e.tweens().Step(1.f / 60, ++frame);
@@ -68,7 +69,8 @@ void BM_TweenStep(benchmark::State& state) {
 BENCHMARK(BM_TweenStep)->Arg(50)->Arg(500);
 
 void BM_StoreRead(benchmark::State& state) {
-    std::string dir = (std::filesystem::temp_directory_path() / ("tl-bench-" + std::to_string(::getpid()))).string();
+    std::string dir =
+        (std::filesystem::temp_directory_path() / ("tl-bench-" + std::to_string(::getpid()))).string();
     {
         PrefsStore s;
         s.Open(dir);
@@ -88,7 +90,8 @@ void BM_StoreRead(benchmark::State& state) {
 BENCHMARK(BM_StoreRead);
 
 void BM_StoreWrite(benchmark::State& state) {
-    std::string dir = (std::filesystem::temp_directory_path() / ("tl-bench-w-" + std::to_string(::getpid()))).string();
+    std::string dir =
+        (std::filesystem::temp_directory_path() / ("tl-bench-w-" + std::to_string(::getpid()))).string();
     PrefsStore s;
     s.Open(dir);
     int i = 0;

@@ -32,10 +32,18 @@ void* operator new[](std::size_t n) {
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 using namespace engine;
 using bench::BenchPlatform;
@@ -126,7 +134,8 @@ int main() {
             Tweens::ScaleX(go, 1.2f, 0.3f).SetLoopPingPong().SetEase(Ease::OutBack);
     }
     scene.CreateObject("TrafficSpawner").AddComponent<Spawner>();
-    for (int i = 0; i < 20; ++i) StartRoutine(*objects[size_t(100 + i)], Blink(objects[size_t(100 + i)], 0.1f * float(i % 5 + 1)));
+    for (int i = 0; i < 20; ++i)
+        StartRoutine(*objects[size_t(100 + i)], Blink(objects[size_t(100 + i)], 0.1f * float(i % 5 + 1)));
 
     const float dt = 1.f / 60.f;
     // Warm: pools and buffers reach their size, and the first sets have been destroyed and
@@ -143,11 +152,14 @@ int main() {
     long allocs = gAllocations.load() - before;
     double us = std::chrono::duration<double, std::micro>(t1 - t0).count() / frames;
     double cpuUs = (cpu1 - cpu0) * 1e6 / frames;
-    std::printf("engine overhead: 200 objects, 50 tweens, 20 routines, a set spawned and destroyed every 0.5 s\n");
+    std::printf(
+        "engine overhead: 200 objects, 50 tweens, 20 routines, a set spawned and destroyed every 0.5 s\n");
     // CPU time leaves out the time the thread waited for a core, so a busy machine reads closer.
     std::printf("  %.2f us per frame (%.2f us of CPU time)\n", us, cpuUs);
-    std::printf("  %.3f heap allocations per frame (%ld in %d frames)\n", double(allocs) / frames, allocs, frames);
+    std::printf("  %.3f heap allocations per frame (%ld in %d frames)\n", double(allocs) / frames, allocs,
+                frames);
     std::printf("  trigger contacts seen by the player: %d, tweens %d, routines %d\n",
-                player.GetComponent<Counter>()->hits, engine.tweens().activeCount(), engine.routines().runningCount());
+                player.GetComponent<Counter>()->hits, engine.tweens().activeCount(),
+                engine.routines().runningCount());
     return allocs == 0 ? 0 : 1;
 }

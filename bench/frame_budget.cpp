@@ -201,7 +201,8 @@ int main(int argc, char** argv) {
                 Percentile(endFrameUs, 0.5),
                 endFrameUs.empty() ? 0.0 : *std::max_element(endFrameUs.begin(), endFrameUs.end()));
     std::printf("frames in play over 1 ms: %zu of %zu (a busy machine preempts some)\n",
-                size_t(std::count_if(frameUs.begin(), frameUs.end(), [](double us) { return us > 1000; })), frameUs.size());
+                size_t(std::count_if(frameUs.begin(), frameUs.end(), [](double us) { return us > 1000; })),
+                frameUs.size());
     std::printf("logic_us_median: %.2f\n", Percentile(frameUs, 0.5));
     std::printf("logic_us_p99: %.2f\n", Percentile(frameUs, 0.99));
     std::printf("logic_us_max: %.2f\n",

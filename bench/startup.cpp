@@ -30,7 +30,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double Ms(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
 
 struct Run {
     bool ok = false;
@@ -49,10 +51,11 @@ bool ReadLine(int fd, std::string& line) {
     return false;
 }
 
-Run StartOnce(const std::string& binary, const std::vector<std::string>& args, const std::vector<std::string>& env) {
+Run StartOnce(const std::string& binary, const std::vector<std::string>& args,
+              const std::vector<std::string>& env) {
     Run run;
-    std::filesystem::path data = std::filesystem::temp_directory_path() /
-                                 ("twinlane-startup-" + std::to_string(::getpid()));
+    std::filesystem::path data =
+        std::filesystem::temp_directory_path() / ("twinlane-startup-" + std::to_string(::getpid()));
     std::filesystem::remove_all(data);
     std::filesystem::create_directories(data);
     int in[2], out[2];
@@ -118,9 +121,10 @@ void Report(const char* mode, const std::string& binary, int runs, const std::ve
     }
     std::sort(ms.begin(), ms.end());
     std::sort(menu.begin(), menu.end());
-    std::printf("%-28s first frame after min %6.1f  median %6.1f  max %6.1f ms;  on the menu %.1f MB "
-                "(median), peak %.1f MB\n",
-                mode, ms.front(), ms[ms.size() / 2], ms.back(), menu[menu.size() / 2], peak);
+    std::printf(
+        "%-28s first frame after min %6.1f  median %6.1f  max %6.1f ms;  on the menu %.1f MB "
+        "(median), peak %.1f MB\n",
+        mode, ms.front(), ms[ms.size() / 2], ms.back(), menu[menu.size() / 2], peak);
 }
 
 // The steps of a start inside one process: the first Game (scene, art, sound, store) pays for
@@ -128,7 +132,8 @@ void Report(const char* mode, const std::string& binary, int runs, const std::ve
 // backend adds SDL, the renderer and the first upload of every drawn sprite and text.
 void InProcess(app::Backend backend, const char* name) {
     for (int round = 1; round <= 2; ++round) {
-        auto dir = std::filesystem::temp_directory_path() / ("twinlane-startup-in-" + std::to_string(::getpid()));
+        auto dir =
+            std::filesystem::temp_directory_path() / ("twinlane-startup-in-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         auto t0 = Clock::now();
@@ -142,8 +147,8 @@ void InProcess(app::Backend backend, const char* name) {
         auto t2 = Clock::now();
         game.Step();
         auto t3 = Clock::now();
-        std::printf("%s, %s start in this process: built %6.1f ms, first frame %6.2f ms, second %5.2f ms\n", name,
-                    round == 1 ? "first" : "second", Ms(t1 - t0), Ms(t2 - t1), Ms(t3 - t2));
+        std::printf("%s, %s start in this process: built %6.1f ms, first frame %6.2f ms, second %5.2f ms\n",
+                    name, round == 1 ? "first" : "second", Ms(t1 - t0), Ms(t2 - t1), Ms(t3 - t2));
         std::filesystem::remove_all(dir);
     }
 }
@@ -157,7 +162,8 @@ int BareWindow(bool software) {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
     SDL_Window* window = SDL_CreateWindow("startup", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960,
                                           SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    const Uint32 flags = software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC;
+    const Uint32 flags =
+        software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC;
     SDL_Renderer* renderer = window != nullptr ? SDL_CreateRenderer(window, -1, flags) : nullptr;
     if (renderer == nullptr) return 1;
     SDL_RenderClear(renderer);
@@ -173,9 +179,12 @@ int BareWindow(bool software) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 2 && std::string(argv[1]) == "--bare-window") return BareWindow(std::string(argv[2]) == "software");
+    if (argc > 2 && std::string(argv[1]) == "--bare-window")
+        return BareWindow(std::string(argv[2]) == "software");
     int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
-    std::string binary = argc > 2 ? argv[2] : (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "twinlane").string();
+    std::string binary =
+        argc > 2 ? argv[2]
+                 : (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "twinlane").string();
     if (access(binary.c_str(), X_OK) != 0) {
         std::fprintf(stderr, "startup: no twinlane binary at %s\n", binary.c_str());
         return 1;

@@ -21,7 +21,8 @@
 namespace {
 
 void Measure(platform::RendererChoice choice, const char* label, int frames, int width, int height) {
-    auto dir = std::filesystem::temp_directory_path() / ("twinlane-window-frames-" + std::to_string(::getpid()));
+    auto dir =
+        std::filesystem::temp_directory_path() / ("twinlane-window-frames-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     app::bot::PrepareSave(dir.string(), "", 1, 20);
@@ -55,11 +56,12 @@ void Measure(platform::RendererChoice choice, const char* label, int frames, int
             game.Step();
         }
         using bench::Percentile;
-        std::printf("%-9s %-10s %5zu frames in play: draw median %5.2f  p99 %5.2f  max %6.2f ms; "
-                    "present median %5.2f  max %6.2f ms; resident %.0f MB\n",
-                    label, game.window()->rendererName().c_str(), draw.size(), Percentile(draw, 0.5),
-                    Percentile(draw, 0.99), Percentile(draw, 1), Percentile(present, 0.5), Percentile(present, 1),
-                    bench::ResidentMb());
+        std::printf(
+            "%-9s %-10s %5zu frames in play: draw median %5.2f  p99 %5.2f  max %6.2f ms; "
+            "present median %5.2f  max %6.2f ms; resident %.0f MB\n",
+            label, game.window()->rendererName().c_str(), draw.size(), Percentile(draw, 0.5),
+            Percentile(draw, 0.99), Percentile(draw, 1), Percentile(present, 0.5), Percentile(present, 1),
+            bench::ResidentMb());
     }
     std::filesystem::remove_all(dir);
 }
@@ -71,7 +73,8 @@ int main(int argc, char** argv) {
     const int width = argc > 3 ? std::atoi(argv[2]) : 1080;
     const int height = argc > 3 ? std::atoi(argv[3]) : 1920;
     if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
-        std::fprintf(stderr, "window_frames: no display; run it under xvfb-run -s \"-screen 0 1200x2000x24\"\n");
+        std::fprintf(stderr,
+                     "window_frames: no display; run it under xvfb-run -s \"-screen 0 1200x2000x24\"\n");
         return 1;
     }
     setenv("SDL_AUDIODRIVER", "dummy", 0);

@@ -7,7 +7,9 @@
 namespace engine {
 
 namespace {
-AudioDevice& Device() { return Engine::Require().platform().audio(); }
+AudioDevice& Device() {
+    return Engine::Require().platform().audio();
+}
 }  // namespace
 
 void AudioSource::Attached() {
@@ -26,7 +28,9 @@ void AudioSource::OnEnable() {
     if (playOnAwake && clip) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
 
 void AudioSource::Play() {
     paused_ = false;
@@ -56,7 +60,9 @@ void AudioSource::PlayOnce(ClipId oneShot, float volumeScale) {
     Device().PlayOnce(sourceId_, oneShot, EffectiveVolume() * volumeScale);
 }
 
-bool AudioSource::isPlaying() const { return Device().IsPlaying(sourceId_); }
+bool AudioSource::isPlaying() const {
+    return Device().IsPlaying(sourceId_);
+}
 
 void AudioSource::SyncVolume() {
     float v = EffectiveVolume();

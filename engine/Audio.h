@@ -16,7 +16,8 @@ struct AudioClip {
     std::vector<int16_t> samples;  // interleaved when stereo
     int channels = 1;
     float length() const {
-        return sampleRate > 0 && channels > 0 ? float(samples.size()) / float(channels) / float(sampleRate) : 0.f;
+        return sampleRate > 0 && channels > 0 ? float(samples.size()) / float(channels) / float(sampleRate)
+                                              : 0.f;
     }
 };
 

@@ -16,7 +16,9 @@ std::array<FreeNode*, kClasses>& FreeLists() {
     static std::array<FreeNode*, kClasses> lists{};
     return lists;
 }
-std::size_t ClassOf(std::size_t size) { return (size + kGranule - 1) / kGranule; }
+std::size_t ClassOf(std::size_t size) {
+    return (size + kGranule - 1) / kGranule;
+}
 }  // namespace
 
 void* BlockAlloc(std::size_t size) {
@@ -28,7 +30,7 @@ void* BlockAlloc(std::size_t size) {
         head = n->next;
         return n;
     }
-    return ::operator new(c * kGranule);
+    return ::operator new(c* kGranule);
 }
 
 void BlockFree(void* p, std::size_t size) noexcept {

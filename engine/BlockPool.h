@@ -35,8 +35,12 @@ template <class T>
 using BlockVector = std::vector<T, BlockAllocator<T>>;
 
 // Class-level operators that route `new T` / `delete p` of a class and its subclasses to the blocks.
-#define ENGINE_BLOCK_ALLOCATED                                                                    \
-    static void* operator new(std::size_t n) { return ::engine::BlockAlloc(n); }                \
-    static void operator delete(void* p, std::size_t n) noexcept { ::engine::BlockFree(p, n); }
+#define ENGINE_BLOCK_ALLOCATED                                     \
+    static void* operator new(std::size_t n) {                     \
+        return ::engine::BlockAlloc(n);                            \
+    }                                                              \
+    static void operator delete(void* p, std::size_t n) noexcept { \
+        ::engine::BlockFree(p, n);                                 \
+    }
 
 }  // namespace engine

@@ -5,9 +5,13 @@
 
 namespace engine {
 
-Transform& Component::transform() const { return gameObject_->transform(); }
+Transform& Component::transform() const {
+    return gameObject_->transform();
+}
 
-bool Component::isActiveAndEnabled() const { return enabled && gameObject_->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+    return enabled && gameObject_->activeInHierarchy();
+}
 
 void Component::SetEnabled(bool on) {
     if (enabled == on) return;
@@ -22,10 +26,16 @@ void Component::SetEnabled(bool on) {
     }
 }
 
-RoutineHandle Component::StartRoutine(Routine r) { return engine::StartRoutine(*gameObject_, std::move(r)); }
+RoutineHandle Component::StartRoutine(Routine r) {
+    return engine::StartRoutine(*gameObject_, std::move(r));
+}
 
-void Component::StopRoutine(RoutineHandle h) { engine::StopRoutine(h); }
+void Component::StopRoutine(RoutineHandle h) {
+    engine::StopRoutine(h);
+}
 
-void Component::StopAllRoutines() { Engine::Require().routines().StopAllOn(gameObject_->id()); }
+void Component::StopAllRoutines() {
+    Engine::Require().routines().StopAllOn(gameObject_->id());
+}
 
 }  // namespace engine

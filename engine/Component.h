@@ -54,7 +54,7 @@ public:
 
     RoutineHandle StartRoutine(Routine r);  // host = this component's object
     void StopRoutine(RoutineHandle h);
-    void StopAllRoutines();                 // every routine hosted on this object
+    void StopAllRoutines();  // every routine hosted on this object
 
 protected:
     // Engine components hook into their subsystem here (before Awake / after OnDestroy).

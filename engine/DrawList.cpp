@@ -51,7 +51,8 @@ void DrawList::Build(const Scene& scene) {
             if (!Visible(*sr) || sr->color.a <= 0) continue;
             const Transform& tr = sr->transform();
             const SpriteData& sd = Sprites::Get(sr->sprite);
-            Vec2 base = (sr->size.x != 0 || sr->size.y != 0) ? sr->size : (sr->sprite ? sd.worldSize() : Vec2{1, 1});
+            Vec2 base =
+                (sr->size.x != 0 || sr->size.y != 0) ? sr->size : (sr->sprite ? sd.worldSize() : Vec2{1, 1});
             Vec3 ls = tr.worldScale();
             Vec2 f = Foreshorten(tr);
             Vec2 size{base.x * ls.x * f.x, base.y * ls.y * f.y};
@@ -112,8 +113,8 @@ void DrawList::Build(const Scene& scene) {
     for (const Canvas* c : canvases_) AddUiTree(c->gameObject(), screen, {1, 1}, 0, false, screen, true);
 }
 
-void DrawList::AddUiTree(const GameObject& obj, const Rect& parentRect, Vec2 parentScale, float parentRotation,
-                         bool clipped, Rect clip, bool isRoot) {
+void DrawList::AddUiTree(const GameObject& obj, const Rect& parentRect, Vec2 parentScale,
+                         float parentRotation, bool clipped, Rect clip, bool isRoot) {
     if (!obj.activeSelf() || obj.IsDestroyed()) return;
     const Transform& tr = obj.transform();
     Rect rect = parentRect;

@@ -21,21 +21,21 @@ class Scene;
 struct DrawItem {
     enum class Kind : uint8_t { Sprite, Rect, Text };
     Kind kind = Kind::Sprite;
-    SpriteId sprite = 0;      // Sprite: the picture (0 draws a plain rectangle)
-    Vec2 center{};            // reference pixels, y up
-    Vec2 size{};              // reference pixels, before rotation; negative never
-    float rotation = 0;       // degrees, counter-clockwise
+    SpriteId sprite = 0;  // Sprite: the picture (0 draws a plain rectangle)
+    Vec2 center{};        // reference pixels, y up
+    Vec2 size{};          // reference pixels, before rotation; negative never
+    float rotation = 0;   // degrees, counter-clockwise
     Color color{};
     bool flipX = false, flipY = false;
-    float fillAmount = 1;     // horizontal fill from the left (UI images)
-    bool clipped = false;     // clip to `clip` (scroll views)
+    float fillAmount = 1;  // horizontal fill from the left (UI images)
+    bool clipped = false;  // clip to `clip` (scroll views)
     Rect clip{};
-    ObjectId object{};        // the object drawn
-    bool ui = false;          // part of a canvas
+    ObjectId object{};  // the object drawn
+    bool ui = false;    // part of a canvas
     bool raycastTarget = false;
     // Text
     const std::string* text = nullptr;
-    float fontSize = 0;       // reference pixels, scale applied
+    float fontSize = 0;  // reference pixels, scale applied
     Text::Align align = Text::MiddleCenter;
     bool bold = false;
 };

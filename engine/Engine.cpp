@@ -13,7 +13,9 @@ namespace {
 Engine* gCurrent = nullptr;
 }
 
-Engine* Engine::Current() { return gCurrent; }
+Engine* Engine::Current() {
+    return gCurrent;
+}
 
 Engine& Engine::Require() {
     if (!gCurrent) {
@@ -106,18 +108,36 @@ const DrawList& Engine::BuildDrawList() {
 
 // --- Time ---
 
-float Time::frameTime() { return Engine::Current() ? Engine::Current()->frameTime() : 0.f; }
-float Time::time() { return Engine::Current() ? float(Engine::Current()->time()) : 0.f; }
-double Time::timePrecise() { return Engine::Current() ? Engine::Current()->time() : 0.0; }
-uint64_t Time::frameCount() { return Engine::Current() ? Engine::Current()->frameCount() : 0; }
-double Time::realSeconds() { return Engine::Current() ? Engine::Current()->platform().NowSeconds() : 0.0; }
+float Time::frameTime() {
+    return Engine::Current() ? Engine::Current()->frameTime() : 0.f;
+}
+float Time::time() {
+    return Engine::Current() ? float(Engine::Current()->time()) : 0.f;
+}
+double Time::timePrecise() {
+    return Engine::Current() ? Engine::Current()->time() : 0.0;
+}
+uint64_t Time::frameCount() {
+    return Engine::Current() ? Engine::Current()->frameCount() : 0;
+}
+double Time::realSeconds() {
+    return Engine::Current() ? Engine::Current()->platform().NowSeconds() : 0.0;
+}
 
 // --- Application ---
 
-bool Application::OpenURL(const std::string& url) { return Engine::Require().platform().OpenURL(url); }
-void Application::Quit() { Engine::Require().RequestQuit(); }
-std::string Application::platform() { return Engine::Current() ? Engine::Current()->platform().Name() : "headless"; }
-bool Application::isQuitting() { return Engine::Current() && Engine::Current()->quitRequested(); }
+bool Application::OpenURL(const std::string& url) {
+    return Engine::Require().platform().OpenURL(url);
+}
+void Application::Quit() {
+    Engine::Require().RequestQuit();
+}
+std::string Application::platform() {
+    return Engine::Current() ? Engine::Current()->platform().Name() : "headless";
+}
+bool Application::isQuitting() {
+    return Engine::Current() && Engine::Current()->quitRequested();
+}
 
 // --- Input ---
 
@@ -128,16 +148,36 @@ const InputState& In() {
 }
 }  // namespace
 
-bool Input::MousePressed(int b) { return In().MousePressed(b); }
-bool Input::MouseHeld(int b) { return In().MouseHeld(b); }
-bool Input::MouseReleased(int b) { return In().MouseReleased(b); }
-Vec2 Input::mousePosition() { return In().mousePosition(); }
-int Input::TouchCount() { return In().TouchCount(); }
-Touch Input::TouchAt(int i) { return In().TouchAt(i); }
-bool Input::KeyPressed(KeyCode k) { return In().KeyPressed(k); }
-bool Input::KeyHeld(KeyCode k) { return In().KeyHeld(k); }
-bool Input::KeyReleased(KeyCode k) { return In().KeyReleased(k); }
-bool Input::AnyPressed() { return In().AnyPressed(); }
+bool Input::MousePressed(int b) {
+    return In().MousePressed(b);
+}
+bool Input::MouseHeld(int b) {
+    return In().MouseHeld(b);
+}
+bool Input::MouseReleased(int b) {
+    return In().MouseReleased(b);
+}
+Vec2 Input::mousePosition() {
+    return In().mousePosition();
+}
+int Input::TouchCount() {
+    return In().TouchCount();
+}
+Touch Input::TouchAt(int i) {
+    return In().TouchAt(i);
+}
+bool Input::KeyPressed(KeyCode k) {
+    return In().KeyPressed(k);
+}
+bool Input::KeyHeld(KeyCode k) {
+    return In().KeyHeld(k);
+}
+bool Input::KeyReleased(KeyCode k) {
+    return In().KeyReleased(k);
+}
+bool Input::AnyPressed() {
+    return In().AnyPressed();
+}
 
 // --- Sprites ---
 
@@ -179,7 +219,9 @@ const SpriteData& Sprites::Get(SpriteId id) {
     return e->sprites().sprites[id - 1];
 }
 
-size_t Sprites::Count() { return Engine::Current() ? Engine::Current()->sprites().sprites.size() : 0; }
+size_t Sprites::Count() {
+    return Engine::Current() ? Engine::Current()->sprites().sprites.size() : 0;
+}
 
 uint32_t Sprites::Version(SpriteId id) {
     Engine* e = Engine::Current();
@@ -211,6 +253,8 @@ const AudioClip& AudioClips::Get(ClipId id) {
     return e->clips().clips[id - 1];
 }
 
-size_t AudioClips::Count() { return Engine::Current() ? Engine::Current()->clips().clips.size() : 0; }
+size_t AudioClips::Count() {
+    return Engine::Current() ? Engine::Current()->clips().clips.size() : 0;
+}
 
 }  // namespace engine

@@ -22,8 +22,8 @@
 #include "engine/Assets.h"
 #include "engine/Audio.h"
 #include "engine/DrawList.h"
-#include "engine/Input.h"
 #include "engine/FieldRegistry.h"
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Physics.h"
 #include "engine/Platform.h"
@@ -40,7 +40,7 @@ struct EngineConfig {
     std::string dataDir;    // the store's folder; empty = platform.DefaultDataDir()
     std::string assetsDir;  // text assets
     uint64_t seed = 1;
-    bool echoLog = true;    // copy log lines to stderr
+    bool echoLog = true;       // copy log lines to stderr
     bool memoryStore = false;  // no store file at all (tools, some tests)
 };
 

@@ -101,6 +101,8 @@ std::optional<std::string> Inspector::RunCommand(std::string_view name, std::str
     return std::nullopt;
 }
 
-bool Inspector::HasCommand(std::string_view name) { return FindCommand(CurrentRegistry(), name) != nullptr; }
+bool Inspector::HasCommand(std::string_view name) {
+    return FindCommand(CurrentRegistry(), name) != nullptr;
+}
 
 }  // namespace engine

@@ -17,8 +17,9 @@ class SmallFunction<R(A...), Inline> {
 public:
     SmallFunction() = default;
     SmallFunction(std::nullptr_t) {}
-    template <class F, class D = std::decay_t<F>,
-              class = std::enable_if_t<!std::is_same_v<D, SmallFunction> && std::is_invocable_r_v<R, D&, A...>>>
+    template <
+        class F, class D = std::decay_t<F>,
+        class = std::enable_if_t<!std::is_same_v<D, SmallFunction> && std::is_invocable_r_v<R, D&, A...>>>
     SmallFunction(F&& f) {  // NOLINT: implicit like std::function
         Assign(std::forward<F>(f));
     }
@@ -40,7 +41,9 @@ public:
     }
 
     explicit operator bool() const { return ops_ != nullptr; }
-    R operator()(A... a) const { return ops_->call(const_cast<void*>(static_cast<const void*>(Target())), std::forward<A>(a)...); }
+    R operator()(A... a) const {
+        return ops_->call(const_cast<void*>(static_cast<const void*>(Target())), std::forward<A>(a)...);
+    }
 
     void Reset() {
         if (ops_) {
@@ -58,8 +61,9 @@ private:
     };
 
     template <class D>
-    static constexpr bool kFitsInline = sizeof(D) <= Inline && alignof(D) <= alignof(std::max_align_t) &&
-                                        std::is_nothrow_move_constructible_v<D>;
+    static constexpr bool kFitsInline =
+        sizeof(D) <= Inline &&
+        alignof(D) <= alignof(std::max_align_t) && std::is_nothrow_move_constructible_v<D>;
 
     template <class F>
     void Assign(F&& f) {

@@ -37,7 +37,9 @@ void InputState::SetMouseButton(int b, bool down) {
     mouseHeld_[i] = down;
 }
 
-void InputState::SetMousePosition(Vec2 p) { mousePos_ = p; }
+void InputState::SetMousePosition(Vec2 p) {
+    mousePos_ = p;
+}
 
 Touch* InputState::FindTouch(int fingerId) {
     for (int i = 0; i < touchCount_; ++i)

@@ -12,8 +12,24 @@
 namespace engine {
 
 enum class KeyCode {
-    LeftArrow, RightArrow, UpArrow, DownArrow, Escape, Space, Return, F11, Backspace, Tab,
-    A, D, S, W, M, P, R, Q,
+    LeftArrow,
+    RightArrow,
+    UpArrow,
+    DownArrow,
+    Escape,
+    Space,
+    Return,
+    F11,
+    Backspace,
+    Tab,
+    A,
+    D,
+    S,
+    W,
+    M,
+    P,
+    R,
+    Q,
     Count
 };
 

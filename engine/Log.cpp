@@ -22,9 +22,15 @@ void Add(LogLevel level, std::string_view line) {
 }
 }  // namespace
 
-void Log::Write(std::string_view line) { Add(LogLevel::Info, line); }
-void Log::Warning(std::string_view line) { Add(LogLevel::Warning, line); }
-void Log::Error(std::string_view line) { Add(LogLevel::Error, line); }
+void Log::Write(std::string_view line) {
+    Add(LogLevel::Info, line);
+}
+void Log::Warning(std::string_view line) {
+    Add(LogLevel::Warning, line);
+}
+void Log::Error(std::string_view line) {
+    Add(LogLevel::Error, line);
+}
 
 std::vector<std::string> Log::Lines() {
     std::vector<std::string> out;
@@ -33,7 +39,9 @@ std::vector<std::string> Log::Lines() {
     return out;
 }
 
-bool Log::Contains(std::string_view fragment) { return Count(fragment) > 0; }
+bool Log::Contains(std::string_view fragment) {
+    return Count(fragment) > 0;
+}
 
 int Log::Count(std::string_view fragment) {
     int n = 0;

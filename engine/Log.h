@@ -38,9 +38,9 @@ public:
     static void Warning(std::string_view line);
     static void Error(std::string_view line);
 
-    static std::vector<std::string> Lines();             // oldest first
-    static bool Contains(std::string_view fragment);     // any kept line holds the fragment
-    static int Count(std::string_view fragment);         // kept lines holding the fragment
+    static std::vector<std::string> Lines();          // oldest first
+    static bool Contains(std::string_view fragment);  // any kept line holds the fragment
+    static int Count(std::string_view fragment);      // kept lines holding the fragment
     static void Clear();
 };
 

@@ -31,9 +31,13 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
     return {p.x * inv(localScale_.x), p.y * inv(localScale_.y), p.z * inv(localScale_.z)};
 }
 
-Vec3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+Vec3 Transform::position() const {
+    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
 
-void Transform::SetPosition(Vec3 p) { localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p; }
+void Transform::SetPosition(Vec3 p) {
+    localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+}
 
 Vec3 Transform::worldScale() const {
     Vec3 s = localScale_;
@@ -56,8 +60,12 @@ void Transform::Translate(Vec3 d) {
     SetPosition(position() + w);
 }
 
-Vec3 Transform::up() const { return Rotate({0, 1, 0}, rotationZ()); }
-Vec3 Transform::right() const { return Rotate({1, 0, 0}, rotationZ()); }
+Vec3 Transform::up() const {
+    return Rotate({0, 1, 0}, rotationZ());
+}
+Vec3 Transform::right() const {
+    return Rotate({1, 0, 0}, rotationZ());
+}
 
 void Transform::SetParent(Transform* p, bool worldPositionStays) {
     if (p == parent_ || p == this) return;

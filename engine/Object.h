@@ -33,7 +33,7 @@ public:
     void SetLocalPosition(Vec3 p) { localPosition_ = p; }
     Vec3 localScale() const { return localScale_; }
     void SetLocalScale(Vec3 s) { localScale_ = s; }
-    Vec3 worldScale() const;  // world scale (product of the chain)
+    Vec3 worldScale() const;                       // world scale (product of the chain)
     Vec3 rotation() const { return localEuler_; }  // local, degrees
     void SetEulerAngles(Vec3 e) { localEuler_ = e; }
     Vec3 localRotation() const { return localEuler_; }

@@ -30,11 +30,18 @@ Rect BoxTrigger::bounds() const {
     return {c.x - ex, c.y - ey, ex * 2, ey * 2};
 }
 
-void BoxTrigger::Attached() { Engine::Require().physics().Add(this); }
-void BoxTrigger::Detached() { Engine::Require().physics().Remove(this); }
-void BoxTrigger::OnDisable() { Engine::Require().physics().Disable(this); }
+void BoxTrigger::Attached() {
+    Engine::Require().physics().Add(this);
+}
+void BoxTrigger::Detached() {
+    Engine::Require().physics().Remove(this);
+}
+void BoxTrigger::OnDisable() {
+    Engine::Require().physics().Disable(this);
+}
 
-PhysicsWorld::PhysicsWorld() : world_(std::make_unique<b2World>(b2Vec2(0, 0))), listener_(std::make_unique<Listener>()) {
+PhysicsWorld::PhysicsWorld()
+    : world_(std::make_unique<b2World>(b2Vec2(0, 0))), listener_(std::make_unique<Listener>()) {
     listener_->world = this;
     world_->SetContactListener(listener_.get());
     world_->SetAllowSleeping(false);
@@ -43,9 +50,13 @@ PhysicsWorld::PhysicsWorld() : world_(std::make_unique<b2World>(b2Vec2(0, 0))), 
     delivering_.reserve(64);
 }
 
-PhysicsWorld::~PhysicsWorld() { Clear(); }
+PhysicsWorld::~PhysicsWorld() {
+    Clear();
+}
 
-void PhysicsWorld::Add(BoxTrigger* c) { colliders_.push_back(c); }
+void PhysicsWorld::Add(BoxTrigger* c) {
+    colliders_.push_back(c);
+}
 
 void PhysicsWorld::Remove(BoxTrigger* c) {
     DestroyBody(c);
@@ -63,7 +74,9 @@ void PhysicsWorld::DestroyBody(BoxTrigger* c) {
     c->fixture_ = nullptr;
 }
 
-void PhysicsWorld::PushContact(BoxTrigger* a, BoxTrigger* b) { contacts_.push_back({a, b}); }
+void PhysicsWorld::PushContact(BoxTrigger* a, BoxTrigger* b) {
+    contacts_.push_back({a, b});
+}
 
 void PhysicsWorld::Sync(BoxTrigger* c) {
     GameObject& go = c->gameObject();
@@ -93,7 +106,8 @@ void PhysicsWorld::Sync(BoxTrigger* c) {
     bool reshaped = false;
     if (!c->fixture_) {
         b2PolygonShape box;
-        box.SetAsBox(std::max(size.x * 0.5f, 0.001f), std::max(size.y * 0.5f, 0.001f), b2Vec2(offset.x, offset.y), 0);
+        box.SetAsBox(std::max(size.x * 0.5f, 0.001f), std::max(size.y * 0.5f, 0.001f),
+                     b2Vec2(offset.x, offset.y), 0);
         b2FixtureDef fd;
         fd.shape = &box;
         fd.isSensor = true;
@@ -106,7 +120,8 @@ void PhysicsWorld::Sync(BoxTrigger* c) {
         // Reshape in place: a new fixture would end the contacts it has and begin them again,
         // so a pulsing pickup would trigger every frame.
         auto* box = static_cast<b2PolygonShape*>(c->fixture_->GetShape());
-        box->SetAsBox(std::max(size.x * 0.5f, 0.001f), std::max(size.y * 0.5f, 0.001f), b2Vec2(offset.x, offset.y), 0);
+        box->SetAsBox(std::max(size.x * 0.5f, 0.001f), std::max(size.y * 0.5f, 0.001f),
+                      b2Vec2(offset.x, offset.y), 0);
         c->builtSize_ = size;
         c->builtOffset_ = offset;
         reshaped = true;  // the broad-phase box is refreshed by SetTransform below

@@ -29,7 +29,9 @@ std::string UtcStamp() {
 }  // namespace
 
 PrefsStore::PrefsStore() = default;
-PrefsStore::~PrefsStore() { Close(); }
+PrefsStore::~PrefsStore() {
+    Close();
+}
 
 void PrefsStore::Close() {
     if (upsert_) sqlite3_finalize(upsert_);
@@ -57,17 +59,23 @@ bool PrefsStore::Exec(const char* sql) {
 // Words for the player and the log, for the failures a save folder really has.
 std::string PrefsStore::Reason(int rc) {
     switch (rc & 0xFF) {
-        case SQLITE_FULL: return "the disk is full";
-        case SQLITE_READONLY: return "the file or its folder is read-only";
+        case SQLITE_FULL:
+            return "the disk is full";
+        case SQLITE_READONLY:
+            return "the file or its folder is read-only";
         case SQLITE_PERM:
-        case SQLITE_CANTOPEN: return "permission denied";
-        case SQLITE_IOERR: return "a disk input/output error";
-        default: return sqlite3_errstr(rc);
+        case SQLITE_CANTOPEN:
+            return "permission denied";
+        case SQLITE_IOERR:
+            return "a disk input/output error";
+        default:
+            return sqlite3_errstr(rc);
     }
 }
 
 void PrefsStore::FailWrite() {
-    Fail("Save file " + path_ + " could not be written (" + Reason(failRc_) + "); progress is kept in memory only");
+    Fail("Save file " + path_ + " could not be written (" + Reason(failRc_) +
+         "); progress is kept in memory only");
 }
 
 bool PrefsStore::Open(const std::string& dataDir) {
@@ -93,14 +101,16 @@ bool PrefsStore::Open(const std::string& dataDir) {
     MoveAside();
     if (fs::exists(path_, ec)) {  // could not be renamed: never write over it
         values_.clear();
-        lastError_ = "Save file " + path_ + " is unusable and could not be set aside; progress is kept in memory only";
+        lastError_ =
+            "Save file " + path_ + " is unusable and could not be set aside; progress is kept in memory only";
         return false;
     }
     values_.clear();
     lastError_.clear();
     if (OpenFile() && Load()) return true;
     Close();
-    if (lastError_.empty()) Fail("Save file " + path_ + " could not be created; progress is kept in memory only");
+    if (lastError_.empty())
+        Fail("Save file " + path_ + " could not be created; progress is kept in memory only");
     return false;
 }
 
@@ -166,7 +176,8 @@ bool PrefsStore::LoadFailed(int rc) {
             break;
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
-            Fail("Save file " + path_ + " is in use by another program; it is left as it is and progress is kept in memory only");
+            Fail("Save file " + path_ +
+                 " is in use by another program; it is left as it is and progress is kept in memory only");
             break;
         default:
             Fail("Save file " + path_ + " could not be read (" + Reason(rc) +
@@ -202,7 +213,8 @@ bool PrefsStore::Load() {
     int version = 0;
     if (!pragmaInt("PRAGMA user_version", version)) return LoadFailed(failRc_);
     if (version > kSchemaVersion) {
-        pendingWhy_ = "it was written by a newer version of the game (schema " + std::to_string(version) + ")";
+        pendingWhy_ =
+            "it was written by a newer version of the game (schema " + std::to_string(version) + ")";
         return false;
     }
     if (!Exec("PRAGMA journal_mode=DELETE") || !Exec("PRAGMA synchronous=FULL")) return LoadFailed(failRc_);
@@ -222,8 +234,9 @@ bool PrefsStore::Load() {
     }
     sqlite3_finalize(st);
     if (rc != SQLITE_DONE) return LoadFailed(sqlite3_extended_errcode(db_));
-    if (sqlite3_prepare_v2(db_, "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
-                                "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+    if (sqlite3_prepare_v2(db_,
+                           "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
+                           "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
                            -1, &upsert_, nullptr) != SQLITE_OK ||
         sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1", -1, &delete_, nullptr) != SQLITE_OK)
         return LoadFailed(sqlite3_extended_errcode(db_));
@@ -234,11 +247,13 @@ bool PrefsStore::Load() {
 // Renames, never deletes: the old file (and a journal that belongs to it, which SQLite finds
 // by name) can still be opened by a newer game or looked at by hand.
 void PrefsStore::MoveAside() {
-    std::string why = pendingWhy_.empty() ? "it is not a readable save file (corrupt or foreign)" : pendingWhy_;
+    std::string why =
+        pendingWhy_.empty() ? "it is not a readable save file (corrupt or foreign)" : pendingWhy_;
     pendingWhy_.clear();
     std::string aside = path_ + ".corrupt-" + UtcStamp();
     std::error_code ec;
-    for (int n = 1; fs::exists(aside, ec); ++n) aside = path_ + ".corrupt-" + UtcStamp() + "-" + std::to_string(n);
+    for (int n = 1; fs::exists(aside, ec); ++n)
+        aside = path_ + ".corrupt-" + UtcStamp() + "-" + std::to_string(n);
     fs::rename(path_, aside, ec);
     if (ec) {
         Log::Error("Save file " + path_ + " is unusable: " + why + "; could not rename it (" + ec.message() +
@@ -257,7 +272,9 @@ int PrefsStore::GetInt(std::string_view key, int defaultValue) const {
     return it == values_.end() ? defaultValue : it->second;
 }
 
-bool PrefsStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool PrefsStore::HasKey(std::string_view key) const {
+    return values_.find(key) != values_.end();
+}
 
 bool PrefsStore::WriteOne(std::string_view key, int value) {
     sqlite3_reset(upsert_);
@@ -341,10 +358,20 @@ bool PrefsStore::DeleteAll() {
 int Store::GetInt(std::string_view key, int defaultValue) {
     return Engine::Require().prefs().GetInt(key, defaultValue);
 }
-void Store::SetInt(std::string_view key, int value) { Engine::Require().prefs().SetInt(key, value); }
-bool Store::HasKey(std::string_view key) { return Engine::Require().prefs().HasKey(key); }
-void Store::DeleteKey(std::string_view key) { Engine::Require().prefs().DeleteKey(key); }
-void Store::DeleteAll() { Engine::Require().prefs().DeleteAll(); }
-std::string Store::lastError() { return Engine::Require().prefs().lastError(); }
+void Store::SetInt(std::string_view key, int value) {
+    Engine::Require().prefs().SetInt(key, value);
+}
+bool Store::HasKey(std::string_view key) {
+    return Engine::Require().prefs().HasKey(key);
+}
+void Store::DeleteKey(std::string_view key) {
+    Engine::Require().prefs().DeleteKey(key);
+}
+void Store::DeleteAll() {
+    Engine::Require().prefs().DeleteAll();
+}
+std::string Store::lastError() {
+    return Engine::Require().prefs().lastError();
+}
 
 }  // namespace engine

@@ -12,7 +12,9 @@ namespace engine {
 
 // --- Camera ---
 
-Camera* Camera::main() { return Engine::Current() ? Engine::Current()->scene().FindFirstOfType<Camera>() : nullptr; }
+Camera* Camera::main() {
+    return Engine::Current() ? Engine::Current()->scene().FindFirstOfType<Camera>() : nullptr;
+}
 
 float Camera::pixelsPerUnit() const {
     return orthographicSize > 0 ? kReferenceHeight / (orthographicSize * 2) : 1.f;
@@ -27,7 +29,8 @@ Vec2 Camera::WorldToScreenPoint(Vec3 world) const {
 Vec3 Camera::ScreenToWorldPoint(Vec2 screen) const {
     Vec3 c = transform().position();
     float ppu = pixelsPerUnit();
-    return {c.x + (screen.x - kReferenceWidth * 0.5f) / ppu, c.y + (screen.y - kReferenceHeight * 0.5f) / ppu, 0};
+    return {c.x + (screen.x - kReferenceWidth * 0.5f) / ppu, c.y + (screen.y - kReferenceHeight * 0.5f) / ppu,
+            0};
 }
 
 // --- ParticleEmitter ---
@@ -47,9 +50,13 @@ void ParticleEmitter::Play() {
     if (burstCount > 0) Emit(burstCount);
 }
 
-void ParticleEmitter::Stop() { playing_ = false; }
+void ParticleEmitter::Stop() {
+    playing_ = false;
+}
 
-void ParticleEmitter::Clear() { count_ = 0; }
+void ParticleEmitter::Clear() {
+    count_ = 0;
+}
 
 void ParticleEmitter::Emit(int n) {
     Vec3 origin = transform().position();
@@ -165,9 +172,17 @@ void Animator::OnEnable() {
 
 namespace engine {
 
-void SpriteRenderer::Attached() { Engine::Require().spriteRenderers().push_back(this); }
-void SpriteRenderer::Detached() { std::erase(Engine::Require().spriteRenderers(), this); }
-void ParticleEmitter::Attached() { Engine::Require().particleEmitters().push_back(this); }
-void ParticleEmitter::Detached() { std::erase(Engine::Require().particleEmitters(), this); }
+void SpriteRenderer::Attached() {
+    Engine::Require().spriteRenderers().push_back(this);
+}
+void SpriteRenderer::Detached() {
+    std::erase(Engine::Require().spriteRenderers(), this);
+}
+void ParticleEmitter::Attached() {
+    Engine::Require().particleEmitters().push_back(this);
+}
+void ParticleEmitter::Detached() {
+    std::erase(Engine::Require().particleEmitters(), this);
+}
 
 }  // namespace engine

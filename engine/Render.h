@@ -23,7 +23,8 @@ struct Bitmap {
     std::vector<uint32_t> rgba;
 
     Bitmap() = default;
-    Bitmap(int width, int height, uint32_t fill = 0) : w(width), h(height), rgba(size_t(width) * size_t(height), fill) {}
+    Bitmap(int width, int height, uint32_t fill = 0)
+        : w(width), h(height), rgba(size_t(width) * size_t(height), fill) {}
     uint32_t& at(int x, int y) { return rgba[size_t(y) * size_t(w) + size_t(x)]; }
     uint32_t at(int x, int y) const { return rgba[size_t(y) * size_t(w) + size_t(x)]; }
 };
@@ -44,7 +45,7 @@ public:
     // Registering a name again replaces the picture under the same id.
     static SpriteId Register(std::string name, Bitmap rgba, float pixelsPerUnit, Vec2 pivot = {0.5f, 0.5f});
     static SpriteId Find(std::string_view name);  // 0 when unknown
-    static const SpriteData& Get(SpriteId id);     // an empty sprite for 0 or unknown ids
+    static const SpriteData& Get(SpriteId id);    // an empty sprite for 0 or unknown ids
     static size_t Count();
     // Bumped whenever a picture changes, so a backend can tell its texture cache is stale.
     static uint32_t Version(SpriteId id);
@@ -83,9 +84,9 @@ public:
     static constexpr int kMaxParticles = 256;
 
     Space simulationSpace = Space::Local;
-    float emissionRate = 10;      // particles per second while playing
-    int burstCount = 0;           // emitted at once by Play
-    float duration = 1;           // seconds of emission per Play
+    float emissionRate = 10;  // particles per second while playing
+    int burstCount = 0;       // emitted at once by Play
+    float duration = 1;       // seconds of emission per Play
     bool loop = false;
     bool playOnAwake = false;
     float lifetime = 1;

@@ -12,8 +12,12 @@ namespace engine {
 
 namespace detail {
 
-void* RoutineFrameAlloc(std::size_t size) { return BlockAlloc(size); }
-void RoutineFrameFree(void* p, std::size_t size) noexcept { BlockFree(p, size); }
+void* RoutineFrameAlloc(std::size_t size) {
+    return BlockAlloc(size);
+}
+void RoutineFrameFree(void* p, std::size_t size) noexcept {
+    BlockFree(p, size);
+}
 
 void RoutineSlot::Wait(WaitKind k) {
     kind = k;
@@ -41,14 +45,19 @@ std::coroutine_handle<> Routine::ChildAwaiter::await_suspend(Handle parent) noex
 }
 
 // Sized for a busy level, so starting routines in play does not grow the free list.
-RoutineScheduler::RoutineScheduler() { free_.reserve(512); }
+RoutineScheduler::RoutineScheduler() {
+    free_.reserve(512);
+}
 
-RoutineScheduler::~RoutineScheduler() { Clear(); }
+RoutineScheduler::~RoutineScheduler() {
+    Clear();
+}
 
 RoutineHandle RoutineScheduler::Start(GameObject& host, Routine r) {
     if (!r) return {};
     if (!host.activeInHierarchy() || host.IsDestroyed()) {
-        Log::Warning("Coroutine couldn't be started because the game object '" + host.name + "' is inactive!");
+        Log::Warning("Coroutine couldn't be started because the game object '" + host.name +
+                     "' is inactive!");
         return {};
     }
     uint32_t index;
@@ -175,7 +184,9 @@ void RoutineScheduler::Clear() {
     free_.clear();
 }
 
-RoutineHandle StartRoutine(GameObject& host, Routine r) { return Engine::Require().routines().Start(host, std::move(r)); }
+RoutineHandle StartRoutine(GameObject& host, Routine r) {
+    return Engine::Require().routines().Start(host, std::move(r));
+}
 
 void StopRoutine(RoutineHandle h) {
     if (Engine* e = Engine::Current()) e->routines().Stop(h);

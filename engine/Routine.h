@@ -97,12 +97,12 @@ namespace detail {
 enum class WaitKind : uint8_t { Frame, Seconds, While, Until };
 
 struct RoutineSlot {
-    Routine::Handle top;       // the routine StartRoutine was given (owns nested ones)
+    Routine::Handle top;              // the routine StartRoutine was given (owns nested ones)
     std::coroutine_handle<> current;  // innermost running routine
     ObjectId host;
     uint32_t index = 0;
     uint32_t generation = 1;
-    uint64_t waitFrame = 0;    // frame in which the current wait began
+    uint64_t waitFrame = 0;  // frame in which the current wait began
     double remaining = 0;
     bool (*pred)(void*) = nullptr;
     void* predCtx = nullptr;
@@ -181,7 +181,7 @@ public:
     void Stop(RoutineHandle h);
     void StopAllOn(ObjectId host);
     bool IsRunning(RoutineHandle h) const;
-    void Step(float dt);       // the routine phase of a frame
+    void Step(float dt);  // the routine phase of a frame
     void Clear();
     int runningCount() const;
 

@@ -12,8 +12,12 @@ GameObject* ResolveObject(ObjectId id) {
 }
 
 namespace detail {
-ObjectId IdOf(const GameObject* o) { return o->id(); }
-ObjectId IdOf(const Component* c) { return c->gameObject().id(); }
+ObjectId IdOf(const GameObject* o) {
+    return o->id();
+}
+ObjectId IdOf(const Component* c) {
+    return c->gameObject().id();
+}
 }  // namespace detail
 
 Scene::Scene(Engine& engine) : engine_(engine) {
@@ -26,7 +30,9 @@ Scene::Scene(Engine& engine) : engine_(engine) {
     graveyard_.reserve(512);
 }
 
-Scene::~Scene() { Clear(); }
+Scene::~Scene() {
+    Clear();
+}
 
 GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
     uint32_t index;
@@ -198,10 +204,14 @@ void Scene::Clear() {
 GameObject& Instantiate(const Scene::Template& t, Vec3 position, GameObject* parent) {
     return CurrentScene().Instantiate(t, position, parent);
 }
-void Destroy(GameObject& obj) { obj.scene().Destroy(obj); }
+void Destroy(GameObject& obj) {
+    obj.scene().Destroy(obj);
+}
 void Destroy(GameObject* obj) {
     if (obj) obj->scene().Destroy(*obj);
 }
-Scene& CurrentScene() { return Engine::Require().scene(); }
+Scene& CurrentScene() {
+    return Engine::Require().scene();
+}
 
 }  // namespace engine

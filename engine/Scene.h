@@ -93,7 +93,7 @@ private:
     Engine& engine_;
     std::vector<Slot> slots_;
     std::vector<uint32_t> freeSlots_;
-    std::vector<GameObject*> objects_;  // creation order
+    std::vector<GameObject*> objects_;    // creation order
     std::vector<Component*> components_;  // creation order
     std::vector<ObjectId> pendingDestroy_;
     std::vector<GameObject*> graveyard_;  // deleted after the flush has unlinked them

@@ -54,18 +54,41 @@ void Tween::Capture() {
     if (!go) return;
     Transform& tr = go->transform();
     switch (kind) {
-        case TweenKind::Move: from = tr.position(); break;
-        case TweenKind::MoveLocal: from = tr.localPosition(); break;
-        case TweenKind::MoveX: from = {tr.position().x, 0, 0}; break;
-        case TweenKind::MoveY: from = {tr.position().y, 0, 0}; break;
-        case TweenKind::MoveLocalX: from = {tr.localPosition().x, 0, 0}; break;
-        case TweenKind::MoveLocalY: from = {tr.localPosition().y, 0, 0}; break;
-        case TweenKind::Scale: from = tr.localScale(); break;
-        case TweenKind::ScaleX: from = {tr.localScale().x, 0, 0}; break;
-        case TweenKind::ScaleY: from = {tr.localScale().y, 0, 0}; break;
-        case TweenKind::RotateZ: from = {tr.localRotation().z, 0, 0}; break;
-        case TweenKind::RotateAround: appliedAngle = 0; break;
-        default: break;
+        case TweenKind::Move:
+            from = tr.position();
+            break;
+        case TweenKind::MoveLocal:
+            from = tr.localPosition();
+            break;
+        case TweenKind::MoveX:
+            from = {tr.position().x, 0, 0};
+            break;
+        case TweenKind::MoveY:
+            from = {tr.position().y, 0, 0};
+            break;
+        case TweenKind::MoveLocalX:
+            from = {tr.localPosition().x, 0, 0};
+            break;
+        case TweenKind::MoveLocalY:
+            from = {tr.localPosition().y, 0, 0};
+            break;
+        case TweenKind::Scale:
+            from = tr.localScale();
+            break;
+        case TweenKind::ScaleX:
+            from = {tr.localScale().x, 0, 0};
+            break;
+        case TweenKind::ScaleY:
+            from = {tr.localScale().y, 0, 0};
+            break;
+        case TweenKind::RotateZ:
+            from = {tr.localRotation().z, 0, 0};
+            break;
+        case TweenKind::RotateAround:
+            appliedAngle = 0;
+            break;
+        default:
+            break;
     }
 }
 
@@ -82,16 +105,36 @@ void Tween::Apply(float e) {
         return v;
     };
     switch (kind) {
-        case TweenKind::Move: tr.SetPosition(lerp3(from, to)); break;
-        case TweenKind::MoveLocal: tr.SetLocalPosition(lerp3(from, to)); break;
-        case TweenKind::MoveX: tr.SetPosition(oneAxis(tr.position(), &Vec3::x)); break;
-        case TweenKind::MoveY: tr.SetPosition(oneAxis(tr.position(), &Vec3::y)); break;
-        case TweenKind::MoveLocalX: tr.SetLocalPosition(oneAxis(tr.localPosition(), &Vec3::x)); break;
-        case TweenKind::MoveLocalY: tr.SetLocalPosition(oneAxis(tr.localPosition(), &Vec3::y)); break;
-        case TweenKind::Scale: tr.SetLocalScale(lerp3(from, to)); break;
-        case TweenKind::ScaleX: tr.SetLocalScale(oneAxis(tr.localScale(), &Vec3::x)); break;
-        case TweenKind::ScaleY: tr.SetLocalScale(oneAxis(tr.localScale(), &Vec3::y)); break;
-        case TweenKind::RotateZ: tr.SetLocalRotation(oneAxis(tr.localRotation(), &Vec3::z)); break;
+        case TweenKind::Move:
+            tr.SetPosition(lerp3(from, to));
+            break;
+        case TweenKind::MoveLocal:
+            tr.SetLocalPosition(lerp3(from, to));
+            break;
+        case TweenKind::MoveX:
+            tr.SetPosition(oneAxis(tr.position(), &Vec3::x));
+            break;
+        case TweenKind::MoveY:
+            tr.SetPosition(oneAxis(tr.position(), &Vec3::y));
+            break;
+        case TweenKind::MoveLocalX:
+            tr.SetLocalPosition(oneAxis(tr.localPosition(), &Vec3::x));
+            break;
+        case TweenKind::MoveLocalY:
+            tr.SetLocalPosition(oneAxis(tr.localPosition(), &Vec3::y));
+            break;
+        case TweenKind::Scale:
+            tr.SetLocalScale(lerp3(from, to));
+            break;
+        case TweenKind::ScaleX:
+            tr.SetLocalScale(oneAxis(tr.localScale(), &Vec3::x));
+            break;
+        case TweenKind::ScaleY:
+            tr.SetLocalScale(oneAxis(tr.localScale(), &Vec3::y));
+            break;
+        case TweenKind::RotateZ:
+            tr.SetLocalRotation(oneAxis(tr.localRotation(), &Vec3::z));
+            break;
         case TweenKind::RotateAround: {
             // Incremental, so it composes with whatever else turns the object.
             float now = angle * e, d = now - appliedAngle;
@@ -311,7 +354,9 @@ void TweenSystem::Clear() {
 // --- Tweens facade ---
 
 namespace {
-TweenSystem& Sys() { return Engine::Require().tweens(); }
+TweenSystem& Sys() {
+    return Engine::Require().tweens();
+}
 }  // namespace
 
 // One-axis kinds keep their target in to.x.
@@ -390,11 +435,23 @@ Tween& Tweens::DelayedCall(GameObject& obj, float time, SmallFunction<void()> fn
     t.call = std::move(fn);
     return t;
 }
-Tween& Tweens::Get(TweenId id) { return Sys().Get(id); }
-void Tweens::Cancel(GameObject& obj, bool callOnComplete) { Sys().Cancel(obj, callOnComplete); }
-void Tweens::Cancel(TweenId id, bool callOnComplete) { Sys().Cancel(id, callOnComplete); }
-void Tweens::CancelAll(bool callOnComplete) { Sys().CancelAll(callOnComplete); }
-bool Tweens::IsTweening(GameObject& obj) { return Sys().IsTweening(obj); }
-bool Tweens::IsTweening(TweenId id) { return Sys().IsAlive(id); }
+Tween& Tweens::Get(TweenId id) {
+    return Sys().Get(id);
+}
+void Tweens::Cancel(GameObject& obj, bool callOnComplete) {
+    Sys().Cancel(obj, callOnComplete);
+}
+void Tweens::Cancel(TweenId id, bool callOnComplete) {
+    Sys().Cancel(id, callOnComplete);
+}
+void Tweens::CancelAll(bool callOnComplete) {
+    Sys().CancelAll(callOnComplete);
+}
+bool Tweens::IsTweening(GameObject& obj) {
+    return Sys().IsTweening(obj);
+}
+bool Tweens::IsTweening(TweenId id) {
+    return Sys().IsAlive(id);
+}
 
 }  // namespace engine

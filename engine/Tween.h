@@ -27,8 +27,22 @@ enum class Ease { Linear, OutBack, InBack, InQuad, OutQuad, InOutQuad, InCubic, 
 float Evaluate(Ease e, float t);
 
 enum class TweenKind : uint8_t {
-    None, Move, MoveLocal, MoveX, MoveY, MoveLocalX, MoveLocalY, Scale, ScaleX, ScaleY, RotateZ,
-    RotateAround, ValueFloat, ValueColor, Bezier, DelayedCall
+    None,
+    Move,
+    MoveLocal,
+    MoveX,
+    MoveY,
+    MoveLocalX,
+    MoveLocalY,
+    Scale,
+    ScaleX,
+    ScaleY,
+    RotateZ,
+    RotateAround,
+    ValueFloat,
+    ValueColor,
+    Bezier,
+    DelayedCall
 };
 
 class Tween {
@@ -81,7 +95,7 @@ private:
     Color colorFrom{}, colorTo{};
     float valueFrom = 0, valueTo = 0;
     float angle = 0, appliedAngle = 0;
-    std::array<Vec3, 4> bezier{};  // start, control 1, control 2, end (standard order)
+    std::array<Vec3, 4> bezier{};       // start, control 1, control 2, end (standard order)
     std::array<float, 33> arcLength{};  // cumulative length at 32 even steps of the curve parameter
     float duration = 0, delay = 0, elapsed = 0;
     uint64_t createdFrame = 0;
@@ -142,8 +156,10 @@ public:
     static Tween& RotateZ(GameObject& obj, float degrees, float time);  // to an absolute local z angle
     // Turns by `degrees` about `axis` (local): z turns in the screen plane, x/y flip the sprite.
     static Tween& RotateAround(GameObject& obj, Vec3 axis, float degrees, float time);
-    static Tween& Value(GameObject& obj, Color from, Color to, float time, SmallFunction<void(Color)> onUpdate);
-    static Tween& Value(GameObject& obj, float from, float to, float time, SmallFunction<void(float)> onUpdate);
+    static Tween& Value(GameObject& obj, Color from, Color to, float time,
+                        SmallFunction<void(Color)> onUpdate);
+    static Tween& Value(GameObject& obj, float from, float to, float time,
+                        SmallFunction<void(float)> onUpdate);
     // pts in this order: start, control point near the END, control point
     // near the START, end. Moves at an even speed by arc length; with orientToPath the object's
     // z rotation follows the curve direction measured from the x axis.

@@ -11,8 +11,12 @@ namespace engine {
 
 // --- Canvas ---
 
-void Canvas::Attached() { Engine::Require().canvases().push_back(this); }
-void Canvas::Detached() { std::erase(Engine::Require().canvases(), this); }
+void Canvas::Attached() {
+    Engine::Require().canvases().push_back(this);
+}
+void Canvas::Detached() {
+    std::erase(Engine::Require().canvases(), this);
+}
 
 // --- UiRect ---
 
@@ -51,7 +55,9 @@ Rect ScreenRectOf(const UiRect& rt, Vec2* scaleOut) {
 }
 }  // namespace
 
-Rect UiRect::ScreenRect() const { return ScreenRectOf(*this, nullptr); }
+Rect UiRect::ScreenRect() const {
+    return ScreenRectOf(*this, nullptr);
+}
 
 Rect UiRect::ParentRect() const {
     const Transform* p = transform().parent();
@@ -67,8 +73,12 @@ Vec2 UiRect::size() const {
 
 // --- Button ---
 
-void Button::AddListener(std::function<void()> fn) { listeners_.push_back(std::move(fn)); }
-void Button::RemoveAllListeners() { listeners_.clear(); }
+void Button::AddListener(std::function<void()> fn) {
+    listeners_.push_back(std::move(fn));
+}
+void Button::RemoveAllListeners() {
+    listeners_.clear();
+}
 void Button::Click() {
     // A listener may change the listeners; run the ones bound when the click happened.
     auto run = listeners_;
@@ -78,7 +88,9 @@ void Button::Click() {
 
 // --- ScrollView ---
 
-NormalizedPosition::operator float() const { return owner_->GetNormalizedPosition(); }
+NormalizedPosition::operator float() const {
+    return owner_->GetNormalizedPosition();
+}
 NormalizedPosition& NormalizedPosition::operator=(float v) {
     owner_->SetNormalizedPosition(v);
     return *this;
@@ -116,7 +128,7 @@ float ScrollView::ContentOverflow(float dx) const {
     Extent e;
     if (!Measure(*this, e)) return 0;
     float left = e.contentLeft + dx;
-    float maxLeft = e.viewLeft;                                          // content's left edge at the view's left
+    float maxLeft = e.viewLeft;  // content's left edge at the view's left
     float minLeft = e.viewLeft - std::max(0.f, e.contentW - e.viewW);  // right edges aligned
     if (left > maxLeft) return left - maxLeft;
     if (left < minLeft) return left - minLeft;
@@ -273,10 +285,12 @@ void UiSystem::Process(float dt) {
     if (up && pointerDown_) {
         pointerDown_ = false;
         if (dragging_) {
-            if (ScrollView* s = scrollTarget_ ? scrollTarget_->GetComponent<ScrollView>() : nullptr) s->EndDrag();
+            if (ScrollView* s = scrollTarget_ ? scrollTarget_->GetComponent<ScrollView>() : nullptr)
+                s->EndDrag();
         } else if (GameObject* pg = pressed_.get()) {
             Button* b = pg->GetComponent<Button>();
-            if (b && InParents<Button>(Raycast(pos)) == b && b->interactable && b->enabled && pg->activeInHierarchy())
+            if (b && InParents<Button>(Raycast(pos)) == b && b->interactable && b->enabled &&
+                pg->activeInHierarchy())
                 b->Click();
         }
         dragging_ = false;

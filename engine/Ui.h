@@ -65,7 +65,17 @@ public:
 
 class Text : public Component {
 public:
-    enum Align { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+    enum Align {
+        UpperLeft,
+        UpperCenter,
+        UpperRight,
+        MiddleLeft,
+        MiddleCenter,
+        MiddleRight,
+        LowerLeft,
+        LowerCenter,
+        LowerRight
+    };
     std::string text;
     int fontSize = 48;  // reference pixels
     Color color{0, 0, 0, 1};

@@ -67,7 +67,8 @@ int main() {
         int when = -1;
         for (int frame = 0; frame <= d.steps + 1; ++frame) {
             if (frame == 0) send(ScriptedPhase::Down, centre);
-            if (frame > 0 && frame <= d.steps) send(ScriptedPhase::Move, centre + d.by * (float(frame) / float(d.steps)));
+            if (frame > 0 && frame <= d.steps)
+                send(ScriptedPhase::Move, centre + d.by * (float(frame) / float(d.steps)));
             if (frame == d.steps + 1) send(ScriptedPhase::Up, centre + d.by);
             engine.Frame(platform::HeadlessPlatform::kFrameTime);
             if (const char* s = SwipeOf(swipes); s && !got) {
@@ -76,7 +77,8 @@ int main() {
             }
         }
         // --- Draw: one line per drag ---
-        std::printf("%-44s %-8s %s\n", d.what, got ? got : "(tap)", when >= 0 ? std::to_string(when).c_str() : "-");
+        std::printf("%-44s %-8s %s\n", d.what, got ? got : "(tap)",
+                    when >= 0 ? std::to_string(when).c_str() : "-");
         engine.Frame(platform::HeadlessPlatform::kFrameTime);
     }
     return 0;

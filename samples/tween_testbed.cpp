@@ -30,15 +30,16 @@ int main() {
     Tweens::MoveX(back, 10, 1).SetEase(Ease::OutBack).SetOnComplete([] { Log::Write("OutBack done"); });
     Tweens::Scale(delayed, {2, 2, 1}, 0.5f).SetDelay(0.5f).SetOnComplete([] { Log::Write("Delayed done"); });
     Color tint{1, 1, 1, 1};
-    Tweens::Value(pulse, Color{1, 1, 1, 1}, Color{1, 0.2f, 0.2f, 1}, 0.5f, [&tint](Color c) { tint = c; })
-        .SetLoopPingPong();
+    Tweens::Value(pulse, Color{1, 1, 1, 1}, Color{1, 0.2f, 0.2f, 1}, 0.5f, [&tint](Color c) {
+        tint = c;
+    }).SetLoopPingPong();
     // Start, control near the end, control near the start, end: a throw off to the right.
     Tweens::MoveBezier(path, {Vec3{0, 0}, Vec3{12, 4}, Vec3{2, 8}, Vec3{14, 10}}, 1, true);
     Tweens::RotateAround(spin, {0, 0, 1}, 810, 1);
 
     // --- Update ---
-    std::printf("%5s %8s %8s %7s %9s %16s %9s\n", "t", "linear", "outBack", "scale", "pulse.g", "path (x, y, rot)",
-                "spin");
+    std::printf("%5s %8s %8s %7s %9s %16s %9s\n", "t", "linear", "outBack", "scale", "pulse.g",
+                "path (x, y, rot)", "spin");
     for (int frame = 0; frame <= 90; ++frame) {
         if (frame % 15 == 0)
             std::printf("%5.2f %8.3f %8.3f %7.3f %9.3f %5.2f %5.2f %5.0f %9.1f\n", double(frame) / 60,

@@ -34,7 +34,8 @@ std::vector<engine::ClipId> Clips(const std::array<const char*, N>& names) {
 
 engine::Ref<engine::GameObject> Label(engine::Scene& scene, const char* name) {
     engine::GameObject* label = scene.FindAny(name);
-    if (label == nullptr) engine::Log::Warning(std::string("Audio: the switch label \"") + name + "\" is missing");
+    if (label == nullptr)
+        engine::Log::Warning(std::string("Audio: the switch label \"") + name + "\" is missing");
     return label;
 }
 

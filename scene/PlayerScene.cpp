@@ -102,15 +102,17 @@ void BuildPlayerScene(Scene& scene) {
 
     // Spawn points sit on the holder's line, one per lane.
     const float y = L::kPlayerSpawnY;
-    cars.extremeLeftSpawnPoint =
-        Ref<GameObject>(&Marker(scene, "extremeLeftSpawnPoint", Vec3{L::kLaneExtremeLeftX, y, 0.0f}, &holder));
-    cars.leftSpawnPoint = Ref<GameObject>(&Marker(scene, "leftSpawnPoint", Vec3{L::kLaneLeftX, y, 0.0f}, &holder));
+    cars.extremeLeftSpawnPoint = Ref<GameObject>(
+        &Marker(scene, "extremeLeftSpawnPoint", Vec3{L::kLaneExtremeLeftX, y, 0.0f}, &holder));
+    cars.leftSpawnPoint =
+        Ref<GameObject>(&Marker(scene, "leftSpawnPoint", Vec3{L::kLaneLeftX, y, 0.0f}, &holder));
     cars.rightSpawnPoint =
         Ref<GameObject>(&Marker(scene, "rightSpawnPoint", Vec3{L::kLaneRightX, y, 0.0f}, &holder));
     cars.extremeRightSpawnPoint = Ref<GameObject>(
         &Marker(scene, "extremeRightSpawnPoint", Vec3{L::kLaneExtremeRightX, y, 0.0f}, &holder));
 
-    for (int number = 1; number <= cars.totaCarNumber; ++number) cars.carList.push_back(PlayerCarTemplate(number));
+    for (int number = 1; number <= cars.totaCarNumber; ++number)
+        cars.carList.push_back(PlayerCarTemplate(number));
 
     GameObject& helperObject = scene.CreateObject("PlayerHelper");
     PlayerHelper& helper = helperObject.AddComponent<PlayerHelper>();

@@ -5,8 +5,8 @@
 #include <string>
 #include <utility>
 
-#include "engine/Handle.h"
 #include "engine/FieldRegistry.h"
+#include "engine/Handle.h"
 
 namespace engine {
 class Scene;

@@ -59,8 +59,10 @@ void BuildSceneryScene(Scene& scene) {
     road.roadList.push_back(RoadTileTemplate(1));
     road.roadList.push_back(RoadTileTemplate(2));
     road.pooledRoad = Ref<GameObject>(&Marker(scene, "pooledRoad", Vec3{0.0f, kPoolParkY, 0.0f}, nullptr));
-    road.SpawnPoint = Ref<GameObject>(&Marker(scene, "SpawnPoint", Vec3{0.0f, kChainStartY, 0.0f}, &roadObject));
-    road.DestroyPoint = Ref<GameObject>(&Marker(scene, "DestroyPoint", Vec3{0.0f, kRecycleY, 0.0f}, &roadObject));
+    road.SpawnPoint =
+        Ref<GameObject>(&Marker(scene, "SpawnPoint", Vec3{0.0f, kChainStartY, 0.0f}, &roadObject));
+    road.DestroyPoint =
+        Ref<GameObject>(&Marker(scene, "DestroyPoint", Vec3{0.0f, kRecycleY, 0.0f}, &roadObject));
     RegisterRoadManager(road);
 
     GameObject& propObject = scene.CreateObject("PropManager");
@@ -68,7 +70,8 @@ void BuildSceneryScene(Scene& scene) {
     for (int n = 1; n <= road.totaTrackNumber; ++n) props.roadPropList.push_back(PropTileTemplate(n));
     props.pooledPropParent =
         Ref<GameObject>(&Marker(scene, "pooledPropParent", Vec3{0.0f, kPoolParkY, 0.0f}, nullptr));
-    props.SpawnPoint = Ref<GameObject>(&Marker(scene, "SpawnPoint", Vec3{0.0f, kChainStartY, 0.0f}, &propObject));
+    props.SpawnPoint =
+        Ref<GameObject>(&Marker(scene, "SpawnPoint", Vec3{0.0f, kChainStartY, 0.0f}, &propObject));
     props.DestroyPoint =
         Ref<GameObject>(&Marker(scene, "DestroyPoint", Vec3{0.0f, kRecycleY, 0.0f}, &propObject));
     RegisterPropManager(props);

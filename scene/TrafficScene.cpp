@@ -3,6 +3,8 @@
 
 namespace scene {
 
-void BuildTrafficScene(engine::Scene& scene) { BuildTrafficObjects(scene); }
+void BuildTrafficScene(engine::Scene& scene) {
+    BuildTrafficObjects(scene);
+}
 
 }  // namespace scene

@@ -5,8 +5,8 @@
 // and the player cars sit in the lower quarter.
 namespace scene::layout {
 
-inline constexpr float kCameraOrthographicSize = 24.0f;  // half the visible height
-inline constexpr float kVisibleWidth = 27.0f;            // 48 * 9 / 16
+inline constexpr float kCameraOrthographicSize = 24.0f;   // half the visible height
+inline constexpr float kVisibleWidth = 27.0f;             // 48 * 9 / 16
 inline constexpr float kPixelsPerUnit = 1920.0f / 48.0f;  // 40 reference pixels per unit
 
 inline constexpr float kLaneWidth = 5.0f;
@@ -16,11 +16,11 @@ inline constexpr float kLaneRightX = 2.5f;
 inline constexpr float kLaneExtremeRightX = 7.5f;
 inline constexpr float kRoadWidth = 20.0f;
 
-inline constexpr float kPlayerCarY = -14.0f;     // where the cars drive while playing
-inline constexpr float kPlayerSpawnY = -32.0f;   // below the screen: the cars drive in from here
-inline constexpr float kPlayerExitY = 34.0f;     // above the screen: the cars drive off to here on a win
-inline constexpr float kTrafficStartY = 30.0f;   // sets are placed here, above the top edge
-inline constexpr float kTrafficEndY = -30.0f;    // occupants below this are removed
+inline constexpr float kPlayerCarY = -14.0f;    // where the cars drive while playing
+inline constexpr float kPlayerSpawnY = -32.0f;  // below the screen: the cars drive in from here
+inline constexpr float kPlayerExitY = 34.0f;    // above the screen: the cars drive off to here on a win
+inline constexpr float kTrafficStartY = 30.0f;  // sets are placed here, above the top edge
+inline constexpr float kTrafficEndY = -30.0f;   // occupants below this are removed
 
 inline constexpr float kCarWidth = 3.0f;
 inline constexpr float kCarLength = 5.6f;

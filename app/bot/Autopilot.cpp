@@ -9,7 +9,9 @@ namespace {
 
 constexpr std::array<Pair, 4> kPairs{Pair::Type1, Pair::Type2, Pair::Type3, Pair::Type4};
 
-uint8_t MaskOf(Pair p) { return uint8_t((1u << LeftLaneOf(p)) | (1u << RightLaneOf(p))); }
+uint8_t MaskOf(Pair p) {
+    return uint8_t((1u << LeftLaneOf(p)) | (1u << RightLaneOf(p)));
+}
 
 // Seconds until the thing's lower edge reaches the cars' upper edge; 0 while they overlap,
 // negative once it is below the cars.
@@ -24,17 +26,27 @@ float ArrivalSeconds(const Observation& obs, const Thing& t) {
 
 Swipe SwipeFor(Pair p) {
     switch (p) {
-        case Pair::Type1: return Swipe::Right;
-        case Pair::Type2: return Swipe::Left;
-        case Pair::Type3: return Swipe::Up;
-        case Pair::Type4: return Swipe::Down;
+        case Pair::Type1:
+            return Swipe::Right;
+        case Pair::Type2:
+            return Swipe::Left;
+        case Pair::Type3:
+            return Swipe::Up;
+        case Pair::Type4:
+            return Swipe::Down;
     }
     return Swipe::Down;
 }
 
-int LeftLaneOf(Pair p) { return (p == Pair::Type1 || p == Pair::Type4) ? 1 : 0; }
-int RightLaneOf(Pair p) { return (p == Pair::Type2 || p == Pair::Type4) ? 2 : 3; }
-bool PairCovers(Pair p, int lane) { return lane == LeftLaneOf(p) || lane == RightLaneOf(p); }
+int LeftLaneOf(Pair p) {
+    return (p == Pair::Type1 || p == Pair::Type4) ? 1 : 0;
+}
+int RightLaneOf(Pair p) {
+    return (p == Pair::Type2 || p == Pair::Type4) ? 2 : 3;
+}
+bool PairCovers(Pair p, int lane) {
+    return lane == LeftLaneOf(p) || lane == RightLaneOf(p);
+}
 
 std::optional<Pair> PairFromLanes(int leftLane, int rightLane) {
     for (Pair p : kPairs)
@@ -82,8 +94,12 @@ float Autopilot::Reward(const Observation& obs, Pair p, float until) const {
         if (!(t.laneMask & MaskOf(p))) continue;
         float weight = 1.0f / (0.3f + at);  // the nearest things matter most
         switch (t.kind) {
-            case ThingKind::Star: reward += weight; break;
-            case ThingKind::Police: reward += 4 * weight; break;
+            case ThingKind::Star:
+                reward += weight;
+                break;
+            case ThingKind::Police:
+                reward += 4 * weight;
+                break;
             case ThingKind::License: {
                 bool wholeSet = true;
                 for (int j = 0; j < obs.thingCount; ++j) {
@@ -94,7 +110,8 @@ float Autopilot::Reward(const Observation& obs, Pair p, float until) const {
                 reward += wholeSet ? 10 * weight : -5 * weight;
                 break;
             }
-            case ThingKind::Traffic: break;
+            case ThingKind::Traffic:
+                break;
         }
     }
     return reward;
@@ -112,9 +129,12 @@ Pair Autopilot::Decide(const Observation& obs) const {
         float reward = Reward(obs, p, threat);
         if (p == obs.current) reward += 0.01f;  // stay put unless something is gained
         bool better;
-        if (safe != bestSafe) better = safe;
-        else if (safe) better = reward > bestReward;
-        else better = threat > bestThreat + 1e-4f || (threat > bestThreat - 1e-4f && reward > bestReward);
+        if (safe != bestSafe)
+            better = safe;
+        else if (safe)
+            better = reward > bestReward;
+        else
+            better = threat > bestThreat + 1e-4f || (threat > bestThreat - 1e-4f && reward > bestReward);
         if (better) {
             best = p;
             bestThreat = threat;

@@ -42,8 +42,8 @@ struct Observation {
     Pair current = Pair::Type4;  // where the cars are (or are heading to)
     float carBottom = 0;         // world y span of the player cars
     float carTop = 0;
-    int levelType = 1;           // which swipes move the cars
-    bool hitters = false;        // the cars push police vehicles (level type 5)
+    int levelType = 1;     // which swipes move the cars
+    bool hitters = false;  // the cars push police vehicles (level type 5)
 
     void Add(const Thing& t) {
         if (thingCount < kMaxThings) things[size_t(thingCount++)] = t;
@@ -51,7 +51,7 @@ struct Observation {
 };
 
 struct AutopilotConfig {
-    float safeSeconds = 1.1f;   // a pair is safe when nothing dangerous arrives sooner
+    float safeSeconds = 1.1f;     // a pair is safe when nothing dangerous arrives sooner
     float horizonSeconds = 3.0f;  // look no further ahead than this
     float slideSeconds = 0.2f;    // how long a lane slide keeps a car between lanes
 };

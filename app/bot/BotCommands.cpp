@@ -46,7 +46,8 @@ int RunBotCommand(const Options& options, std::ostream& out, std::ostream& err) 
         // The demo: the autopilot plays in the window until the player closes it.
         run.levels = options.levels.value_or(1 << 30);
         run.maxFramesPerLevel = UINT64_MAX;
-        bot::RunOutcome outcome = bot::PlayLevels(game, run, [&](const bot::LevelResult& r) { out << bot::Describe(r) << std::endl; });
+        bot::RunOutcome outcome = bot::PlayLevels(
+            game, run, [&](const bot::LevelResult& r) { out << bot::Describe(r) << std::endl; });
         if (!outcome.problem.empty() && !game.quitRequested()) {
             err << "twinlane: the autopilot stopped: " << outcome.problem << "\n";
             return 1;
@@ -119,8 +120,8 @@ int RunVerifyLevelsCommand(const Options& options, std::ostream& out, std::ostre
         if (!e.problem.empty()) out << " (" << e.problem << ")";
         out << "\n";
     }
-    out << "summary: " << entries.size() << " runs, " << (int(entries.size()) - lost) << " won, " << lost << " lost"
-        << std::endl;
+    out << "summary: " << entries.size() << " runs, " << (int(entries.size()) - lost) << " won, " << lost
+        << " lost" << std::endl;
     return lost == 0 ? 0 : 1;
 }
 
@@ -132,12 +133,12 @@ int RunSoakCommand(const Options& options, std::ostream& out, std::ostream& err)
     s.assetsDir = options.assetsDir;
     bot::SoakReport report = bot::Soak(s, out);
     if (!report.violation.empty()) {
-        err << "twinlane: soak violation at seed " << s.seed << " frame " << report.frame << ": " << report.violation
-            << "\n";
+        err << "twinlane: soak violation at seed " << s.seed << " frame " << report.frame << ": "
+            << report.violation << "\n";
         return 1;
     }
-    out << "soak: " << report.levels << " levels, " << report.frames << " frames, no violation (seed " << s.seed << ")"
-        << std::endl;
+    out << "soak: " << report.levels << " levels, " << report.frames << " frames, no violation (seed "
+        << s.seed << ")" << std::endl;
     return 0;
 }
 

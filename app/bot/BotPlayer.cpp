@@ -20,7 +20,9 @@ engine::GameObject* ActiveObject(engine::Scene& scene, std::string_view name) {
     return o && o->activeInHierarchy() && !o->IsDestroyed() ? o : nullptr;
 }
 
-bool Active(engine::Scene& scene, std::string_view name) { return ActiveObject(scene, name) != nullptr; }
+bool Active(engine::Scene& scene, std::string_view name) {
+    return ActiveObject(scene, name) != nullptr;
+}
 
 template <class T>
 T Field(const char* cls, const char* field, T fallback) {
@@ -31,10 +33,14 @@ T Field(const char* cls, const char* field, T fallback) {
 
 engine::KeyCode KeyFor(Pair p) {
     switch (SwipeFor(p)) {
-        case Swipe::Right: return engine::KeyCode::RightArrow;
-        case Swipe::Left: return engine::KeyCode::LeftArrow;
-        case Swipe::Up: return engine::KeyCode::UpArrow;
-        case Swipe::Down: return engine::KeyCode::DownArrow;
+        case Swipe::Right:
+            return engine::KeyCode::RightArrow;
+        case Swipe::Left:
+            return engine::KeyCode::LeftArrow;
+        case Swipe::Up:
+            return engine::KeyCode::UpArrow;
+        case Swipe::Down:
+            return engine::KeyCode::DownArrow;
     }
     return engine::KeyCode::DownArrow;
 }
@@ -69,7 +75,8 @@ void BotPlayer::Update() {
     obs.hitters = obs.levelType == 5;
     bool onRoad = eyes_.Look(scene, engine::Time::frameTime(), obs);
     WatchLevel();
-    if (onRoad) Drive(obs);
+    if (onRoad)
+        Drive(obs);
     else {
         commanded_.reset();
         delayFill_ = 0;
@@ -161,9 +168,11 @@ void BotPlayer::Navigate() {
     if (pointerStep_ > 0) {
         using platform::ScriptedPhase;
         constexpr int kDragMoves = 6;
-        if (pointerStep_ == 1) hands_.Pointer(ScriptedPhase::Down, {pointerX_, pointerY_});
+        if (pointerStep_ == 1)
+            hands_.Pointer(ScriptedPhase::Down, {pointerX_, pointerY_});
         else if (dragDx_ != 0 && pointerStep_ <= 1 + kDragMoves)
-            hands_.Pointer(ScriptedPhase::Move, {pointerX_ + dragDx_ * float(pointerStep_ - 1) / kDragMoves, pointerY_});
+            hands_.Pointer(ScriptedPhase::Move,
+                           {pointerX_ + dragDx_ * float(pointerStep_ - 1) / kDragMoves, pointerY_});
         else {
             hands_.Pointer(ScriptedPhase::Up, {pointerX_ + dragDx_, pointerY_});
             pointerStep_ = 0;
@@ -187,7 +196,8 @@ void BotPlayer::Navigate() {
             return;
         }
         // Another level type is wanted: back to the menu, where the carousel picks it.
-        if (Field<int>("LevelManager", "levelType", cfg_.levelType) != cfg_.levelType && Active(scene, "HomeButton")) {
+        if (Field<int>("LevelManager", "levelType", cfg_.levelType) != cfg_.levelType &&
+            Active(scene, "HomeButton")) {
             Click("HomeButton");
             return;
         }

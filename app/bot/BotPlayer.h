@@ -24,19 +24,19 @@ class GameObject;
 namespace app::bot {
 
 struct BotConfig {
-    int levelType = 1;            // the level type it plays (it picks it on the carousel)
+    int levelType = 1;              // the level type it plays (it picks it on the carousel)
     float reactionSeconds = 0.25f;  // from seeing to acting
-    bool navigateMenus = true;    // press Play, Next, Retry, Home by itself
+    bool navigateMenus = true;      // press Play, Next, Retry, Home by itself
 };
 
 // What one level came to, as the level-end panel shows it.
 struct LevelResult {
     int levelType = 0;
-    int level = 0;         // 0 for a learning level
+    int level = 0;  // 0 for a learning level
     bool learning = false;
     bool won = false;
-    int stars = 0;         // stars picked up in the level
-    uint64_t frames = 0;   // frames from the start of play to the level-end panel
+    int stars = 0;            // stars picked up in the level
+    uint64_t frames = 0;      // frames from the start of play to the level-end panel
     uint64_t crashFrame = 0;  // frame of play at which the level was lost (0 when won)
 };
 

@@ -22,14 +22,16 @@ std::array<float, kLanes> LaneCentres() {
 }
 
 std::string ProgressKey(int levelType) {
-    static const char* kNames[] = {"NIL", "TWO_SAME_LANE_", "TWO_OPPOSITE_LANE_", "SINGLE_LANE_", "MIX_LANE_", "DEFAULTER"};
+    static const char* kNames[] = {"NIL",          "TWO_SAME_LANE_", "TWO_OPPOSITE_LANE_",
+                                   "SINGLE_LANE_", "MIX_LANE_",      "DEFAULTER"};
     return levelType >= 1 && levelType <= 5 ? kNames[levelType] : kNames[0];
 }
 
 std::string Describe(const LevelResult& r) {
     std::ostringstream s;
-    s << "type " << r.levelType << " level " << (r.learning ? std::string("learning") : std::to_string(r.level)) << " "
-      << (r.won ? "won" : "failed") << " stars " << r.stars << " frames " << r.frames;
+    s << "type " << r.levelType << " level "
+      << (r.learning ? std::string("learning") : std::to_string(r.level)) << " " << (r.won ? "won" : "failed")
+      << " stars " << r.stars << " frames " << r.frames;
     return s.str();
 }
 
@@ -52,7 +54,8 @@ void PrepareSave(const std::string& dataDir, const std::string& assetsDir, int l
     });
 }
 
-RunOutcome PlayLevels(Game& game, const RunOptions& options, const std::function<void(const LevelResult&)>& eachLevel,
+RunOutcome PlayLevels(Game& game, const RunOptions& options,
+                      const std::function<void(const LevelResult&)>& eachLevel,
                       const std::function<void(BotPlayer&)>& setup) {
     RunOutcome outcome;
     engine::GameObject& holder = game.scene().CreateObject("Autopilot");
@@ -77,7 +80,8 @@ RunOutcome PlayLevels(Game& game, const RunOptions& options, const std::function
         ++outcome.frames;
         sinceLast = outcome.results.size() == before ? sinceLast + 1 : 0;
         if (sinceLast > options.maxFramesPerLevel) {
-            outcome.problem = "no level ended within " + std::to_string(options.maxFramesPerLevel) + " frames";
+            outcome.problem =
+                "no level ended within " + std::to_string(options.maxFramesPerLevel) + " frames";
             break;
         }
     }
@@ -87,10 +91,12 @@ RunOutcome PlayLevels(Game& game, const RunOptions& options, const std::function
 namespace {
 
 // One type and seed, in this process.
-std::vector<VerifyEntry> VerifyOne(int type, uint64_t seed, const std::vector<int>& levels, const VerifyOptions& options) {
+std::vector<VerifyEntry> VerifyOne(int type, uint64_t seed, const std::vector<int>& levels,
+                                   const VerifyOptions& options) {
     std::vector<VerifyEntry> entries;
-    auto dir = std::filesystem::temp_directory_path() /
-               ("twinlane-verify-" + std::to_string(::getpid()) + "-" + std::to_string(type) + "-" + std::to_string(seed));
+    auto dir =
+        std::filesystem::temp_directory_path() / ("twinlane-verify-" + std::to_string(::getpid()) + "-" +
+                                                  std::to_string(type) + "-" + std::to_string(seed));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     PrepareSave(dir.string(), options.assetsDir, type, levels[0]);
@@ -117,7 +123,8 @@ std::vector<VerifyEntry> VerifyOne(int type, uint64_t seed, const std::vector<in
                 e.won = r.won && r.level == levels[next];
                 e.crashFrame = r.crashFrame;
                 if (r.level != levels[next])
-                    e.problem = "played level " + std::to_string(r.level) + " instead of " + std::to_string(levels[next]);
+                    e.problem = "played level " + std::to_string(r.level) + " instead of " +
+                                std::to_string(levels[next]);
                 entries.push_back(e);
                 ++next;
             },
@@ -141,7 +148,8 @@ std::vector<VerifyEntry> VerifyOne(int type, uint64_t seed, const std::vector<in
 
 std::string Encode(const VerifyEntry& e) {
     std::ostringstream s;
-    s << e.type << ' ' << e.level << ' ' << e.seed << ' ' << e.won << ' ' << e.crashFrame << ' ' << e.problem << '\n';
+    s << e.type << ' ' << e.level << ' ' << e.seed << ' ' << e.won << ' ' << e.crashFrame << ' ' << e.problem
+      << '\n';
     return s.str();
 }
 
@@ -205,7 +213,8 @@ std::vector<VerifyEntry> VerifyLevels(const VerifyOptions& options) {
             if (pid == 0) {
                 ::close(fds[0]);
                 std::string out;
-                for (const VerifyEntry& e : VerifyOne(jobs[started].type, jobs[started].seed, levels, options))
+                for (const VerifyEntry& e :
+                     VerifyOne(jobs[started].type, jobs[started].seed, levels, options))
                     out += Encode(e);
                 size_t off = 0;
                 while (off < out.size()) {

@@ -55,7 +55,7 @@ std::string Describe(const LevelResult& r);
 
 struct VerifyOptions {
     std::vector<int> types{1, 2, 3, 4, 5};
-    std::vector<int> levels;         // empty: 1 to 100
+    std::vector<int> levels;  // empty: 1 to 100
     std::vector<uint64_t> seeds{1, 2, 3};
     float reaction = 0.25f;
     std::string assetsDir;

@@ -83,11 +83,16 @@ bool SceneEyes::Look(engine::Scene& scene, float dt, Observation& out) {
     scene.ForEachObject([&](engine::GameObject& obj) {
         if (!obj.activeInHierarchy() || obj.IsDestroyed()) return;
         ThingKind kind;
-        if (obj.tag == "Traffic") kind = ThingKind::Traffic;
-        else if (obj.tag == "Defaulter") kind = ThingKind::Police;
-        else if (obj.tag == "License") kind = ThingKind::License;
-        else if (obj.tag == "Star") kind = ThingKind::Star;
-        else return;
+        if (obj.tag == "Traffic")
+            kind = ThingKind::Traffic;
+        else if (obj.tag == "Defaulter")
+            kind = ThingKind::Police;
+        else if (obj.tag == "License")
+            kind = ThingKind::License;
+        else if (obj.tag == "Star")
+            kind = ThingKind::Star;
+        else
+            return;
         if (!Visible(obj)) return;
 
         const engine::Vec3 p = obj.transform().position();

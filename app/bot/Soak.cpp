@@ -40,7 +40,9 @@ bool BoolField(const char* cls, const char* field) {
 }
 
 // Buttons a random press must not hit: they end the run or leave the game.
-bool Spared(const std::string& name) { return name == "OnQuitPressed" || name == "RateUs"; }
+bool Spared(const std::string& name) {
+    return name == "OnQuitPressed" || name == "RateUs";
+}
 
 class Checker {
 public:
@@ -54,7 +56,8 @@ public:
         if (IntField("LevelManager", "TotalStarsCollected") < 0) return "TotalStarsCollected is negative";
         if (IntField("LevelManager", "star") < 0) return "the level's star count is negative";
         for (const char* counter : {"totalVehicleSpawned", "vehicleReached", "carPassed", "streak"})
-            if (IntField("LevelManager", counter) < 0) return std::string("LevelManager.") + counter + " is negative";
+            if (IntField("LevelManager", counter) < 0)
+                return std::string("LevelManager.") + counter + " is negative";
         if (IntField("LevelManager", "streak") > 10) return "the streak passed its largest goal";
         bool complete = BoolField("GameplayManager", "levelComplete");
         bool failed = BoolField("GameplayManager", "levelFailed");
@@ -73,14 +76,15 @@ public:
             size_t objects = scene.objectCount();
             auto [it, first] = objectsAtStart_.emplace(type, objects);
             if (!first && objects > it->second + 64)
-                return "objects leak between levels: " + std::to_string(objects) + " at the start of a level of type " +
-                       std::to_string(type) + ", " + std::to_string(it->second) + " at the first";
+                return "objects leak between levels: " + std::to_string(objects) +
+                       " at the start of a level of type " + std::to_string(type) + ", " +
+                       std::to_string(it->second) + " at the first";
             ++starts_;
             long rss = PeakRssKb();
             if (starts_ == 3) rssAtThird_ = rss;
             if (starts_ > 3 && rss > rssAtThird_ + 64 * 1024)
-                return "memory grows: peak " + std::to_string(rss / 1024) + " MB, " + std::to_string(rssAtThird_ / 1024) +
-                       " MB after the third level";
+                return "memory grows: peak " + std::to_string(rss / 1024) + " MB, " +
+                       std::to_string(rssAtThird_ / 1024) + " MB after the third level";
         }
         wasPlaying_ = playing;
         return {};
@@ -148,7 +152,9 @@ SoakReport Soak(const SoakOptions& options, std::ostream& out) {
             } else if (roll < 0.016) {
                 buttons.clear();
                 game.scene().FindAllOfType(buttons);
-                std::erase_if(buttons, [](engine::Button* b) { return !b->interactable || Spared(b->gameObject().name); });
+                std::erase_if(buttons, [](engine::Button* b) {
+                    return !b->interactable || Spared(b->gameObject().name);
+                });
                 if (!buttons.empty()) {
                     engine::Ref<engine::Button> pick(buttons[rng() % buttons.size()]);
                     game.input().Call([pick] {
@@ -176,7 +182,8 @@ SoakReport Soak(const SoakOptions& options, std::ostream& out) {
             sinceLevel = report.levels == seenLevels ? sinceLevel + 1 : 0;
             seenLevels = report.levels;
             if (sinceLevel > options.maxFramesPerLevel) {
-                report.violation = "no level ended within " + std::to_string(options.maxFramesPerLevel) + " frames";
+                report.violation =
+                    "no level ended within " + std::to_string(options.maxFramesPerLevel) + " frames";
                 report.frame = report.frames;
                 break;
             }

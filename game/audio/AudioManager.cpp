@@ -151,8 +151,8 @@ void AudioManager::ToggleSound() {
     }
 }
 
-engine::Routine AudioManager::VolumeLerpIncrease(engine::Ref<engine::AudioSource> audioS, float start, float end,
-                                                 float time, float speed) {
+engine::Routine AudioManager::VolumeLerpIncrease(engine::Ref<engine::AudioSource> audioS, float start,
+                                                 float end, float time, float speed) {
     return StepTimedProgress(speed / time, [audioS, start, end](float t) {
         if (engine::AudioSource* s = audioS.get()) s->volume = start + (end - start) * t;
         return true;

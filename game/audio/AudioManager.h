@@ -61,8 +61,8 @@ public:
     // then dropped).
     engine::AudioSource* SelectedSource();
 
-    engine::Routine VolumeLerpIncrease(engine::Ref<engine::AudioSource> audioS, float start, float end, float time,
-                                       float speed);
+    engine::Routine VolumeLerpIncrease(engine::Ref<engine::AudioSource> audioS, float start, float end,
+                                       float time, float speed);
 
 private:
     // A switch's two labels: the on label while on, the off label while off.

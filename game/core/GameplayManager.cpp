@@ -60,8 +60,7 @@ void GameplayManager::RunTestSwitches() {
     levels->ResetAllLevelType();
     if (resetLevelData) engine::Store::SetInt(LearningKey + std::to_string(levelTypeTesting), 0);
     if (resetLearningForAll)
-        for (int type = 1; type <= 4; ++type)
-            engine::Store::SetInt(LearningKey + std::to_string(type), 0);
+        for (int type = 1; type <= 4; ++type) engine::Store::SetInt(LearningKey + std::to_string(type), 0);
     if (resetStars) levels->SetTotalStar(starValue);
     if (resetLevelTypePurchase) {
         for (int type = 0; type <= 5; ++type) levels->SaveUnlockedLevelType(type, 0);

@@ -61,7 +61,8 @@ void CarController::OnTraffic(engine::TriggerBox& traffic) {
     // The burst goes where the two cars met: the point of the traffic box nearest to this car.
     const engine::Rect box = traffic.bounds();
     const engine::Vec3 self = transform().position();
-    const engine::Vec2 point{std::clamp(self.x, box.x, box.x + box.w), std::clamp(self.y, box.y, box.y + box.h)};
+    const engine::Vec2 point{std::clamp(self.x, box.x, box.x + box.w),
+                             std::clamp(self.y, box.y, box.y + box.h)};
     EffectManager* effects = EffectManager::Instance();
     effects->Effect(effects->carBangEffect, point);
 

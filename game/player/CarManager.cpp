@@ -26,7 +26,9 @@ using engine::Vec3;
 
 namespace {
 
-int CurrentLevelType() { return LevelManager::Instance()->levelType; }
+int CurrentLevelType() {
+    return LevelManager::Instance()->levelType;
+}
 
 }  // namespace
 
@@ -46,16 +48,20 @@ const engine::Scene::Template& CarManager::SelectedPlayer() {
 Transform* CarManager::LeftCarSpawnPosition() {
     switch (CurrentLevelType()) {
         case 3:
-        case 4: return &extremeLeftSpawnPoint->transform();
-        default: return &leftSpawnPoint->transform();
+        case 4:
+            return &extremeLeftSpawnPoint->transform();
+        default:
+            return &leftSpawnPoint->transform();
     }
 }
 
 Transform* CarManager::RightCarSpawnPosition() {
     switch (CurrentLevelType()) {
         case 1:
-        case 4: return &extremeRightSpawnPoint->transform();
-        default: return &rightSpawnPoint->transform();
+        case 4:
+            return &extremeRightSpawnPoint->transform();
+        default:
+            return &rightSpawnPoint->transform();
     }
 }
 
@@ -96,12 +102,23 @@ void CarManager::SetStartingLaneFlags() {
         right.atRight = !rightAtExtreme;
     };
     switch (CurrentLevelType()) {
-        case 1: place(false, true); break;
-        case 2: place(false, false); break;
-        case 3: place(true, false); break;
-        case 4: place(true, true); break;
-        case 5: place(false, false); break;
-        default: break;
+        case 1:
+            place(false, true);
+            break;
+        case 2:
+            place(false, false);
+            break;
+        case 3:
+            place(true, false);
+            break;
+        case 4:
+            place(true, true);
+            break;
+        case 5:
+            place(false, false);
+            break;
+        default:
+            break;
     }
 }
 
@@ -174,8 +191,8 @@ void CarManager::MoveCar(GameObject& car, const Vec3& target, float tilt) {
     Tweens::RotateZ(car, tilt, rotateTime).SetOnComplete([this, carRef = Ref<GameObject>(&car)] {
         if (GameObject* tilted = carRef.get()) Tweens::RotateZ(*tilted, 0.0f, rotateTime);
     });
-    StartRoutine(AllLerp::Instance()->MoveLerp(0.0f, car, car.transform().position(), target, shiftTime,
-                                               shiftSpeed));
+    StartRoutine(
+        AllLerp::Instance()->MoveLerp(0.0f, car, car.transform().position(), target, shiftTime, shiftSpeed));
 }
 
 void CarManager::PlayerPosition() {

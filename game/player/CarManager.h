@@ -39,8 +39,8 @@ public:
     float shiftSpeed = 1.0f;
     float shiftTime = 0.15f;  // a slide lasts shiftTime / shiftSpeed seconds
     float rotateTime = 0.075f;
-    float clockRotateAngle = -12.0f;     // tilt of a car moving right
-    float antiClockRotateAngle = 12.0f;  // tilt of a car moving left
+    float clockRotateAngle = -12.0f;               // tilt of a car moving right
+    float antiClockRotateAngle = 12.0f;            // tilt of a car moving left
     std::vector<engine::Scene::Template> carList;  // entry n - 1 builds car n
     engine::Ref<engine::GameObject> leftCar;
     engine::Ref<engine::GameObject> rightCar;

@@ -10,7 +10,9 @@ using LaneType = CarManager::CarLaneType;
 
 namespace {
 
-constexpr unsigned Pair(LaneType t) { return 1u << static_cast<unsigned>(t); }
+constexpr unsigned Pair(LaneType t) {
+    return 1u << static_cast<unsigned>(t);
+}
 
 // Lane pairs that put a car in every lane of a set, by set type 1..8.
 constexpr unsigned kCovering[9] = {
@@ -52,7 +54,9 @@ constexpr unsigned L = PlayerHelper::kLeft, R = PlayerHelper::kRight, U = Player
                    D = PlayerHelper::kDown;
 constexpr unsigned kRightMoves[9] = {0, L | U, R | D, L | D, R | U, L, R, D, U};
 
-bool InRange(int setType) { return setType >= 1 && setType <= 8; }
+bool InRange(int setType) {
+    return setType >= 1 && setType <= 8;
+}
 
 void WriteHint(const PlayerHelper::HintRow* row) {
     if (row == nullptr) return;
@@ -75,17 +79,29 @@ const PlayerHelper::HintRow* PlayerHelper::AlternativeHint(int setType) {
     return InRange(setType) ? &kAlternativeHints[setType] : nullptr;
 }
 
-unsigned PlayerHelper::RightMoves(int setType) { return InRange(setType) ? kRightMoves[setType] : 0u; }
+unsigned PlayerHelper::RightMoves(int setType) {
+    return InRange(setType) ? kRightMoves[setType] : 0u;
+}
 
-LaneType PlayerHelper::CarsCurrentType() const { return carManager->carLaneType; }
+LaneType PlayerHelper::CarsCurrentType() const {
+    return carManager->carLaneType;
+}
 
-int PlayerHelper::NearestTrafficCarType() const { return carManager->nearestCarType; }
+int PlayerHelper::NearestTrafficCarType() const {
+    return carManager->nearestCarType;
+}
 
-bool PlayerHelper::CarCurrentTypeCheck() { return !Covers(NearestTrafficCarType(), CarsCurrentType()); }
+bool PlayerHelper::CarCurrentTypeCheck() {
+    return !Covers(NearestTrafficCarType(), CarsCurrentType());
+}
 
-void PlayerHelper::MatchCarsPosition() { WriteHint(Hint(NearestTrafficCarType())); }
+void PlayerHelper::MatchCarsPosition() {
+    WriteHint(Hint(NearestTrafficCarType()));
+}
 
-void PlayerHelper::MisMatchCarsPosition() { WriteHint(AlternativeHint(NearestTrafficCarType())); }
+void PlayerHelper::MisMatchCarsPosition() {
+    WriteHint(AlternativeHint(NearestTrafficCarType()));
+}
 
 void PlayerHelper::CheckMove() {
     const unsigned allowed = RightMoves(NearestTrafficCarType());

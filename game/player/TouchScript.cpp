@@ -6,7 +6,9 @@ using engine::Input;
 using engine::TouchPhase;
 using engine::Vec2;
 
-void TouchScript::Awake() { instance = this; }
+void TouchScript::Awake() {
+    instance = this;
+}
 
 void TouchScript::OnDestroy() {
     if (instance == this) instance = nullptr;

@@ -2,7 +2,9 @@
 
 #include "game/core/GameplayManager.h"
 
-void ColorSwitch::Update() { SwitchColor(); }
+void ColorSwitch::Update() {
+    SwitchColor();
+}
 
 void ColorSwitch::SwitchColor() {
     const GameplayManager* gameplay = GameplayManager::Instance();

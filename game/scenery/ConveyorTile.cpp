@@ -19,4 +19,6 @@ void ConveyorTile::Slide(float step) {
     slidFrame = engine::Time::frameCount();
 }
 
-bool ConveyorTile::SlidThisFrame() const { return slidFrame == engine::Time::frameCount(); }
+bool ConveyorTile::SlidThisFrame() const {
+    return slidFrame == engine::Time::frameCount();
+}

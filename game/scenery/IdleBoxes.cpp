@@ -1,6 +1,8 @@
 #include "game/scenery/IdleBoxes.h"
 
-void IdleBoxes::OnEnable() { RandomColor(); }
+void IdleBoxes::OnEnable() {
+    RandomColor();
+}
 
 void IdleBoxes::RandomColor() {
     if (colors.empty() || !sr) return;

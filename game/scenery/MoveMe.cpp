@@ -20,8 +20,9 @@ void MoveMe::MoveMeToTarget() {
     journeyStart = transform().position();
     Tweens::Scale(gameObject(), Vec3{1.0f, 1.0f, 0.0f}, kFlightTime);
     // A value tween rather than a move, so the flight follows the target if it moves.
-    Tweens::Value(gameObject(), 0.0f, 1.0f, kFlightTime, [this](float t) { StepJourney(t); })
-        .SetOnComplete([this] { OnJourneyEnd(); });
+    Tweens::Value(gameObject(), 0.0f, 1.0f, kFlightTime, [this](float t) {
+        StepJourney(t);
+    }).SetOnComplete([this] { OnJourneyEnd(); });
 }
 
 void MoveMe::StepJourney(float t) {

@@ -6,6 +6,10 @@ float PropController::GetDisctanceFromEnd() {
     return transform().position().y - PropManager::Instance()->DestroyPoint->transform().position().y;
 }
 
-float PropController::ChainSpeed() { return PropManager::Instance()->RoadPropSpeed(); }
+float PropController::ChainSpeed() {
+    return PropManager::Instance()->RoadPropSpeed();
+}
 
-void PropController::Recycle() { PropManager::Instance()->DestroyRoadProp(gameObject(), false); }
+void PropController::Recycle() {
+    PropManager::Instance()->DestroyRoadProp(gameObject(), false);
+}

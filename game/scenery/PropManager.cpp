@@ -15,8 +15,8 @@ using engine::Ref;
 namespace {
 
 TileConveyor<PropController> Conveyor(PropManager& m) {
-    return {m.pooledRoadProps, m.pooledPropParent, m.amountToPool, m.MaxRoadProp, m.RoadPropCount,
-            m.SpawnedRoadProp, m.tempSpawnPoint};
+    return {m.pooledRoadProps, m.pooledPropParent, m.amountToPool,  m.MaxRoadProp,
+            m.RoadPropCount,   m.SpawnedRoadProp,  m.tempSpawnPoint};
 }
 
 }  // namespace
@@ -39,14 +39,18 @@ void PropManager::DestroyRoadProp(GameObject& prop, bool isDestroyed) {
     Conveyor(*this).Recycle(prop, isDestroyed, [this] { return RoadPropSpeed(); });
 }
 
-GameObject* PropManager::GetPooledRoadProp() { return Conveyor(*this).GetPooled(); }
+GameObject* PropManager::GetPooledRoadProp() {
+    return Conveyor(*this).GetPooled();
+}
 
 float PropManager::RoadPropSpeed() {
     roadPropSpeed = TrafficManager::Instance()->carSpeed + 6.0f;
     return roadPropSpeed;
 }
 
-void PropManager::ResetRoadProps() { Conveyor(*this).DestroyPool(); }
+void PropManager::ResetRoadProps() {
+    Conveyor(*this).DestroyPool();
+}
 
 const engine::Scene::Template& PropManager::CurrentSelectedTrackProp() {
     selectedTrackPropNumber = engine::Store::GetInt(SelectedTrackProp, 1);

@@ -6,6 +6,10 @@ float RoadController::GetDisctanceFromEnd() {
     return transform().position().y - RoadManager::Instance()->DestroyPoint->transform().position().y;
 }
 
-float RoadController::ChainSpeed() { return RoadManager::Instance()->RoadSpeed(); }
+float RoadController::ChainSpeed() {
+    return RoadManager::Instance()->RoadSpeed();
+}
 
-void RoadController::Recycle() { RoadManager::Instance()->DestroyRoad(gameObject(), false); }
+void RoadController::Recycle() {
+    RoadManager::Instance()->DestroyRoad(gameObject(), false);
+}

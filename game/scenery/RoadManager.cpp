@@ -13,8 +13,8 @@ using engine::Ref;
 namespace {
 
 TileConveyor<RoadController> Conveyor(RoadManager& m) {
-    return {m.pooledRoads, m.pooledRoad, m.amountToPool, m.MaxRoad, m.RoadCount, m.SpawnedRoad,
-            m.tempSpawnPoint};
+    return {m.pooledRoads, m.pooledRoad,  m.amountToPool,  m.MaxRoad,
+            m.RoadCount,   m.SpawnedRoad, m.tempSpawnPoint};
 }
 
 }  // namespace
@@ -42,7 +42,9 @@ void RoadManager::DestroyRoad(GameObject& road, bool isDestroyed) {
     Conveyor(*this).Recycle(road, isDestroyed, [this] { return RoadSpeed(); });
 }
 
-GameObject* RoadManager::GetPooledRoad() { return Conveyor(*this).GetPooled(); }
+GameObject* RoadManager::GetPooledRoad() {
+    return Conveyor(*this).GetPooled();
+}
 
 float RoadManager::RoadSpeed() {
     roadSpeed = TrafficManager::Instance()->carSpeed + 2.0f;
@@ -61,6 +63,10 @@ const engine::Scene::Template& RoadManager::CurrentSelectedTrack() {
     return roadList.at(index);
 }
 
-void RoadManager::SaveSelectedTrack(int track) { engine::Store::SetInt(SelectedTrack, track); }
+void RoadManager::SaveSelectedTrack(int track) {
+    engine::Store::SetInt(SelectedTrack, track);
+}
 
-void RoadManager::ResetSelectedTrack() { engine::Store::SetInt(SelectedTrack, 1); }
+void RoadManager::ResetSelectedTrack() {
+    engine::Store::SetInt(SelectedTrack, 1);
+}

@@ -35,9 +35,13 @@ void CarSelect::SpawnLicense() {
     if (auto* occupant = license.GetComponent<TrafficCarContoller>()) occupant->lane = ParentSet(transform());
 }
 
-void CarSelect::SpawnNormalCar() { SpawnOneOf(TrafficManager::Instance()->vehicles); }
+void CarSelect::SpawnNormalCar() {
+    SpawnOneOf(TrafficManager::Instance()->vehicles);
+}
 
-void CarSelect::SpawnDefaulter() { SpawnOneOf(TrafficManager::Instance()->defaulters); }
+void CarSelect::SpawnDefaulter() {
+    SpawnOneOf(TrafficManager::Instance()->defaulters);
+}
 
 void CarSelect::SpawnOneOf(const std::vector<engine::Scene::Template>& cars) {
     if (cars.empty()) return;

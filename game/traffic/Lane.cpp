@@ -49,7 +49,9 @@ void Lane::Awake() {
     laneNames.reserve(4);
 }
 
-void Lane::Update() { GiveTypeForHelp(); }
+void Lane::Update() {
+    GiveTypeForHelp();
+}
 
 void Lane::UpdateType() {
     auto has = [this](std::string_view name) {

@@ -15,7 +15,9 @@
 #include "game/traffic/TrafficManager.h"
 #include "game/ui/ActionManager.h"
 
-bool TrafficCarContoller::IsDefaulter() { return gameObject().HasTag("Defaulter"); }
+bool TrafficCarContoller::IsDefaulter() {
+    return gameObject().HasTag("Defaulter");
+}
 
 void TrafficCarContoller::Start() {
     AddToLane();
@@ -23,7 +25,8 @@ void TrafficCarContoller::Start() {
     LaneChangeDistanceSet();
     isCarPassed = false;
     if (Lane* set = lane.get()) lastSet = set->lastSet;
-    if (engine::ParticleEmitter* s = smoke.get()) useLocal = s->simulationSpace == engine::ParticleEmitter::Space::Local;
+    if (engine::ParticleEmitter* s = smoke.get())
+        useLocal = s->simulationSpace == engine::ParticleEmitter::Space::Local;
 }
 
 void TrafficCarContoller::AddToLane() {
@@ -67,16 +70,19 @@ void TrafficCarContoller::LateUpdate() {
     if (hitByCar) {
         hitByCar = false;
         // The smoke stays where the crash happened instead of flying off with the car.
-        if (engine::ParticleEmitter* s = smoke.get()) s->simulationSpace = engine::ParticleEmitter::Space::World;
-        if (CarSelect* slot = transform().parent() ? transform().parent()->gameObject().GetComponent<CarSelect>()
-                                                   : nullptr) {
+        if (engine::ParticleEmitter* s = smoke.get())
+            s->simulationSpace = engine::ParticleEmitter::Space::World;
+        if (CarSelect* slot = transform().parent()
+                                  ? transform().parent()->gameObject().GetComponent<CarSelect>()
+                                  : nullptr) {
             slot->ThrowCar(transform(), AfterHitRotation());
         }
         StopAllRoutines();
     } else if (defaulterPushed) {
         defaulterPushed = false;
-        if (CarSelect* slot = transform().parent() ? transform().parent()->gameObject().GetComponent<CarSelect>()
-                                                   : nullptr) {
+        if (CarSelect* slot = transform().parent()
+                                  ? transform().parent()->gameObject().GetComponent<CarSelect>()
+                                  : nullptr) {
             slot->ThrowCar(transform(), AfterHitRotation());
         }
     }
@@ -212,7 +218,8 @@ float TrafficCarContoller::GetDistance(engine::Transform& obj1, engine::Transfor
 void TrafficCarContoller::GiveStreakAndRemove() {
     Lane* set = lane.get();
     if (GameplayManager::Instance()->IsLearning() && addedToLane && set != nullptr) {
-        auto it = std::find(set->child.begin(), set->child.end(), engine::Ref<engine::GameObject>(&gameObject()));
+        auto it =
+            std::find(set->child.begin(), set->child.end(), engine::Ref<engine::GameObject>(&gameObject()));
         if (it != set->child.end()) set->child.erase(it);
     }
     if (set != nullptr) set->CheckChild();
@@ -224,10 +231,12 @@ engine::Routine TrafficCarContoller::RemoveLicense() {
     co_await engine::WaitSeconds{TrafficManager::Instance()->carRemoveWaitTime};
     const engine::Vec3 scale = transform().localScale();
     engine::Ref<TrafficCarContoller> self(this);
-    StartRoutine(AllLerp::Instance()->ScaleLerp(0, gameObject(), engine::Vec2{scale.x, scale.y}, engine::Vec2{0, 0},
-                                                0.5f, 4, [self] {
+    StartRoutine(AllLerp::Instance()->ScaleLerp(0, gameObject(), engine::Vec2{scale.x, scale.y},
+                                                engine::Vec2{0, 0}, 0.5f, 4, [self] {
                                                     if (self) self->InactiveLicense();
                                                 }));
 }
 
-void TrafficCarContoller::InactiveLicense() { gameObject().SetActive(false); }
+void TrafficCarContoller::InactiveLicense() {
+    gameObject().SetActive(false);
+}

@@ -20,14 +20,26 @@ constexpr int kOrderMixLane[] = {5, 1, 7, 6, 8, 7, 1, 5, 6, 8, 7, 1, 6, 8, 5, 1,
 
 }  // namespace
 
-float TrafficManager::ExtremeLeft() { return GameplayManager::Instance()->ExtremeLeft()->position().x; }
-float TrafficManager::Left() { return GameplayManager::Instance()->Left()->position().x; }
-float TrafficManager::Right() { return GameplayManager::Instance()->Right()->position().x; }
-float TrafficManager::ExtremeRight() { return GameplayManager::Instance()->ExtremeRight()->position().x; }
+float TrafficManager::ExtremeLeft() {
+    return GameplayManager::Instance()->ExtremeLeft()->position().x;
+}
+float TrafficManager::Left() {
+    return GameplayManager::Instance()->Left()->position().x;
+}
+float TrafficManager::Right() {
+    return GameplayManager::Instance()->Right()->position().x;
+}
+float TrafficManager::ExtremeRight() {
+    return GameplayManager::Instance()->ExtremeRight()->position().x;
+}
 
-engine::Transform* TrafficManager::TrafficStartPoint() { return GameplayManager::Instance()->TrafficStartPoint(); }
+engine::Transform* TrafficManager::TrafficStartPoint() {
+    return GameplayManager::Instance()->TrafficStartPoint();
+}
 
-bool TrafficManager::TrafficYetToSpawn() { return vehicleSpawnedNumber < LevelManager::Instance()->totalSetToSpawn; }
+bool TrafficManager::TrafficYetToSpawn() {
+    return vehicleSpawnedNumber < LevelManager::Instance()->totalSetToSpawn;
+}
 
 void TrafficManager::ResetSpawnTime() {
     OrderNumber = engine::Random::Range(0, 3);
@@ -60,12 +72,21 @@ void TrafficManager::SpawnTraffic() {
 
 int TrafficManager::Order() {
     switch (LevelManager::Instance()->LastPlayedLevelType()) {
-        case 1: LaneOrder = kOrderSameLane; break;
-        case 2: LaneOrder = kOrderOppositeLane; break;
-        case 3: LaneOrder = kOrderSingleLane; break;
+        case 1:
+            LaneOrder = kOrderSameLane;
+            break;
+        case 2:
+            LaneOrder = kOrderOppositeLane;
+            break;
+        case 3:
+            LaneOrder = kOrderSingleLane;
+            break;
         case 4:
-        case 5: LaneOrder = kOrderMixLane; break;
-        default: break;
+        case 5:
+            LaneOrder = kOrderMixLane;
+            break;
+        default:
+            break;
     }
     if (LaneOrder.empty()) return 0;
     if (OrderNumber < static_cast<int>(LaneOrder.size())) return LaneOrder[OrderNumber++];
@@ -227,7 +248,8 @@ engine::Routine TrafficManager::SpawnStars(float trafficSpawnGap) {
 }
 
 engine::GameObject* TrafficManager::GetPooledStar() {
-    const std::size_t n = std::min(spawnedStarList.size(), static_cast<std::size_t>(std::max(totalStarToSpawn, 0)));
+    const std::size_t n =
+        std::min(spawnedStarList.size(), static_cast<std::size_t>(std::max(totalStarToSpawn, 0)));
     for (std::size_t i = 0; i < n; ++i) {
         engine::GameObject* s = spawnedStarList[i].get();
         if (s != nullptr && !s->activeInHierarchy()) return s;
@@ -238,10 +260,18 @@ engine::GameObject* TrafficManager::GetPooledStar() {
 engine::Vec2 TrafficManager::GetRandomLanePosition() {
     float x = 0;
     switch (engine::Random::Range(1, 4)) {
-        case 1: x = ExtremeLeft(); break;
-        case 2: x = ExtremeRight(); break;
-        case 3: x = Left(); break;
-        default: x = Right(); break;
+        case 1:
+            x = ExtremeLeft();
+            break;
+        case 2:
+            x = ExtremeRight();
+            break;
+        case 3:
+            x = Left();
+            break;
+        default:
+            x = Right();
+            break;
     }
     return engine::Vec2{x, TrafficStartPoint()->position().y};
 }

@@ -38,14 +38,14 @@ constexpr Vec3 kOne{1, 1, 1};
 
 // --- Fades ------------------------------------------------------------------------------------
 
-engine::Routine ActionManager::FadeInWithCallback(float waitTime, engine::Ref<engine::Image> image, float start,
-                                                  float end, float time, float speed,
+engine::Routine ActionManager::FadeInWithCallback(float waitTime, engine::Ref<engine::Image> image,
+                                                  float start, float end, float time, float speed,
                                                   std::function<void()> onComplete) {
     return Fade(fadingIn, waitTime, std::move(image), start, end, time, speed, std::move(onComplete));
 }
 
-engine::Routine ActionManager::FadeOutWithCallback(float waitTime, engine::Ref<engine::Image> image, float start,
-                                                   float end, float time, float speed,
+engine::Routine ActionManager::FadeOutWithCallback(float waitTime, engine::Ref<engine::Image> image,
+                                                   float start, float end, float time, float speed,
                                                    std::function<void()> onComplete) {
     return Fade(fadingOut, waitTime, std::move(image), start, end, time, speed, std::move(onComplete));
 }
@@ -78,13 +78,14 @@ engine::Routine ActionManager::Fade(bool& fading, float waitTime, engine::Ref<en
 
 void ActionManager::StartFadeIn() {
     const float alpha = transitionImage ? transitionImage->color.a : 0.f;
-    StartRoutine(FadeInWithCallback(0.2f, transitionImage, alpha, 1, 1, transitionSpeed, [this] { EmptyFunction(); }));
+    StartRoutine(
+        FadeInWithCallback(0.2f, transitionImage, alpha, 1, 1, transitionSpeed, [this] { EmptyFunction(); }));
 }
 
 void ActionManager::StartFadeOut(float waitTime) {
     const float alpha = transitionImage ? transitionImage->color.a : 1.f;
-    StartRoutine(
-        FadeOutWithCallback(waitTime, transitionImage, alpha, 0, 1, transitionSpeed, [this] { TransitionComplete(); }));
+    StartRoutine(FadeOutWithCallback(waitTime, transitionImage, alpha, 0, 1, transitionSpeed,
+                                     [this] { TransitionComplete(); }));
 }
 
 void ActionManager::TransitionComplete() {
@@ -478,5 +479,6 @@ void ActionManager::RateUs() {
         engine::Log::Warning("Rate us: no store page is set (\"rateUsUrl\" in settings.json)");
         return;
     }
-    if (!engine::Application::OpenURL(rateUsUrl)) engine::Log::Warning("Rate us: could not open " + rateUsUrl);
+    if (!engine::Application::OpenURL(rateUsUrl))
+        engine::Log::Warning("Rate us: could not open " + rateUsUrl);
 }

@@ -127,10 +127,10 @@ public:
     void QuitPanelStatus();
     void ShowLowCoinPopUp();
     engine::Routine PlayPressed(float waitTime, bool play);
-    engine::Routine FadeInWithCallback(float waitTime, engine::Ref<engine::Image> image, float start, float end,
-                                       float time, float speed, std::function<void()> onComplete);
-    engine::Routine FadeOutWithCallback(float waitTime, engine::Ref<engine::Image> image, float start, float end,
-                                        float time, float speed, std::function<void()> onComplete);
+    engine::Routine FadeInWithCallback(float waitTime, engine::Ref<engine::Image> image, float start,
+                                       float end, float time, float speed, std::function<void()> onComplete);
+    engine::Routine FadeOutWithCallback(float waitTime, engine::Ref<engine::Image> image, float start,
+                                        float end, float time, float speed, std::function<void()> onComplete);
     void TransitionComplete();
     void EmptyFunction();
     void SetSwitchPanelDescriptions();
@@ -169,10 +169,11 @@ public:
     // --- Level-type purchase (defined with the shop) -----------------------------------------
     void OnBuyLevel(int amount, engine::Image* buttonCoverImage, engine::GameObject* fromPosition,
                     engine::GameObject* toPosition, int lvlType);
-    engine::Routine StarValueLerp(float waitTime, engine::Ref<engine::Text> textToChange, float changeThisValue,
-                                  float start, float end, float time, float speed,
+    engine::Routine StarValueLerp(float waitTime, engine::Ref<engine::Text> textToChange,
+                                  float changeThisValue, float start, float end, float time, float speed,
                                   engine::Ref<engine::GameObject> fromPosition,
-                                  engine::Ref<engine::GameObject> toPosition, std::function<void()> onComplete);
+                                  engine::Ref<engine::GameObject> toPosition,
+                                  std::function<void()> onComplete);
     void onCompleteStarTransfer();
 
 private:

@@ -11,7 +11,9 @@
 using engine::GameObject;
 using engine::Tweens;
 
-void ActionManager::ResetLearning() { isLearning = GameplayManager::Instance()->IsLearning(); }
+void ActionManager::ResetLearning() {
+    isLearning = GameplayManager::Instance()->IsLearning();
+}
 
 void ActionManager::SetObjectiveText() {
     engine::Text* label = levelObjectiveTxt.get();
@@ -53,7 +55,8 @@ void ActionManager::ShowTutHand() {
     GameObject& text = instruction->gameObject();
     text.SetActive(game->activateHelper);
     Tweens::Scale(text, {1, 1, 1}, 0.3f).SetOnComplete([this] { HandAnimation(); });
-    if (text.transform().childCount() > 0) text.transform().GetChild(0)->gameObject().SetActive(CanShowTutHand());
+    if (text.transform().childCount() > 0)
+        text.transform().GetChild(0)->gameObject().SetActive(CanShowTutHand());
     game->gamePaused = game->activateHelper && game->ShowTutorial();
 }
 

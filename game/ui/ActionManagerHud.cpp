@@ -39,7 +39,8 @@ void ActionManager::CreateStarPool() {
 }
 
 GameObject* ActionManager::GetPooledStar() {
-    const std::size_t count = std::min(uiStarPool.size(), static_cast<std::size_t>(std::max(amountToPool, 0)));
+    const std::size_t count =
+        std::min(uiStarPool.size(), static_cast<std::size_t>(std::max(amountToPool, 0)));
     for (std::size_t i = 0; i < count; ++i) {
         GameObject* star = uiStarPool[i].get();
         if (star != nullptr && !star->activeInHierarchy()) return star;
@@ -125,8 +126,9 @@ void ActionManager::SetAlertColour(engine::Color colour) {
 void ActionManager::ShowAlertCanvas(bool accident) {
     SetActive(alertObj, accident);
     if (accident) {
-        Tweens::Value(gameObject(), redLite, redDark, 0.5f, [this](engine::Color c) { SetAlertColour(c); })
-            .SetLoopPingPong();
+        Tweens::Value(gameObject(), redLite, redDark, 0.5f, [this](engine::Color c) {
+            SetAlertColour(c);
+        }).SetLoopPingPong();
         return;
     }
     // Ends the endless red pulse and, with it, every other tween still running.

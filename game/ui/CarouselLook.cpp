@@ -3,7 +3,9 @@
 #include "game/levels/LevelManager.h"
 
 // Drawn again by the next Update whenever the menu comes back.
-void CarouselDots::OnEnable() { shown = -1; }
+void CarouselDots::OnEnable() {
+    shown = -1;
+}
 
 void CarouselDots::Update() {
     const int type = LevelManager::Instance()->levelType;

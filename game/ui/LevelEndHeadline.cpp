@@ -9,5 +9,6 @@ void LevelEndHeadline::OnEnable() {
     const std::array<engine::Color, 2>& pair =
         GameplayManager::Instance()->levelFailed ? loseColours : winColours;
     if (auto* label = gameObject().GetComponent<engine::Text>()) label->color = pair[0];
-    if (auto* blink = gameObject().GetComponent<ColorSwitch>()) blink->colors.assign(pair.begin(), pair.end());
+    if (auto* blink = gameObject().GetComponent<ColorSwitch>())
+        blink->colors.assign(pair.begin(), pair.end());
 }

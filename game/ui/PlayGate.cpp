@@ -13,7 +13,9 @@ void PlayGate::Refresh() {
     if (engine::Button* b = button.get()) b->interactable = Playable(shownType);
 }
 
-void PlayGate::OnEnable() { Refresh(); }
+void PlayGate::OnEnable() {
+    Refresh();
+}
 
 void PlayGate::Update() {
     // An unlock always starts a level, so the type changing is the only thing to watch for here.

@@ -127,14 +127,16 @@ void ScrollRectSnap::Update() {
     if (view == nullptr) return;
     if (LerpH) {
         const float old = view->normalizedX;
-        const float step = std::min(1.0f, view->elasticity * static_cast<float>(scrollSpeed) * engine::Time::frameTime());
+        const float step =
+            std::min(1.0f, view->elasticity * static_cast<float>(scrollSpeed) * engine::Time::frameTime());
         const float next = old + (targetH - old) * step;
         view->normalizedX = next;
         if (NearlyEqual(next, targetH)) LerpH = false;
 
         const int selected = SelectedPosition();
         ActionManager* screens = ActionManager::Instance();
-        ui::SetActive(screens->GuideObj, GameplayManager::Instance()->newTypeUnlocked && currentType == selected);
+        ui::SetActive(screens->GuideObj,
+                      GameplayManager::Instance()->newTypeUnlocked && currentType == selected);
         // Stored once: the flag only ever goes to 1 here, and every store write is a disk sync.
         if (engine::Store::GetInt("LevelPurchaseTut", 0) != 1) {
             LevelManager::Instance()->SaveLevelTypePurchaseTut(1);

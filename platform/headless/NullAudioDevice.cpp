@@ -30,7 +30,9 @@ void NullAudioDevice::Stop(uint32_t sourceId) {
     }
 }
 
-void NullAudioDevice::SetVolume(uint32_t sourceId, float volume) { At(sourceId).volume = volume; }
+void NullAudioDevice::SetVolume(uint32_t sourceId, float volume) {
+    At(sourceId).volume = volume;
+}
 
 bool NullAudioDevice::IsPlaying(uint32_t sourceId) {
     const Channel* c = Find(sourceId);

@@ -20,8 +20,12 @@ public:
 
     ScriptedInput() { events_.reserve(16); }
 
-    void Pointer(ScriptedPhase phase, engine::Vec2 yDown) { events_.push_back({Kind::Pointer, phase, ToYUp(yDown)}); }
-    void Touch(ScriptedPhase phase, engine::Vec2 yDown) { events_.push_back({Kind::Touch, phase, ToYUp(yDown)}); }
+    void Pointer(ScriptedPhase phase, engine::Vec2 yDown) {
+        events_.push_back({Kind::Pointer, phase, ToYUp(yDown)});
+    }
+    void Touch(ScriptedPhase phase, engine::Vec2 yDown) {
+        events_.push_back({Kind::Touch, phase, ToYUp(yDown)});
+    }
     void Key(engine::KeyCode key, bool down) {
         Event e{Kind::Key, down ? ScriptedPhase::Down : ScriptedPhase::Up, {}};
         e.key = key;
@@ -52,7 +56,8 @@ public:
             switch (e.kind) {
                 case Kind::Pointer:
                     input.SetMousePosition(e.position);
-                    if (e.phase != ScriptedPhase::Move) input.SetMouseButton(0, e.phase == ScriptedPhase::Down);
+                    if (e.phase != ScriptedPhase::Move)
+                        input.SetMouseButton(0, e.phase == ScriptedPhase::Down);
                     break;
                 case Kind::Touch:
                     if (e.phase == ScriptedPhase::Down) input.TouchBegan(kFinger, e.position);

@@ -18,7 +18,8 @@ OffscreenScreenshot::~OffscreenScreenshot() {
 
 bool OffscreenScreenshot::Ready() {
     if (scene_) return true;
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, kReferenceWidth, kReferenceHeight, 32, SDL_PIXELFORMAT_ABGR8888);
+    surface_ =
+        SDL_CreateRGBSurfaceWithFormat(0, kReferenceWidth, kReferenceHeight, 32, SDL_PIXELFORMAT_ABGR8888);
     if (surface_ == nullptr) return false;
     renderer_ = SDL_CreateSoftwareRenderer(surface_);
     if (renderer_ == nullptr) return false;

@@ -11,12 +11,15 @@ namespace platform {
 
 namespace {
 
-Uint8 Channel(float v) { return Uint8(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+Uint8 Channel(float v) {
+    return Uint8(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 
 SDL_Texture* MakeTexture(SDL_Renderer* r, const engine::Bitmap& image) {
     if (image.w <= 0 || image.h <= 0 || image.rgba.size() < size_t(image.w) * size_t(image.h)) return nullptr;
     // 0xRRGGBBAA words are exactly SDL's packed RGBA8888 on any byte order.
-    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STATIC, image.w, image.h);
+    SDL_Texture* t =
+        SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STATIC, image.w, image.h);
     if (t == nullptr) return nullptr;
     SDL_UpdateTexture(t, nullptr, image.rgba.data(), image.w * 4);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
@@ -54,7 +57,8 @@ void SceneRenderer::UpdateLetterbox() {
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     box_ = Letterbox::Fit(w, h);
     area_ = SDL_Rect{int(std::lround(box_.x)), int(std::lround(box_.y)),
-                     int(std::lround(kReferenceWidth * box_.scale)), int(std::lround(kReferenceHeight * box_.scale))};
+                     int(std::lround(kReferenceWidth * box_.scale)),
+                     int(std::lround(kReferenceHeight * box_.scale))};
 }
 
 SDL_Texture* SceneRenderer::TextureFor(uint32_t sprite) {
@@ -173,7 +177,9 @@ void SceneRenderer::Draw(const engine::DrawList& list) {
 namespace {
 
 uint32_t VersionOf(const engine::DrawItem& item) {
-    return item.kind == engine::DrawItem::Kind::Sprite && item.sprite != 0 ? engine::Sprites::Version(item.sprite) : 0;
+    return item.kind == engine::DrawItem::Kind::Sprite && item.sprite != 0
+               ? engine::Sprites::Version(item.sprite)
+               : 0;
 }
 
 size_t HashOf(const engine::DrawItem& item) {
@@ -187,10 +193,12 @@ bool SceneRenderer::SameLook(const Shown& shown, const engine::DrawItem& item, u
     const engine::DrawItem& a = shown.item;
     // Everything the drawing reads, and nothing else (which object it was does not show).
     return a.kind == item.kind && a.sprite == item.sprite && shown.spriteVersion == spriteVersion &&
-           a.center == item.center && a.size == item.size && a.rotation == item.rotation && a.color == item.color &&
-           a.flipX == item.flipX && a.flipY == item.flipY && a.fillAmount == item.fillAmount &&
-           a.clipped == item.clipped && (!a.clipped || a.clip == item.clip) && (a.text == nullptr) == (item.text == nullptr) &&
-           shown.textHash == textHash && a.fontSize == item.fontSize && a.align == item.align && a.bold == item.bold;
+           a.center == item.center && a.size == item.size && a.rotation == item.rotation &&
+           a.color == item.color && a.flipX == item.flipX && a.flipY == item.flipY &&
+           a.fillAmount == item.fillAmount && a.clipped == item.clipped &&
+           (!a.clipped || a.clip == item.clip) && (a.text == nullptr) == (item.text == nullptr) &&
+           shown.textHash == textHash && a.fontSize == item.fontSize && a.align == item.align &&
+           a.bold == item.bold;
 }
 
 bool SceneRenderer::SameAsLastFrame(const engine::DrawList& list) {
@@ -227,7 +235,8 @@ void SceneRenderer::FillRoundedRect(float cx, float cy, float w, float h, float 
     for (int i = 0; i < rows; ++i) {
         float y = float(i) + 0.5f;
         float inset = 0;
-        if (y < radius) inset = radius - std::sqrt(std::max(0.0f, radius * radius - (radius - y) * (radius - y)));
+        if (y < radius)
+            inset = radius - std::sqrt(std::max(0.0f, radius * radius - (radius - y) * (radius - y)));
         if (y > h - radius) {
             float d = y - (h - radius);
             inset = radius - std::sqrt(std::max(0.0f, radius * radius - d * d));

@@ -60,7 +60,8 @@ private:
         uint32_t spriteVersion = 0;
         size_t textHash = 0;
     };
-    static bool SameLook(const Shown& shown, const engine::DrawItem& item, uint32_t spriteVersion, size_t textHash);
+    static bool SameLook(const Shown& shown, const engine::DrawItem& item, uint32_t spriteVersion,
+                         size_t textHash);
     std::vector<Shown> shown_;
     engine::Color shownClear_{};
     int shownW_ = 0, shownH_ = 0;

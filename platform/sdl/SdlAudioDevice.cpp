@@ -11,7 +11,9 @@ namespace platform {
 
 namespace {
 
-int MixVolume(float v) { return int(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+int MixVolume(float v) {
+    return int(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
 
 }  // namespace
 
@@ -21,7 +23,8 @@ SdlAudioDevice::SdlAudioDevice() {
         return;
     }
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        std::fprintf(stderr, "twinlane: cannot open the audio device (%s); playing silently\n", Mix_GetError());
+        std::fprintf(stderr, "twinlane: cannot open the audio device (%s); playing silently\n",
+                     Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
@@ -56,7 +59,8 @@ Mix_Chunk* SdlAudioDevice::ChunkFor(engine::ClipId clip) {
     SDL_AudioCVT cvt;
     if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, Uint8(pcm.channels), pcm.sampleRate, format_, Uint8(channels_),
                           frequency_) < 0) {
-        std::fprintf(stderr, "twinlane: cannot convert the sound %s (%s)\n", pcm.name.c_str(), SDL_GetError());
+        std::fprintf(stderr, "twinlane: cannot convert the sound %s (%s)\n", pcm.name.c_str(),
+                     SDL_GetError());
         return nullptr;
     }
     size_t bytes = pcm.samples.size() * sizeof(int16_t);
@@ -98,7 +102,8 @@ void SdlAudioDevice::Play(uint32_t sourceId, engine::ClipId clip, bool loop, flo
 }
 
 void SdlAudioDevice::Stop(uint32_t sourceId) {
-    if (open_ && sourceId < channelOf_.size() && channelOf_[sourceId] >= 0) Mix_HaltChannel(channelOf_[sourceId]);
+    if (open_ && sourceId < channelOf_.size() && channelOf_[sourceId] >= 0)
+        Mix_HaltChannel(channelOf_[sourceId]);
 }
 
 void SdlAudioDevice::SetVolume(uint32_t sourceId, float volume) {

@@ -15,8 +15,12 @@ std::string TakeSdlString(char* s) {
 
 }  // namespace
 
-std::string UserDataDir() { return TakeSdlString(SDL_GetPrefPath("TwinLane", "TwinLane")); }
+std::string UserDataDir() {
+    return TakeSdlString(SDL_GetPrefPath("TwinLane", "TwinLane"));
+}
 
-std::string ExecutableDir() { return TakeSdlString(SDL_GetBasePath()); }
+std::string ExecutableDir() {
+    return TakeSdlString(SDL_GetBasePath());
+}
 
 }  // namespace platform

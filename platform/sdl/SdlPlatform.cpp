@@ -18,36 +18,77 @@ namespace {
 bool KeyFor(SDL_Keycode key, engine::KeyCode& out) {
     using engine::KeyCode;
     switch (key) {
-        case SDLK_LEFT: out = KeyCode::LeftArrow; return true;
-        case SDLK_RIGHT: out = KeyCode::RightArrow; return true;
-        case SDLK_UP: out = KeyCode::UpArrow; return true;
-        case SDLK_DOWN: out = KeyCode::DownArrow; return true;
+        case SDLK_LEFT:
+            out = KeyCode::LeftArrow;
+            return true;
+        case SDLK_RIGHT:
+            out = KeyCode::RightArrow;
+            return true;
+        case SDLK_UP:
+            out = KeyCode::UpArrow;
+            return true;
+        case SDLK_DOWN:
+            out = KeyCode::DownArrow;
+            return true;
         case SDLK_ESCAPE:
-        case SDLK_AC_BACK: out = KeyCode::Escape; return true;  // Android's back key is the game's Escape
-        case SDLK_SPACE: out = KeyCode::Space; return true;
+        case SDLK_AC_BACK:
+            out = KeyCode::Escape;
+            return true;  // Android's back key is the game's Escape
+        case SDLK_SPACE:
+            out = KeyCode::Space;
+            return true;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: out = KeyCode::Return; return true;
-        case SDLK_F11: out = KeyCode::F11; return true;
-        case SDLK_BACKSPACE: out = KeyCode::Backspace; return true;
-        case SDLK_TAB: out = KeyCode::Tab; return true;
-        case SDLK_a: out = KeyCode::A; return true;
-        case SDLK_d: out = KeyCode::D; return true;
-        case SDLK_s: out = KeyCode::S; return true;
-        case SDLK_w: out = KeyCode::W; return true;
-        case SDLK_m: out = KeyCode::M; return true;
-        case SDLK_p: out = KeyCode::P; return true;
-        case SDLK_r: out = KeyCode::R; return true;
-        case SDLK_q: out = KeyCode::Q; return true;
-        default: return false;
+        case SDLK_KP_ENTER:
+            out = KeyCode::Return;
+            return true;
+        case SDLK_F11:
+            out = KeyCode::F11;
+            return true;
+        case SDLK_BACKSPACE:
+            out = KeyCode::Backspace;
+            return true;
+        case SDLK_TAB:
+            out = KeyCode::Tab;
+            return true;
+        case SDLK_a:
+            out = KeyCode::A;
+            return true;
+        case SDLK_d:
+            out = KeyCode::D;
+            return true;
+        case SDLK_s:
+            out = KeyCode::S;
+            return true;
+        case SDLK_w:
+            out = KeyCode::W;
+            return true;
+        case SDLK_m:
+            out = KeyCode::M;
+            return true;
+        case SDLK_p:
+            out = KeyCode::P;
+            return true;
+        case SDLK_r:
+            out = KeyCode::R;
+            return true;
+        case SDLK_q:
+            out = KeyCode::Q;
+            return true;
+        default:
+            return false;
     }
 }
 
 int MouseButton(Uint8 b) {
     switch (b) {
-        case SDL_BUTTON_LEFT: return 0;
-        case SDL_BUTTON_RIGHT: return 1;
-        case SDL_BUTTON_MIDDLE: return 2;
-        default: return -1;
+        case SDL_BUTTON_LEFT:
+            return 0;
+        case SDL_BUTTON_RIGHT:
+            return 1;
+        case SDL_BUTTON_MIDDLE:
+            return 2;
+        default:
+            return -1;
     }
 }
 
@@ -60,8 +101,10 @@ bool IsInputEvent(const SDL_Event& e) {
         case SDL_FINGERUP:
         case SDL_FINGERMOTION:
         case SDL_KEYDOWN:
-        case SDL_KEYUP: return true;
-        default: return false;
+        case SDL_KEYUP:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -70,9 +113,12 @@ bool IsInputEvent(const SDL_Event& e) {
 bool IsEmulatedMouse(const SDL_Event& e) {
     switch (e.type) {
         case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: return e.button.which == SDL_TOUCH_MOUSEID;
-        case SDL_MOUSEMOTION: return e.motion.which == SDL_TOUCH_MOUSEID;
-        default: return false;
+        case SDL_MOUSEBUTTONUP:
+            return e.button.which == SDL_TOUCH_MOUSEID;
+        case SDL_MOUSEMOTION:
+            return e.motion.which == SDL_TOUCH_MOUSEID;
+        default:
+            return false;
     }
 }
 
@@ -98,10 +144,12 @@ SdlPlatform::SdlPlatform(WindowOptions options, std::string dataDir,
     // nobody can see; that driver is only right when asked for (tests, benchmarks).
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
     const char* driver = SDL_GetCurrentVideoDriver();
-    bool invisible = driver != nullptr && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+    bool invisible =
+        driver != nullptr && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
     if (invisible && (asked == nullptr || *asked == 0)) {
-        error_ = "twinlane: no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set); "
-                 "run it headless: twinlane --headless --script -";
+        error_ =
+            "twinlane: no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set); "
+            "run it headless: twinlane --headless --script -";
         return;
     }
     // SDL's own software renderer is far lighter to start than OpenGL without a GPU (no LLVM, about
@@ -112,14 +160,15 @@ SdlPlatform::SdlPlatform(WindowOptions options, std::string dataDir,
     if (options_.fitToDisplay) FitToDisplay();
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
-                               options_.height, flags);
+    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               options_.width, options_.height, flags);
     if (window_ == nullptr) {
         error_ = std::string("twinlane: cannot open a window (") + SDL_GetError() + ")";
         return;
     }
     SDL_SetWindowMinimumSize(window_, 180, 320);
-    if (!software) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!software)
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (renderer_ == nullptr) {
         error_ = std::string("twinlane: cannot draw in the window (") + SDL_GetError() + ")";
@@ -190,10 +239,16 @@ void SdlPlatform::PumpEvents() {
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT:
-            case SDL_APP_TERMINATING: closeRequested_ = true; continue;
+            case SDL_APP_TERMINATING:
+                closeRequested_ = true;
+                continue;
             case SDL_APP_WILLENTERBACKGROUND:
-            case SDL_APP_DIDENTERBACKGROUND: SetPaused(true); continue;
-            case SDL_WINDOWEVENT: OnWindowEvent(e.window.event); continue;
+            case SDL_APP_DIDENTERBACKGROUND:
+                SetPaused(true);
+                continue;
+            case SDL_WINDOWEVENT:
+                OnWindowEvent(e.window.event);
+                continue;
             case SDL_RENDER_DEVICE_RESET:
                 if (scene_) scene_->ForgetTextures();
                 pausedCardDrawn_ = false;
@@ -202,7 +257,8 @@ void SdlPlatform::PumpEvents() {
                 if (scene_) scene_->ForgetFrame();
                 pausedCardDrawn_ = false;
                 continue;
-            default: break;
+            default:
+                break;
         }
         if (!IsInputEvent(e) || IsEmulatedMouse(e)) continue;
         if ((e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) && e.key.repeat) continue;
@@ -220,7 +276,9 @@ void SdlPlatform::PumpEvents() {
 
 void SdlPlatform::OnWindowEvent(Uint8 event) {
     switch (event) {
-        case SDL_WINDOWEVENT_FOCUS_GAINED: hasFocus_ = true; break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            hasFocus_ = true;
+            break;
         // X11 hides and shows a new window once while mapping it, before it ever has focus; only a
         // window the player was using can be left.
         case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -228,7 +286,9 @@ void SdlPlatform::OnWindowEvent(Uint8 event) {
             if (hasFocus_) SetPaused(true);
             if (event == SDL_WINDOWEVENT_FOCUS_LOST) hasFocus_ = false;
             break;
-        case SDL_WINDOWEVENT_MINIMIZED: SetPaused(true); break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            SetPaused(true);
+            break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_SHOWN:
@@ -236,7 +296,8 @@ void SdlPlatform::OnWindowEvent(Uint8 event) {
             pausedCardDrawn_ = false;
             if (scene_) scene_->ForgetFrame();  // what the window showed may be gone
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -319,7 +380,8 @@ bool SdlPlatform::ApplyInputEvent(const SDL_Event& e, engine::InputState& input,
             if (KeyFor(e.key.keysym.sym, k)) input.SetKey(k, e.type == SDL_KEYDOWN);
             return true;
         }
-        default: return true;
+        default:
+            return true;
     }
 }
 
@@ -351,11 +413,14 @@ void SdlPlatform::Render(engine::Scene& /*scene*/) {
     SDL_RenderPresent(renderer_);
     if (frameTimer_) {
         const double msPerTick = 1000.0 / double(SDL_GetPerformanceFrequency());
-        frameTimer_(double(drawn - start) * msPerTick, double(SDL_GetPerformanceCounter() - drawn) * msPerTick);
+        frameTimer_(double(drawn - start) * msPerTick,
+                    double(SDL_GetPerformanceCounter() - drawn) * msPerTick);
     }
     scene_->EndFrame();
-    if (paused_) scene_->ForgetFrame();
-    else scene_->RememberFrame(list);
+    if (paused_)
+        scene_->ForgetFrame();
+    else
+        scene_->RememberFrame(list);
     ++framesPresented_;
 }
 
@@ -411,7 +476,8 @@ double SdlPlatform::NowSeconds() {
 
 std::string SdlPlatform::rendererName() const {
     SDL_RendererInfo info{};
-    if (renderer_ == nullptr || SDL_GetRendererInfo(renderer_, &info) != 0 || info.name == nullptr) return "none";
+    if (renderer_ == nullptr || SDL_GetRendererInfo(renderer_, &info) != 0 || info.name == nullptr)
+        return "none";
     return info.name;
 }
 

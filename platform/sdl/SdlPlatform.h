@@ -35,7 +35,8 @@ struct WindowOptions {
 class SdlPlatform : public engine::Platform {
 public:
     // `fallbackAudio` plays (silently) when the machine has no audio device.
-    SdlPlatform(WindowOptions options, std::string dataDir, std::unique_ptr<engine::AudioDevice> fallbackAudio);
+    SdlPlatform(WindowOptions options, std::string dataDir,
+                std::unique_ptr<engine::AudioDevice> fallbackAudio);
     ~SdlPlatform() override;
     SdlPlatform(const SdlPlatform&) = delete;
     SdlPlatform& operator=(const SdlPlatform&) = delete;
@@ -56,7 +57,9 @@ public:
     void SetExtraInput(std::function<void(engine::InputState&)> fn) { extraInput_ = std::move(fn); }
     // Hears each frame drawn: the milliseconds spent drawing it and presenting it (with vsync,
     // presenting includes the wait for the screen). For benchmarks.
-    void SetFrameTimer(std::function<void(double drawMs, double presentMs)> fn) { frameTimer_ = std::move(fn); }
+    void SetFrameTimer(std::function<void(double drawMs, double presentMs)> fn) {
+        frameTimer_ = std::move(fn);
+    }
     // Sleeps off what is left of a frame of `frameSeconds` since the last call, for machines
     // without vsync.
     void PaceFrame(double frameSeconds);

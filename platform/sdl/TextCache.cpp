@@ -13,7 +13,9 @@ constexpr const char* kRegularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSan
 constexpr const char* kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 constexpr uint64_t kForgetAfterFrames = 180;
 
-uint64_t Mix(uint64_t h, uint64_t v) { return (h ^ v) * 0x100000001b3ull + (h >> 29); }
+uint64_t Mix(uint64_t h, uint64_t v) {
+    return (h ^ v) * 0x100000001b3ull + (h >> 29);
+}
 
 }  // namespace
 
@@ -52,7 +54,8 @@ TTF_Font* TextCache::Font(int size, bool bold) {
     return font;
 }
 
-TextCache::Rendered TextCache::Get(std::string_view text, float pixelSize, bool bold, float wrapWidth, int hAlign) {
+TextCache::Rendered TextCache::Get(std::string_view text, float pixelSize, bool bold, float wrapWidth,
+                                   int hAlign) {
     Rendered out;
     if (text.empty() || pixelSize < 1) return out;
     int size = QuantizeSize(pixelSize);
@@ -65,8 +68,8 @@ TextCache::Rendered TextCache::Get(std::string_view text, float pixelSize, bool 
     key = Mix(key, uint64_t(bold ? 1 : 0) + uint64_t(hAlign) * 2);
     Entry& e = entries_[key];
     e.lastUsed = frame_;
-    bool hit = e.texture != nullptr && e.size == size && e.wrap == wrap && e.bold == bold && e.align == hAlign &&
-               e.text == text;
+    bool hit = e.texture != nullptr && e.size == size && e.wrap == wrap && e.bold == bold &&
+               e.align == hAlign && e.text == text;
     if (!hit) {
         if (e.texture) SDL_DestroyTexture(e.texture);
         e = Entry{std::string(text), size, wrap, bold, hAlign, nullptr, 0, 0, frame_};
@@ -74,8 +77,8 @@ TextCache::Rendered TextCache::Get(std::string_view text, float pixelSize, bool 
             TTF_SetFontWrappedAlign(font, hAlign == 0   ? TTF_WRAPPED_ALIGN_LEFT
                                           : hAlign == 1 ? TTF_WRAPPED_ALIGN_CENTER
                                                         : TTF_WRAPPED_ALIGN_RIGHT);
-            SDL_Surface* surface =
-                TTF_RenderUTF8_Blended_Wrapped(font, e.text.c_str(), SDL_Color{255, 255, 255, 255}, Uint32(wrap));
+            SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(
+                font, e.text.c_str(), SDL_Color{255, 255, 255, 255}, Uint32(wrap));
             if (surface) {
                 e.texture = SDL_CreateTextureFromSurface(renderer_, surface);
                 e.w = surface->w;

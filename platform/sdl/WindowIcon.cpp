@@ -47,7 +47,8 @@ engine::Bitmap MakeWindowIcon(int size) {
             if (InRoundedSquare(float(x) + 0.5f, float(y) + 0.5f, s, s * 0.2f)) img.at(x, y) = kTile;
     FillRect(img, 0.2f, 0.0f, 0.8f, 1.0f, kRoad);
     for (float lane : {0.35f, 0.65f})
-        for (float y = 0.04f; y < 1.0f; y += 0.2f) FillRect(img, lane - 0.012f, y, lane + 0.012f, y + 0.1f, kMark);
+        for (float y = 0.04f; y < 1.0f; y += 0.2f)
+            FillRect(img, lane - 0.012f, y, lane + 0.012f, y + 0.1f, kMark);
     FillRect(img, 0.5f - 0.012f, 0.0f, 0.5f + 0.012f, 1.0f, kMark);
     Car(img, 0.425f, 0.6f, kLeftCar);
     Car(img, 0.575f, 0.6f, kRightCar);

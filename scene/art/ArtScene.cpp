@@ -105,7 +105,8 @@ std::optional<Prepared> prepared;
 
 Prepared Start(std::launch artPolicy) {
     // The sound is synthesised (once per process) while the art is painted.
-    return {std::async(artPolicy, art::ArtForNewGame), std::async(std::launch::async, sound::ClipsForNewGame)};
+    return {std::async(artPolicy, art::ArtForNewGame),
+            std::async(std::launch::async, sound::ClipsForNewGame)};
 }
 
 }  // namespace

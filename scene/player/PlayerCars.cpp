@@ -61,7 +61,8 @@ GameObject& BuildCar(Scene& scene, GameObject* parent, int number) {
 }  // namespace
 
 Scene::Template PlayerCarTemplate(int number) {
-    return [number](Scene& scene, GameObject* parent) -> GameObject& { return BuildCar(scene, parent, number); };
+    return
+        [number](Scene& scene, GameObject* parent) -> GameObject& { return BuildCar(scene, parent, number); };
 }
 
 }  // namespace scene

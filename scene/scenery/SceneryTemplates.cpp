@@ -78,16 +78,24 @@ GameObject& BuildCarBang(Scene& scene, GameObject* parent) {
 
 }  // namespace
 
-Scene::Template RoadBackgroundTemplate() { return BuildBackground; }
+Scene::Template RoadBackgroundTemplate() {
+    return BuildBackground;
+}
 
 Scene::Template RoadTileTemplate(int look) {
-    return [look](Scene& scene, GameObject* parent) -> GameObject& { return BuildRoadTile(scene, parent, look); };
+    return [look](Scene& scene, GameObject* parent) -> GameObject& {
+        return BuildRoadTile(scene, parent, look);
+    };
 }
 
 Scene::Template PropTileTemplate(int road) {
-    return [road](Scene& scene, GameObject* parent) -> GameObject& { return BuildPropTile(scene, parent, road); };
+    return [road](Scene& scene, GameObject* parent) -> GameObject& {
+        return BuildPropTile(scene, parent, road);
+    };
 }
 
-Scene::Template CarBangEffectTemplate() { return BuildCarBang; }
+Scene::Template CarBangEffectTemplate() {
+    return BuildCarBang;
+}
 
 }  // namespace scene

@@ -17,11 +17,11 @@
 #include "game/traffic/StarsController.h"
 #include "game/traffic/TrafficCarContoller.h"
 #include "game/traffic/TrafficManager.h"
-#include "scene/traffic/TrafficWiring.h"
 #include "scene/WorldLayout.h"
 #include "scene/art/SpriteNames.h"
 #include "scene/traffic/Flasher.h"
 #include "scene/traffic/TrafficReply.h"
+#include "scene/traffic/TrafficWiring.h"
 
 namespace scene {
 namespace {
@@ -104,7 +104,8 @@ GameObject& AddFlashingLight(Scene& scene, GameObject& parent, const char* name,
 }
 
 // The part every road occupant shares: tag, picture, trigger box, behaviour.
-TrafficCarContoller& BuildOccupant(GameObject& root, const char* tag, const char* sprite, Color color, Vec2 size) {
+TrafficCarContoller& BuildOccupant(GameObject& root, const char* tag, const char* sprite, Color color,
+                                   Vec2 size) {
     root.tag = tag;
     auto& picture = AddPicture(root, sprite, color, size, kTrafficSortingOrder);
     AddTriggerBox(root, size);
@@ -215,7 +216,8 @@ Scene::Template StarTemplate() {
 // The throw curve of a slot, in the slot's frame: off the road to the slot's own side, forwards.
 // Order: start, control near the end, control near the start, end.
 std::array<Vec3, 4> ThrowPath(float side) {
-    return {Vec3{0, 0, 0}, Vec3{side * 13.0f, 10.0f, 0}, Vec3{side * 5.0f, 8.0f, 0}, Vec3{side * 20.0f, 12.0f, 0}};
+    return {Vec3{0, 0, 0}, Vec3{side * 13.0f, 10.0f, 0}, Vec3{side * 5.0f, 8.0f, 0},
+            Vec3{side * 20.0f, 12.0f, 0}};
 }
 
 Scene::Template SetTemplate(int type) {
@@ -265,10 +267,10 @@ void RegisterFields(TrafficManager& manager) {
     row("singleLaneList", [](TrafficManager& m) { return IntList(m.singleLaneList); });
     row("LaneOrder", [](TrafficManager& m) { return IntList(m.LaneOrder); });
     row("OrderNumber", [](TrafficManager& m) -> engine::Value { return m.OrderNumber; });
-    row("spawnedLane", [](TrafficManager& m) -> engine::Value { return static_cast<int>(m.spawnedLane.size()); });
-    row("spawnedStarList", [](TrafficManager& m) -> engine::Value {
-        return static_cast<int>(m.spawnedStarList.size());
-    });
+    row("spawnedLane",
+        [](TrafficManager& m) -> engine::Value { return static_cast<int>(m.spawnedLane.size()); });
+    row("spawnedStarList",
+        [](TrafficManager& m) -> engine::Value { return static_cast<int>(m.spawnedStarList.size()); });
     row("time", [](TrafficManager& m) -> engine::Value { return m.time; });
     row("carRemoveWaitTime", [](TrafficManager& m) -> engine::Value { return m.carRemoveWaitTime; });
     row("removeLicense", [](TrafficManager& m) -> engine::Value { return m.removeLicense; });
@@ -296,7 +298,8 @@ float PlayerCarsY() {
 void BuildTrafficObjects(Scene& scene) {
     GameObject& root = scene.CreateObject("TrafficManager");
     auto& manager = root.AddComponent<TrafficManager>();
-    for (int type = 1; type <= 8; ++type) manager.lanes[static_cast<std::size_t>(type - 1)] = SetTemplate(type);
+    for (int type = 1; type <= 8; ++type)
+        manager.lanes[static_cast<std::size_t>(type - 1)] = SetTemplate(type);
     manager.licenseObj = LicenseTemplate();
     manager.star = StarTemplate();
     for (const char* sprite : sprites::kTrafficCars) manager.vehicles.push_back(TrafficCarTemplate(sprite));

@@ -5,8 +5,8 @@
 #include "engine/Render.h"
 #include "engine/Ui.h"
 #include "game/scenery/MoveMe.h"
-#include "game/ui/StarFlightStart.h"
 #include "game/ui/ActionManager.h"
+#include "game/ui/StarFlightStart.h"
 #include "scene/ui/Look.h"
 #include "scene/ui/UiScreens.h"
 #include "scene/ui/UiSprites.h"
@@ -27,25 +27,29 @@ void BuildTopBar(engine::Scene& scene, engine::GameObject& ingame, ActionManager
     const engine::Vec2 pill = look::V(theme::ui::kPill);
 
     // Streak of a learning level: "3 / 7".
-    engine::GameObject& streak = Node(scene, "streakObj", &top, Anchor::Bottom, {0, 30}, {pill.x + 80, pill.y});
+    engine::GameObject& streak =
+        Node(scene, "streakObj", &top, Anchor::Bottom, {0, 30}, {pill.x + 80, pill.y});
     Icon(scene, "pill", &streak, Anchor::Center, {0, 0}, {pill.x + 80, pill.y}, sprites::kPill);
     Icon(scene, "licenseIcon", &streak, Anchor::Left, {16, 0}, {86, 86}, sprites::kIconLicense);
-    engine::GameObject& counter = Node(scene, "StreakCounter", &streak, Anchor::Center, {40, 0}, {300, pill.y});
+    engine::GameObject& counter =
+        Node(scene, "StreakCounter", &streak, Anchor::Center, {40, 0}, {300, pill.y});
     screens.streakTxt = &Label(scene, "streakTxt", &counter, Anchor::Center, {-70, 0}, {130, pill.y}, "0",
                                {theme::font::kLarge, look::kText, true, engine::Text::MiddleRight});
     Label(scene, "streakSlash", &counter, Anchor::Center, {0, 0}, {40, pill.y}, "/",
           {theme::font::kLarge, look::kMutedText, true});
-    screens.streakForLevelTxt = &Label(scene, "streakForLevelTxt", &counter, Anchor::Center, {70, 0}, {130, pill.y},
-                                       "0", {theme::font::kLarge, look::kWin, true, engine::Text::MiddleLeft});
+    screens.streakForLevelTxt =
+        &Label(scene, "streakForLevelTxt", &counter, Anchor::Center, {70, 0}, {130, pill.y}, "0",
+               {theme::font::kLarge, look::kWin, true, engine::Text::MiddleLeft});
     screens.streakObj = &streak;
 
     // Stars of a normal level.
     engine::GameObject& stars = Node(scene, "starCounterObj", &top, Anchor::Bottom, {0, 30}, pill);
     Icon(scene, "pill", &stars, Anchor::Center, {0, 0}, pill, sprites::kPill);
-    engine::Image& icon = Icon(scene, "starPosition", &stars, Anchor::Left, {14, 0}, {86, 86}, sprites::kIconStar);
+    engine::Image& icon =
+        Icon(scene, "starPosition", &stars, Anchor::Left, {14, 0}, {86, 86}, sprites::kIconStar);
     screens.starPosition = &icon.gameObject();
-    screens.starCountShow = &Label(scene, "starCountShow", &stars, Anchor::Right, {-30, 0}, {190, pill.y}, "0",
-                                   {theme::font::kLarge, look::kStar, true, engine::Text::MiddleRight});
+    screens.starCountShow = &Label(scene, "starCountShow", &stars, Anchor::Right, {-30, 0}, {190, pill.y},
+                                   "0", {theme::font::kLarge, look::kStar, true, engine::Text::MiddleRight});
     screens.starCounterObj = &stars;
     stars.SetActive(false);
 }
@@ -53,7 +57,8 @@ void BuildTopBar(engine::Scene& scene, engine::GameObject& ingame, ActionManager
 void BuildAlerts(engine::Scene& scene, engine::GameObject& ingame, ActionManager& screens) {
     engine::GameObject& alert = FillNode(scene, "alertObj", &ingame);
     const engine::Vec2 edge = look::V(theme::ui::kEdgeAlert);
-    screens.l_Alert = &Icon(scene, "l_Alert", &alert, Anchor::Left, {0, 0}, edge, sprites::kEdgeAlert, screens.redLite);
+    screens.l_Alert =
+        &Icon(scene, "l_Alert", &alert, Anchor::Left, {0, 0}, edge, sprites::kEdgeAlert, screens.redLite);
     engine::Image& right =
         Icon(scene, "r_alert", &alert, Anchor::Right, {0, 0}, edge, sprites::kEdgeAlert, screens.redLite);
     // The strip is painted for the left edge; mirror it about its centre for the right one.
@@ -65,9 +70,9 @@ void BuildAlerts(engine::Scene& scene, engine::GameObject& ingame, ActionManager
     screens.alertObj = &alert;
     alert.SetActive(false);
 
-    screens.streakMissed = &Icon(scene, "streakMissed", &ingame, Anchor::Center, {0, 320}, {220, 220},
-                                 sprites::kStreakMissed,
-                                 {look::kAlertRed.r, look::kAlertRed.g, look::kAlertRed.b, 0});
+    screens.streakMissed =
+        &Icon(scene, "streakMissed", &ingame, Anchor::Center, {0, 320}, {220, 220}, sprites::kStreakMissed,
+              {look::kAlertRed.r, look::kAlertRed.g, look::kAlertRed.b, 0});
 }
 
 void BuildTutorial(engine::Scene& scene, engine::GameObject& ingame, ActionManager& screens) {
@@ -75,8 +80,8 @@ void BuildTutorial(engine::Scene& scene, engine::GameObject& ingame, ActionManag
     engine::Text& instruction = Label(scene, "swipeInstructionText", &ingame, Anchor::Center, {0, -120},
                                       {960, 130}, "", {theme::font::kHeadline, look::kText, true});
     engine::GameObject& text = instruction.gameObject();
-    engine::Image& hand = Icon(scene, "tutorialHand", &text, Anchor::Center, {0, -260}, look::V(theme::ui::kHand),
-                               sprites::kHandTutorial);
+    engine::Image& hand = Icon(scene, "tutorialHand", &text, Anchor::Center, {0, -260},
+                               look::V(theme::ui::kHand), sprites::kHandTutorial);
     auto& animator = hand.gameObject().AddComponent<engine::Animator>();
     AddSwipeStates(animator, 260, true);
     screens.handAnimation = &animator;
@@ -87,12 +92,11 @@ void BuildTutorial(engine::Scene& scene, engine::GameObject& ingame, ActionManag
 
 void BuildObjective(engine::Scene& scene, engine::GameObject& ingame, ActionManager& screens) {
     const engine::Vec2 size = look::V(theme::ui::kPanelObjective);
-    engine::Image& card = Icon(scene, "ObjectivePanel", &ingame, Anchor::Center, {0, 260}, size,
-                               sprites::kPanelObjective);
+    engine::Image& card =
+        Icon(scene, "ObjectivePanel", &ingame, Anchor::Center, {0, 260}, size, sprites::kPanelObjective);
     engine::GameObject& panel = card.gameObject();
-    screens.levelNumberText =
-        &Label(scene, "levelNumberText", &panel, Anchor::Top, {0, -22}, {size.x - 80, 110}, "",
-               look::Large(look::kText));
+    screens.levelNumberText = &Label(scene, "levelNumberText", &panel, Anchor::Top, {0, -22},
+                                     {size.x - 80, 110}, "", look::Large(look::kText));
     Label(scene, "objectiveCaption", &panel, Anchor::Center, {0, -10}, {size.x - 80, 60}, "OBJECTIVE",
           look::Small(look::kMutedText));
     screens.levelObjectiveTxt = &Label(scene, "levelObjectiveTxt", &panel, Anchor::Bottom, {0, 50},

@@ -10,7 +10,9 @@ inline constexpr float kSafeTop = theme::ui::kSafeTop;
 inline constexpr float kSafeBottom = theme::ui::kSafeBottom;
 inline constexpr float kSafeSide = theme::ui::kSafeLeft;
 
-constexpr engine::Color C(theme::Rgba8 c) { return c.As<engine::Color>(); }
+constexpr engine::Color C(theme::Rgba8 c) {
+    return c.As<engine::Color>();
+}
 
 inline constexpr engine::Color kWhite{1, 1, 1, 1};
 inline constexpr engine::Color kText = C(theme::kTextLight);
@@ -25,12 +27,24 @@ inline constexpr engine::Color kTopBar = C(theme::kInk.WithAlpha(200));
 inline constexpr engine::Color kAlertRed = C(theme::kAlertRed);
 inline constexpr engine::Color kLicenseCyan = C(theme::kLicenseCyan);
 
-inline TextStyle Title(engine::Color c = kDarkText) { return {theme::font::kHeadline, c, true}; }
-inline TextStyle Large(engine::Color c = kDarkText) { return {theme::font::kLarge, c, true}; }
-inline TextStyle ButtonLabel(engine::Color c = kText) { return {theme::font::kButton, c, true}; }
-inline TextStyle Body(engine::Color c = kDarkText) { return {theme::font::kBody, c, false}; }
-inline TextStyle Small(engine::Color c = kDarkText) { return {theme::font::kSmall, c, false}; }
+inline TextStyle Title(engine::Color c = kDarkText) {
+    return {theme::font::kHeadline, c, true};
+}
+inline TextStyle Large(engine::Color c = kDarkText) {
+    return {theme::font::kLarge, c, true};
+}
+inline TextStyle ButtonLabel(engine::Color c = kText) {
+    return {theme::font::kButton, c, true};
+}
+inline TextStyle Body(engine::Color c = kDarkText) {
+    return {theme::font::kBody, c, false};
+}
+inline TextStyle Small(engine::Color c = kDarkText) {
+    return {theme::font::kSmall, c, false};
+}
 
-inline engine::Vec2 V(theme::ui::Size s) { return {s.w, s.h}; }
+inline engine::Vec2 V(theme::ui::Size s) {
+    return {s.w, s.h};
+}
 
 }  // namespace scene::ui::look

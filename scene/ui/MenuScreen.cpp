@@ -48,8 +48,8 @@ constexpr DemoStep kOppositeLane[] = {{1, 2}, {0, 3}};
 constexpr DemoStep kSingleLane[] = {{1, 3}, {0, 2}, {0, 3}, {1, 2}};
 constexpr DemoStep kMixLane[] = {{0, 3}, {1, 2}};
 constexpr DemoStep kPolice[] = {{1, 2}, {1, 2, 14}};
-constexpr std::array<std::span<const DemoStep>, kCards> kDemos = {kSameLane, kOppositeLane, kSingleLane, kMixLane,
-                                                                  kPolice};
+constexpr std::array<std::span<const DemoStep>, kCards> kDemos = {kSameLane, kOppositeLane, kSingleLane,
+                                                                  kMixLane, kPolice};
 // A step every 2.4 s, the cars gliding for 0.3 s of it. In between the menu is still, so the
 // window draws nothing new, and every card keeps the same beat. The demo plays for about 15 s
 // each time the menu opens, then rests, so a menu left open costs no drawing at all.
@@ -60,7 +60,7 @@ constexpr int kDemoSteps = 6;
 // The card art's size in its own pixels, its pixels to the card's reference pixels, and its
 // pixels per world unit of the little road.
 constexpr engine::Vec2 kCardArt{theme::ui::kCard.w * theme::ui::kCardArtScale,
-                                theme::ui::kCard.h * theme::ui::kCardArtScale};
+                                theme::ui::kCard.h* theme::ui::kCardArtScale};
 constexpr engine::Vec2 kArtToCard{kCardSize.x / kCardArt.x, kCardSize.y / kCardArt.y};
 constexpr float kCardRoadUnit = theme::ui::kCardRoadWidth / theme::world::kRoadTileWidth;
 
@@ -68,7 +68,8 @@ constexpr float kCardRoadUnit = theme::ui::kCardRoadWidth / theme::world::kRoadT
 engine::Vec2 DemoCarAt(int lane, float up) {
     namespace ui = theme::ui;
     const float artX = kCardArt.x * 0.5f + (float(lane) - 1.5f) * ui::kCardRoadWidth / 4;
-    const float artY = kCardArt.y * ui::kCardRoadTop + ui::kCardRoadLength * kCardRoadUnit * ui::kCardCarY - up;
+    const float artY =
+        kCardArt.y * ui::kCardRoadTop + ui::kCardRoadLength * kCardRoadUnit * ui::kCardCarY - up;
     return {(artX - kCardArt.x * 0.5f) * kArtToCard.x, (kCardArt.y * 0.5f - artY) * kArtToCard.y};
 }
 
@@ -113,7 +114,8 @@ void BuildCardDemo(engine::Scene& scene, engine::GameObject& card, int type) {
     const char* states[kCards] = {"Type1", "Type2", "Type3", "Type4", "Type5"};
     for (int i = 0; i < kCards; ++i) {
         const std::span<const DemoStep> steps = kDemos[size_t(i)];
-        animator.AddState(states[i], [carA, carB, steps](engine::GameObject&) { return DemoLoop(carA, carB, steps); });
+        animator.AddState(states[i],
+                          [carA, carB, steps](engine::GameObject&) { return DemoLoop(carA, carB, steps); });
     }
     auto& demo = card.AddComponent<SetMenuAnimation>();
     demo.menuAnim = engine::Ref<engine::Animator>(&animator);
@@ -127,12 +129,13 @@ void BuildCard(engine::Scene& scene, engine::GameObject& content, int index) {
     const copy::LevelTypeCopy& words = copy::kLevelTypes[index];
     const int type = index + 1;
     const float left = kPageWidth * float(index) + (kPageWidth - kCardSize.x) * 0.5f;
-    engine::Image& card = Picture(scene, "LevelTypeCard" + std::to_string(type), &content, Anchor::Left, {left, 0},
-                                  kCardSize, look::kWhite, Sprite(sprites::LevelCard(type)));
+    engine::Image& card = Picture(scene, "LevelTypeCard" + std::to_string(type), &content, Anchor::Left,
+                                  {left, 0}, kCardSize, look::kWhite, Sprite(sprites::LevelCard(type)));
     engine::GameObject& root = card.gameObject();
     BuildCardDemo(scene, root, type);
     // Drawn over the picture and under the words and buttons while the type is for sale.
-    engine::Image& cover = Icon(scene, "lockCover", &root, Anchor::Center, {0, 0}, kCardSize, sprites::kCardLocked);
+    engine::Image& cover =
+        Icon(scene, "lockCover", &root, Anchor::Center, {0, 0}, kCardSize, sprites::kCardLocked);
 
     // The card art keeps its top fifth for words; the picture and the button band follow.
     Label(scene, "title", &root, Anchor::Top, {0, -22}, {580, 72}, words.title,
@@ -143,13 +146,13 @@ void BuildCard(engine::Scene& scene, engine::GameObject& content, int index) {
     // The shop's level-type item arms these: the buy button with its price while the type is
     // locked, the play button once it is unlocked. Level type 1 is free and always plays.
     const bool free = type == 1;
-    engine::Button& buy = MakeButton(scene, "button", &root, Anchor::Bottom, {0, 50}, kCardButton, look::kWhite,
-                                     Sprite(sprites::ButtonWide(ButtonColor::Orange)), "", look::ButtonLabel(),
-                                     nullptr);
+    engine::Button& buy =
+        MakeButton(scene, "button", &root, Anchor::Bottom, {0, 50}, kCardButton, look::kWhite,
+                   Sprite(sprites::ButtonWide(ButtonColor::Orange)), "", look::ButtonLabel(), nullptr);
     Icon(scene, "star", &buy.gameObject(), Anchor::Left, {40, 0}, {86, 86}, sprites::kIconStar);
     buy.gameObject().SetActive(!free);
-    engine::Text& price =
-        Label(scene, "priceText", &root, Anchor::Bottom, {40, 50}, {300, kCardButton.y}, "", look::ButtonLabel());
+    engine::Text& price = Label(scene, "priceText", &root, Anchor::Bottom, {40, 50}, {300, kCardButton.y}, "",
+                                look::ButtonLabel());
     price.gameObject().SetActive(!free);
 
     engine::Button& play =
@@ -167,12 +170,13 @@ void BuildCard(engine::Scene& scene, engine::GameObject& content, int index) {
 // One dot per card under the carousel; the chosen level type's dot is lit.
 void BuildPageDots(engine::Scene& scene, engine::GameObject& menu, float y) {
     constexpr float kDot = 28, kStep = 56;
-    engine::GameObject& row = Node(scene, "pageDots", &menu, Anchor::Center, {0, y}, {kStep * kCards, kDot * 2});
+    engine::GameObject& row =
+        Node(scene, "pageDots", &menu, Anchor::Center, {0, y}, {kStep * kCards, kDot * 2});
     auto& dots = row.AddComponent<CarouselDots>();
     for (int i = 0; i < kCards; ++i) {
         const float x = (float(i) - float(kCards - 1) * 0.5f) * kStep;
-        dots.dots.emplace_back(
-            &Icon(scene, "dot" + std::to_string(i + 1), &row, Anchor::Center, {x, 0}, {kDot, kDot}, sprites::kCarouselDot));
+        dots.dots.emplace_back(&Icon(scene, "dot" + std::to_string(i + 1), &row, Anchor::Center, {x, 0},
+                                     {kDot, kDot}, sprites::kCarouselDot));
     }
     dots.lit = look::kStar;
     dots.unlit = {1, 1, 1, 0.35f};
@@ -207,12 +211,12 @@ void BuildCarousel(engine::Scene& scene, engine::GameObject& menu) {
 }
 
 // A round switch button whose two icons are the on and off labels.
-void BuildSwitch(engine::Scene& scene, engine::GameObject& menu, const char* name, float x, const char* onName,
-                 const char* offName, const char* onIcon, const char* offIcon, std::function<void()> onClick) {
-    engine::Button& button = MakeButton(scene, name, &menu, Anchor::Bottom, {x, look::kSafeBottom},
-                                        look::V(theme::ui::kButtonRound), look::kWhite,
-                                        Sprite(sprites::ButtonRound(ButtonColor::Blue)), "", look::Body(),
-                                        std::move(onClick));
+void BuildSwitch(engine::Scene& scene, engine::GameObject& menu, const char* name, float x,
+                 const char* onName, const char* offName, const char* onIcon, const char* offIcon,
+                 std::function<void()> onClick) {
+    engine::Button& button = MakeButton(
+        scene, name, &menu, Anchor::Bottom, {x, look::kSafeBottom}, look::V(theme::ui::kButtonRound),
+        look::kWhite, Sprite(sprites::ButtonRound(ButtonColor::Blue)), "", look::Body(), std::move(onClick));
     Icon(scene, onName, &button.gameObject(), Anchor::Center, {0, 0}, look::V(theme::ui::kIcon), onIcon);
     Icon(scene, offName, &button.gameObject(), Anchor::Center, {0, 0}, look::V(theme::ui::kIcon), offIcon)
         .gameObject()
@@ -227,15 +231,16 @@ void BuildMenuScreen(engine::Scene& scene, engine::GameObject& canvas, ActionMan
     engine::Image& backdrop = menu.AddComponent<engine::Image>();
     backdrop.color = look::kMenuBackdrop;
     backdrop.raycastTarget = false;
-    Icon(scene, "vignette", &menu, Anchor::Center, {0, 0}, {engine::kReferenceWidth, engine::kReferenceHeight},
-         sprites::kVignette);
+    Icon(scene, "vignette", &menu, Anchor::Center, {0, 0},
+         {engine::kReferenceWidth, engine::kReferenceHeight}, sprites::kVignette);
 
     // Top row: the shop on the left, the star total on the right (built last, below).
     engine::Button& shop = MakeButton(scene, "OnPressStore", &menu, Anchor::TopLeft,
                                       {look::kSafeSide, -look::kSafeTop}, look::V(theme::ui::kButtonRound),
                                       look::kWhite, Sprite(sprites::ButtonRound(ButtonColor::Orange)), "",
                                       look::Body(), [] { ActionManager::Instance()->OnPressStore(); });
-    Icon(scene, "icon", &shop.gameObject(), Anchor::Center, {0, 0}, look::V(theme::ui::kIcon), sprites::kIconShop);
+    Icon(scene, "icon", &shop.gameObject(), Anchor::Center, {0, 0}, look::V(theme::ui::kIcon),
+         sprites::kIconShop);
 
     // Small enough to leave a row between it and the carousel for the new-level-type banner.
     Icon(scene, "logo", &menu, Anchor::Top, {0, -250}, {500, 237}, sprites::kLogo);
@@ -245,23 +250,24 @@ void BuildMenuScreen(engine::Scene& scene, engine::GameObject& canvas, ActionMan
     // New level type affordable: a banner and a hand that swipes towards the new card.
     // Between the logo and the cards; the hand drags across the shown card towards the next one.
     engine::GameObject& guide = Node(scene, "GuideObj", &menu, Anchor::Center, {0, 425}, {880, 90});
-    Picture(scene, "banner", &guide, Anchor::Center, {0, 0}, {880, 90}, look::kWhite, Sprite(sprites::kPanelGuide))
+    Picture(scene, "banner", &guide, Anchor::Center, {0, 0}, {880, 90}, look::kWhite,
+            Sprite(sprites::kPanelGuide))
         .raycastTarget = false;
     Label(scene, "hint", &guide, Anchor::Center, {0, 0}, {840, 90}, "NEW LEVEL TYPE! SWIPE TO SEE IT",
           look::Small());
-    engine::Image& hand =
-        Icon(scene, "menuHand", &guide, Anchor::Center, {150, -480}, look::V(theme::ui::kHand), sprites::kHandMenu);
+    engine::Image& hand = Icon(scene, "menuHand", &guide, Anchor::Center, {150, -480},
+                               look::V(theme::ui::kHand), sprites::kHandMenu);
     auto& handAnimator = hand.gameObject().AddComponent<engine::Animator>();
     AddSwipeStates(handAnimator, 300, false);
     screens.menuHand = &handAnimator;
     screens.GuideObj = &guide;
     guide.SetActive(false);
 
-    engine::Button& play =
-        MakeButton(scene, "PressPlay", &menu, Anchor::Bottom, {0, look::kSafeBottom + 185},
-                   look::V(theme::ui::kButtonWide), look::kWhite, Sprite(sprites::ButtonWide(ButtonColor::Green)),
-                   "PLAY", {theme::font::kHeadline, look::kText, true},
-                   [] { ActionManager::Instance()->PressPlay(true); });
+    engine::Button& play = MakeButton(scene, "PressPlay", &menu, Anchor::Bottom, {0, look::kSafeBottom + 185},
+                                      look::V(theme::ui::kButtonWide), look::kWhite,
+                                      Sprite(sprites::ButtonWide(ButtonColor::Green)), "PLAY",
+                                      {theme::font::kHeadline, look::kText, true},
+                                      [] { ActionManager::Instance()->PressPlay(true); });
     play.gameObject().AddComponent<PlayGate>().button = &play;
 
     BuildSwitch(scene, menu, "ToggleMusic", -260, "musicOnText", "musicOffText", sprites::kIconMusicOn,
@@ -272,17 +278,20 @@ void BuildMenuScreen(engine::Scene& scene, engine::GameObject& canvas, ActionMan
                                       look::V(theme::ui::kButtonRound), look::kWhite,
                                       Sprite(sprites::ButtonRound(ButtonColor::Purple)), "", look::Body(),
                                       [] { ActionManager::Instance()->RateUs(); });
-    Icon(scene, "icon", &rate.gameObject(), Anchor::Center, {0, 0}, look::V(theme::ui::kIcon), sprites::kIconRate);
+    Icon(scene, "icon", &rate.gameObject(), Anchor::Center, {0, 0}, look::V(theme::ui::kIcon),
+         sprites::kIconRate);
 
     // Drawn after everything else on the menu: the stars a purchase sends from this star to a
     // card are its children and must fly over the logo and land on top of the card.
-    engine::Image& pill = Picture(scene, "starPill", &menu, Anchor::TopRight, {-look::kSafeSide, -look::kSafeTop - 29},
-                                  look::V(theme::ui::kPill), look::kWhite, Sprite(sprites::kPill));
+    engine::Image& pill =
+        Picture(scene, "starPill", &menu, Anchor::TopRight, {-look::kSafeSide, -look::kSafeTop - 29},
+                look::V(theme::ui::kPill), look::kWhite, Sprite(sprites::kPill));
     pill.raycastTarget = false;
     screens.menuStarImg =
         &Icon(scene, "menuStarImg", &pill.gameObject(), Anchor::Left, {14, 0}, {86, 86}, sprites::kIconStar);
-    screens.totalStarText = &Label(scene, "totalStarText", &pill.gameObject(), Anchor::Right, {-24, 0}, {200, 100},
-                                   "0", {theme::font::kLarge - 8, look::kStar, true, engine::Text::MiddleRight});
+    screens.totalStarText =
+        &Label(scene, "totalStarText", &pill.gameObject(), Anchor::Right, {-24, 0}, {200, 100}, "0",
+               {theme::font::kLarge - 8, look::kStar, true, engine::Text::MiddleRight});
 }
 
 }  // namespace scene::ui

@@ -20,13 +20,16 @@ using sprites::ButtonColor;
 const engine::Vec2 kFull{engine::kReferenceWidth, engine::kReferenceHeight};
 
 // Pop-up titles sit in the card's coloured header band.
-TextStyle PopUpTitle() { return {theme::font::kButton, look::kText, true}; }
+TextStyle PopUpTitle() {
+    return {theme::font::kButton, look::kText, true};
+}
 
-engine::Button& WideButton(engine::Scene& scene, const std::string& name, engine::GameObject* parent, Anchor anchor,
-                           engine::Vec2 pos, ButtonColor colour, const std::string& caption,
+engine::Button& WideButton(engine::Scene& scene, const std::string& name, engine::GameObject* parent,
+                           Anchor anchor, engine::Vec2 pos, ButtonColor colour, const std::string& caption,
                            std::function<void()> onClick) {
-    return MakeButton(scene, name, parent, anchor, pos, {340, 140}, look::kWhite, Sprite(sprites::ButtonWide(colour)),
-                      caption, {theme::font::kBody, look::kText, true}, std::move(onClick));
+    return MakeButton(scene, name, parent, anchor, pos, {340, 140}, look::kWhite,
+                      Sprite(sprites::ButtonWide(colour)), caption, {theme::font::kBody, look::kText, true},
+                      std::move(onClick));
 }
 
 void BuildShopPanel(engine::Scene& scene, engine::GameObject& canvas, ActionManager& screens) {
@@ -34,8 +37,8 @@ void BuildShopPanel(engine::Scene& scene, engine::GameObject& canvas, ActionMana
     // The dimmer takes the presses that miss the sheet, so nothing under the shop reacts.
     Picture(scene, "dimmer", &shop, Anchor::Center, {0, 0}, kFull, look::kWhite, Sprite(sprites::kDimmer));
     // Centred: the sheet reaches from the top of the safe area almost to the bottom edge.
-    engine::Image& sheet = Icon(scene, "shopSheet", &shop, Anchor::Center, {0, 0}, look::V(theme::ui::kPanelShop),
-                                sprites::kPanelShop);
+    engine::Image& sheet = Icon(scene, "shopSheet", &shop, Anchor::Center, {0, 0},
+                                look::V(theme::ui::kPanelShop), sprites::kPanelShop);
     screens.ShopPanel = &shop;
 
     Label(scene, "shopTitle", &sheet.gameObject(), Anchor::Top, {-90, -22}, {360, 110}, "SHOP",
@@ -44,12 +47,13 @@ void BuildShopPanel(engine::Scene& scene, engine::GameObject& canvas, ActionMana
     engine::Image& stars =
         Icon(scene, "storeStars", &sheet.gameObject(), Anchor::TopRight, {-40, -22}, pill, sprites::kPill);
     Icon(scene, "star", &stars.gameObject(), Anchor::Left, {14, 0}, {86, 86}, sprites::kIconStar);
-    screens.storeCoinText = &Label(scene, "storeCoinText", &stars.gameObject(), Anchor::Right, {-24, 0}, {200, 100},
-                                   "0", {theme::font::kLarge - 8, look::kStar, true, engine::Text::MiddleRight});
+    screens.storeCoinText =
+        &Label(scene, "storeCoinText", &stars.gameObject(), Anchor::Right, {-24, 0}, {200, 100}, "0",
+               {theme::font::kLarge - 8, look::kStar, true, engine::Text::MiddleRight});
 
     // The bank hides this holder while it hands out stars.
-    engine::GameObject& close = Node(scene, "storeCloseButton", &sheet.gameObject(), Anchor::TopLeft, {40, -10},
-                                     look::V(theme::ui::kButtonRound) * 0.8f);
+    engine::GameObject& close = Node(scene, "storeCloseButton", &sheet.gameObject(), Anchor::TopLeft,
+                                     {40, -10}, look::V(theme::ui::kButtonRound) * 0.8f);
     engine::Button& back = MakeButton(scene, "OnCloseStore", &close, Anchor::Center, {0, 0},
                                       look::V(theme::ui::kButtonRound) * 0.8f, look::kWhite,
                                       Sprite(sprites::ButtonRound(ButtonColor::Red)), "", look::Body(),
@@ -72,10 +76,13 @@ engine::GameObject& PopUp(engine::Scene& scene, engine::GameObject& canvas, cons
     return root;
 }
 
-engine::GameObject& CardOf(engine::GameObject& popUp) { return popUp.transform().Find("card")->gameObject(); }
+engine::GameObject& CardOf(engine::GameObject& popUp) {
+    return popUp.transform().Find("card")->gameObject();
+}
 
 void BuildLowCoinPopUp(engine::Scene& scene, engine::GameObject& canvas, ActionManager& screens) {
-    engine::GameObject& popUp = PopUp(scene, canvas, "lowCoinWarning", theme::ui::kPanelPopup, sprites::kPanelPopup);
+    engine::GameObject& popUp =
+        PopUp(scene, canvas, "lowCoinWarning", theme::ui::kPanelPopup, sprites::kPanelPopup);
     engine::GameObject& card = CardOf(popUp);
     Label(scene, "title", &card, Anchor::Top, {0, -35}, {780, 100}, "NOT ENOUGH STARS", PopUpTitle());
     Label(scene, "body", &card, Anchor::Center, {0, 20}, {720, 180},
@@ -88,7 +95,8 @@ void BuildLowCoinPopUp(engine::Scene& scene, engine::GameObject& canvas, ActionM
 }
 
 void BuildQuitPanel(engine::Scene& scene, engine::GameObject& canvas, ActionManager& screens) {
-    engine::GameObject& quit = PopUp(scene, canvas, "QuitPanel", theme::ui::kPanelPopup, sprites::kPanelPopup);
+    engine::GameObject& quit =
+        PopUp(scene, canvas, "QuitPanel", theme::ui::kPanelPopup, sprites::kPanelPopup);
     engine::GameObject& card = CardOf(quit);
     Label(scene, "title", &card, Anchor::Top, {0, -35}, {780, 100}, "LEAVE THE ROAD?", PopUpTitle());
     Label(scene, "body", &card, Anchor::Center, {0, 20}, {720, 120}, "Your stars and progress are saved.",
@@ -133,7 +141,8 @@ void BuildTransition(engine::Scene& scene, engine::GameObject& canvas, ActionMan
     engine::GameObject& cover = FillNode(scene, "transitionPanel", &canvas);
     // Opaque when the scene loads, so the first fade-out reveals the menu; while it is up it
     // also takes every press.
-    engine::Image& image = Picture(scene, "transitionImage", &cover, Anchor::Center, {0, 0}, kFull, look::kCover);
+    engine::Image& image =
+        Picture(scene, "transitionImage", &cover, Anchor::Center, {0, 0}, kFull, look::kCover);
     screens.transitionPanel = &cover;
     screens.transitionImage = &image;
 }

@@ -17,7 +17,8 @@ namespace {
 constexpr float kPeriod = 1.0f;  // one slide and a short rest
 constexpr float kSlide = 0.6f;
 
-engine::Routine SwipeLoop(engine::GameObject& hand, engine::Vec2 direction, float distance, const char* pose) {
+engine::Routine SwipeLoop(engine::GameObject& hand, engine::Vec2 direction, float distance,
+                          const char* pose) {
     if (auto* image = hand.GetComponent<engine::Image>()) {
         const engine::SpriteId sprite = Sprite(pose);
         if (sprite != 0) image->sprite = sprite;

@@ -6,8 +6,8 @@
 namespace scene::ui::copy {
 
 inline std::vector<std::string> Praise() {
-    return {"Awesome!", "Smooth Driving!", "Nailed It!", "Great Reflexes!", "Road Master!", "Perfect Run!",
-            "Unstoppable!"};
+    return {"Awesome!",     "Smooth Driving!", "Nailed It!",  "Great Reflexes!",
+            "Road Master!", "Perfect Run!",    "Unstoppable!"};
 }
 
 inline std::vector<std::string> Lose() {

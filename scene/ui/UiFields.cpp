@@ -16,7 +16,9 @@ namespace {
 
 constexpr const char* kClass = "ActionManager";
 
-ActionManager* Screens() { return ActionManager::Instance(); }
+ActionManager* Screens() {
+    return ActionManager::Instance();
+}
 
 template <class T>
 void Expose(const char* field, T ActionManager::*member) {
@@ -64,7 +66,8 @@ void RegisterActionManagerFields() {
     engine::Inspector::Register(kClass, "uiStarPool", []() -> engine::Value {
         std::vector<std::string> names;
         if (ActionManager* screens = Screens()) {
-            for (const auto& star : screens->uiStarPool) names.push_back(star ? star->name : std::string("null"));
+            for (const auto& star : screens->uiStarPool)
+                names.push_back(star ? star->name : std::string("null"));
         }
         return names;
     });

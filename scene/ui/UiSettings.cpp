@@ -20,12 +20,14 @@ std::string LoadRateUsUrl(const std::string& dataDir) {
     std::stringstream buffer;
     buffer << in.rdbuf();
     if (!in && !in.eof()) {
-        engine::Log::Warning(file.string() + ": cannot be read; the rate-us button opens the default store page");
+        engine::Log::Warning(file.string() +
+                             ": cannot be read; the rate-us button opens the default store page");
         return kDefaultRateUsUrl;
     }
     const nlohmann::json root = nlohmann::json::parse(buffer.str(), nullptr, /*allow_exceptions=*/false);
     if (root.is_discarded()) {
-        engine::Log::Warning(file.string() + ": not valid JSON; the rate-us button opens the default store page");
+        engine::Log::Warning(file.string() +
+                             ": not valid JSON; the rate-us button opens the default store page");
         return kDefaultRateUsUrl;
     }
     if (!root.is_object()) return kDefaultRateUsUrl;
@@ -33,17 +35,21 @@ std::string LoadRateUsUrl(const std::string& dataDir) {
     if (store == root.end()) return kDefaultRateUsUrl;
     const auto url = store->is_object() ? store->find("rateUsUrl") : store->end();
     if (!store->is_object() || url == store->end()) {
-        if (!store->is_object()) engine::Log::Warning(file.string() + ": \"store\" must be an object; ignoring it");
+        if (!store->is_object())
+            engine::Log::Warning(file.string() + ": \"store\" must be an object; ignoring it");
         return kDefaultRateUsUrl;
     }
     if (!url->is_string() || url->get<std::string>().empty()) {
-        engine::Log::Warning(file.string() + ": \"store.rateUsUrl\" must be a non-empty text; using the default");
+        engine::Log::Warning(file.string() +
+                             ": \"store.rateUsUrl\" must be a non-empty text; using the default");
         return kDefaultRateUsUrl;
     }
     const std::string value = url->get<std::string>();
     // Only web addresses: the platform opener would also start local files or other schemes.
-    if (value.rfind("https://", 0) != 0 && value.rfind("http://", 0) != 0 && value.rfind("market://", 0) != 0) {
-        engine::Log::Warning(file.string() + ": \"store.rateUsUrl\" must start with https://, http:// or market://; "
+    if (value.rfind("https://", 0) != 0 && value.rfind("http://", 0) != 0 &&
+        value.rfind("market://", 0) != 0) {
+        engine::Log::Warning(file.string() +
+                             ": \"store.rateUsUrl\" must start with https://, http:// or market://; "
                              "using the default");
         return kDefaultRateUsUrl;
     }

@@ -8,6 +8,8 @@
 
 namespace scene::ui {
 
-inline engine::SpriteId Sprite(const char* name) { return engine::Sprites::Find(name); }
+inline engine::SpriteId Sprite(const char* name) {
+    return engine::Sprites::Find(name);
+}
 
 }  // namespace scene::ui

@@ -10,15 +10,24 @@ namespace {
 
 engine::Vec2 AnchorPoint(Anchor anchor) {
     switch (anchor) {
-        case Anchor::Center: return {0.5f, 0.5f};
-        case Anchor::Top: return {0.5f, 1.0f};
-        case Anchor::Bottom: return {0.5f, 0.0f};
-        case Anchor::Left: return {0.0f, 0.5f};
-        case Anchor::Right: return {1.0f, 0.5f};
-        case Anchor::TopLeft: return {0.0f, 1.0f};
-        case Anchor::TopRight: return {1.0f, 1.0f};
-        case Anchor::BottomLeft: return {0.0f, 0.0f};
-        case Anchor::BottomRight: return {1.0f, 0.0f};
+        case Anchor::Center:
+            return {0.5f, 0.5f};
+        case Anchor::Top:
+            return {0.5f, 1.0f};
+        case Anchor::Bottom:
+            return {0.5f, 0.0f};
+        case Anchor::Left:
+            return {0.0f, 0.5f};
+        case Anchor::Right:
+            return {1.0f, 0.5f};
+        case Anchor::TopLeft:
+            return {0.0f, 1.0f};
+        case Anchor::TopRight:
+            return {1.0f, 1.0f};
+        case Anchor::BottomLeft:
+            return {0.0f, 0.0f};
+        case Anchor::BottomRight:
+            return {1.0f, 0.0f};
     }
     return {0.5f, 0.5f};
 }
@@ -41,10 +50,12 @@ engine::UiRect& Place(engine::GameObject& obj, Anchor anchor, engine::Vec2 pos, 
     return rt;
 }
 
-engine::UiRect& Fill(engine::GameObject& obj) { return RectOf(obj).Stretch(); }
+engine::UiRect& Fill(engine::GameObject& obj) {
+    return RectOf(obj).Stretch();
+}
 
-engine::GameObject& Node(engine::Scene& scene, const std::string& name, engine::GameObject* parent, Anchor anchor,
-                         engine::Vec2 pos, engine::Vec2 size) {
+engine::GameObject& Node(engine::Scene& scene, const std::string& name, engine::GameObject* parent,
+                         Anchor anchor, engine::Vec2 pos, engine::Vec2 size) {
     engine::GameObject& obj = scene.CreateObject(name, parent);
     Place(obj, anchor, pos, size);
     return obj;
@@ -56,8 +67,9 @@ engine::GameObject& FillNode(engine::Scene& scene, const std::string& name, engi
     return obj;
 }
 
-engine::Image& Picture(engine::Scene& scene, const std::string& name, engine::GameObject* parent, Anchor anchor,
-                       engine::Vec2 pos, engine::Vec2 size, engine::Color color, engine::SpriteId sprite) {
+engine::Image& Picture(engine::Scene& scene, const std::string& name, engine::GameObject* parent,
+                       Anchor anchor, engine::Vec2 pos, engine::Vec2 size, engine::Color color,
+                       engine::SpriteId sprite) {
     engine::GameObject& obj = Node(scene, name, parent, anchor, pos, size);
     auto& image = obj.AddComponent<engine::Image>();
     image.color = color;
@@ -84,12 +96,14 @@ engine::Text& Label(engine::Scene& scene, const std::string& name, engine::GameO
     return label;
 }
 
-engine::Button& MakeButton(engine::Scene& scene, const std::string& name, engine::GameObject* parent, Anchor anchor,
-                           engine::Vec2 pos, engine::Vec2 size, engine::Color face, engine::SpriteId sprite,
-                           const std::string& caption, const TextStyle& style, std::function<void()> onClick) {
+engine::Button& MakeButton(engine::Scene& scene, const std::string& name, engine::GameObject* parent,
+                           Anchor anchor, engine::Vec2 pos, engine::Vec2 size, engine::Color face,
+                           engine::SpriteId sprite, const std::string& caption, const TextStyle& style,
+                           std::function<void()> onClick) {
     engine::Image& image = Picture(scene, name, parent, anchor, pos, size, face, sprite);
     auto& button = image.gameObject().AddComponent<engine::Button>();
-    if (!caption.empty()) Label(scene, "caption", &image.gameObject(), Anchor::Center, {0, 0}, size, caption, style);
+    if (!caption.empty())
+        Label(scene, "caption", &image.gameObject(), Anchor::Center, {0, 0}, size, caption, style);
     if (onClick) button.AddListener(std::move(onClick));
     return button;
 }

@@ -19,12 +19,13 @@ enum class Anchor { Center, Top, Bottom, Left, Right, TopLeft, TopRight, BottomL
 engine::UiRect& Place(engine::GameObject& obj, Anchor anchor, engine::Vec2 pos, engine::Vec2 size);
 engine::UiRect& Fill(engine::GameObject& obj);
 
-engine::GameObject& Node(engine::Scene& scene, const std::string& name, engine::GameObject* parent, Anchor anchor,
-                         engine::Vec2 pos, engine::Vec2 size);
+engine::GameObject& Node(engine::Scene& scene, const std::string& name, engine::GameObject* parent,
+                         Anchor anchor, engine::Vec2 pos, engine::Vec2 size);
 engine::GameObject& FillNode(engine::Scene& scene, const std::string& name, engine::GameObject* parent);
 
-engine::Image& Picture(engine::Scene& scene, const std::string& name, engine::GameObject* parent, Anchor anchor,
-                       engine::Vec2 pos, engine::Vec2 size, engine::Color color, engine::SpriteId sprite = 0);
+engine::Image& Picture(engine::Scene& scene, const std::string& name, engine::GameObject* parent,
+                       Anchor anchor, engine::Vec2 pos, engine::Vec2 size, engine::Color color,
+                       engine::SpriteId sprite = 0);
 
 // A picture from the sprites by name that lets touches through: decoration on bars and buttons.
 engine::Image& Icon(engine::Scene& scene, const std::string& name, engine::GameObject* parent, Anchor anchor,
@@ -42,9 +43,10 @@ engine::Text& Label(engine::Scene& scene, const std::string& name, engine::GameO
                     engine::Vec2 pos, engine::Vec2 size, const std::string& text, const TextStyle& style);
 
 // A button with a face picture and, when `caption` is not empty, a centred caption child.
-engine::Button& MakeButton(engine::Scene& scene, const std::string& name, engine::GameObject* parent, Anchor anchor,
-                           engine::Vec2 pos, engine::Vec2 size, engine::Color face, engine::SpriteId sprite,
-                           const std::string& caption, const TextStyle& style, std::function<void()> onClick);
+engine::Button& MakeButton(engine::Scene& scene, const std::string& name, engine::GameObject* parent,
+                           Anchor anchor, engine::Vec2 pos, engine::Vec2 size, engine::Color face,
+                           engine::SpriteId sprite, const std::string& caption, const TextStyle& style,
+                           std::function<void()> onClick);
 
 // A UI canvas filling the screen, drawn in `sortingOrder`.
 engine::GameObject& MakeCanvas(engine::Scene& scene, const std::string& name, int sortingOrder);

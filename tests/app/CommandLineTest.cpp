@@ -25,19 +25,18 @@ struct BadLine {
 };
 
 TEST(CommandLine, BadLinesExitWithUsageCodeAndOneClearLine) {
-    for (BadLine c : {BadLine{"--frobnicate", "unknown option '--frobnicate'"},
-                      BadLine{"--headless --script x.txt --bogus 3", "unknown option '--bogus'"},
-                      BadLine{"stray", "unexpected argument 'stray'"}, BadLine{"--seed abc", "--seed"},
-                      BadLine{"--seed -1", "'-1'"}, BadLine{"--width 0", "--width"},
-                      BadLine{"--height many", "--height"}, BadLine{"--type 6", "--type"},
-                      BadLine{"--renderer opengl", "--renderer"},
-                      BadLine{"--script", "--script"},
-                      BadLine{"--headless", "--headless needs"}, BadLine{"--strict", "--strict"},
-                      BadLine{"--type 2", "--type needs"}, BadLine{"--bot --levels 0", "--levels"},
-                      BadLine{"--headless --script - --bot", "choose only one"},
-                      BadLine{"--headless --soak 0", "--soak"}, BadLine{"--reaction 0.3", "--reaction needs"},
-                      BadLine{"--headless --soak 1 --reaction nan", "--reaction needs a time"},
-                      BadLine{"--headless --soak 1 --reaction inf", "--reaction"}}) {
+    for (BadLine c :
+         {BadLine{"--frobnicate", "unknown option '--frobnicate'"},
+          BadLine{"--headless --script x.txt --bogus 3", "unknown option '--bogus'"},
+          BadLine{"stray", "unexpected argument 'stray'"}, BadLine{"--seed abc", "--seed"},
+          BadLine{"--seed -1", "'-1'"}, BadLine{"--width 0", "--width"}, BadLine{"--height many", "--height"},
+          BadLine{"--type 6", "--type"}, BadLine{"--renderer opengl", "--renderer"},
+          BadLine{"--script", "--script"}, BadLine{"--headless", "--headless needs"},
+          BadLine{"--strict", "--strict"}, BadLine{"--type 2", "--type needs"},
+          BadLine{"--bot --levels 0", "--levels"}, BadLine{"--headless --script - --bot", "choose only one"},
+          BadLine{"--headless --soak 0", "--soak"}, BadLine{"--reaction 0.3", "--reaction needs"},
+          BadLine{"--headless --soak 1 --reaction nan", "--reaction needs a time"},
+          BadLine{"--headless --soak 1 --reaction inf", "--reaction"}}) {
         SCOPED_TRACE(c.args);
         app::ParsedCommandLine r = app::ParseCommandLine(Split(c.args));
         EXPECT_TRUE(r.exit);
@@ -50,8 +49,8 @@ TEST(CommandLine, BadLinesExitWithUsageCodeAndOneClearLine) {
 }
 
 TEST(CommandLine, ModesAndValuesAreKept) {
-    app::ParsedCommandLine r = app::ParseCommandLine(
-        Split("--headless --script - --strict --data-dir /tmp/d --seed 18446744073709551615 --assets /tmp/a"));
+    app::ParsedCommandLine r = app::ParseCommandLine(Split(
+        "--headless --script - --strict --data-dir /tmp/d --seed 18446744073709551615 --assets /tmp/a"));
     ASSERT_FALSE(r.exit) << r.error;
     const app::Options& o = r.options;
     EXPECT_TRUE(o.headless);
@@ -86,9 +85,10 @@ TEST(CommandLine, HelpAndVersionPrintAndExitCleanly) {
     app::ParsedCommandLine help = app::ParseCommandLine(Split("--help"));
     EXPECT_TRUE(help.exit);
     EXPECT_EQ(help.exitCode, 0);
-    for (const char* option : {"--headless", "--script", "--strict", "--data-dir", "--seed", "--assets", "--width",
-                               "--height", "--fullscreen", "--renderer", "--notifications", "--bot", "--type", "--levels",
-                               "--verify-levels", "--reaction", "--soak", "--version"})
+    for (const char* option :
+         {"--headless", "--script", "--strict", "--data-dir", "--seed", "--assets", "--width", "--height",
+          "--fullscreen", "--renderer", "--notifications", "--bot", "--type", "--levels", "--verify-levels",
+          "--reaction", "--soak", "--version"})
         EXPECT_NE(help.output.find(option), std::string::npos) << option;
 
     app::ParsedCommandLine version = app::ParseCommandLine(Split("--version"));

@@ -38,8 +38,7 @@ public:
             mouseUpFrame = frame;
         }
         lastMouse = m;
-        if (engine::Input::TouchCount() > 0 && engine::Input::TouchAt(0).phase == engine::TouchPhase::Began)
-        {
+        if (engine::Input::TouchCount() > 0 && engine::Input::TouchAt(0).phase == engine::TouchPhase::Began) {
             touchBeganAt = engine::Input::TouchAt(0).position;
             ++touchBegins;
         }

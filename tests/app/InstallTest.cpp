@@ -30,15 +30,16 @@ TEST(Install, PutsTheGameWhereDesktopsFindItAndTheGameFindsItsAssets) {
     ASSERT_EQ(install.exitCode, 0) << install.out << install.err;
 
     fs::path root = prefix.path();
-    for (const char* file : {"bin/twinlane", "share/twinlane/assets/LevelData_1.csv",
-                             "share/twinlane/assets/LevelData_2.csv", "share/applications/twinlane.desktop",
-                             "share/icons/hicolor/scalable/apps/twinlane.svg"})
+    for (const char* file :
+         {"bin/twinlane", "share/twinlane/assets/LevelData_1.csv", "share/twinlane/assets/LevelData_2.csv",
+          "share/applications/twinlane.desktop", "share/icons/hicolor/scalable/apps/twinlane.svg"})
         EXPECT_TRUE(fs::is_regular_file(root / file)) << file;
     std::string entry = ReadFile(root / "share/applications/twinlane.desktop");
-    for (const char* line : {"[Desktop Entry]", "\nType=Application\n", "\nName=Twin Lane\n", "\nExec=twinlane\n",
-                             "\nIcon=twinlane\n", "Categories=Game;"})
+    for (const char* line : {"[Desktop Entry]", "\nType=Application\n", "\nName=Twin Lane\n",
+                             "\nExec=twinlane\n", "\nIcon=twinlane\n", "Categories=Game;"})
         EXPECT_NE(entry.find(line), std::string::npos) << line;
-    EXPECT_NE(ReadFile(root / "share/icons/hicolor/scalable/apps/twinlane.svg").find("<svg"), std::string::npos);
+    EXPECT_NE(ReadFile(root / "share/icons/hicolor/scalable/apps/twinlane.svg").find("<svg"),
+              std::string::npos);
 
     // A broken installed table shows which copy the game read: the installed one, not the source tree's.
     fs::path table = root / "share/twinlane/assets/LevelData_1.csv";

@@ -20,17 +20,20 @@ ProcessResult Twinlane(const std::vector<std::string>& args, const std::string& 
 
 TEST(Twinlane, PrefsWrittenByOneRunAreReadByTheNext) {
     testsupport::TempDir data;
-    ProcessResult first = Twinlane({"--headless", "--script", "-", "--data-dir", data.str()}, "frames 1\nprefs set a 5\n");
+    ProcessResult first =
+        Twinlane({"--headless", "--script", "-", "--data-dir", data.str()}, "frames 1\nprefs set a 5\n");
     EXPECT_EQ(first.exitCode, 0) << first.err;
     EXPECT_EQ(first.out, "ok\nok\n");
-    ProcessResult second = Twinlane({"--headless", "--script", "-", "--data-dir", data.str()}, "prefs get a\n");
+    ProcessResult second =
+        Twinlane({"--headless", "--script", "-", "--data-dir", data.str()}, "prefs get a\n");
     EXPECT_EQ(second.out, "5\n");
 }
 
 TEST(Twinlane, RepliesComeOneByOneOverAPipe) {
     testsupport::TempDir data;
     testsupport::ChildProcess child;
-    ASSERT_TRUE(child.Start(TWINLANE_BINARY, {"--headless", "--script", "-", "--data-dir", data.str()}, kEnv));
+    ASSERT_TRUE(
+        child.Start(TWINLANE_BINARY, {"--headless", "--script", "-", "--data-dir", data.str()}, kEnv));
     // Each reply must arrive while the input is still open, or a controlling program would hang.
     EXPECT_EQ(child.Ask("frames 2"), "ok");
     EXPECT_EQ(child.Ask("prefs set k 3"), "ok");
@@ -59,10 +62,11 @@ TEST(Twinlane, BadCommandLinesGiveOneLineAndExitCode2) {
         std::vector<std::string> args;
         const char* mentions;
     };
-    for (const Case& c : {Case{{"--no-such-option"}, "--no-such-option"},
-                          Case{{"--headless", "--script", (data / "missing.txt").string()}, "missing.txt"},
-                          Case{{"--headless", "--script", "-", "--assets", (data / "nowhere").string()}, "nowhere"},
-                          Case{{"--seed", "ten"}, "--seed"}}) {
+    for (const Case& c :
+         {Case{{"--no-such-option"}, "--no-such-option"},
+          Case{{"--headless", "--script", (data / "missing.txt").string()}, "missing.txt"},
+          Case{{"--headless", "--script", "-", "--assets", (data / "nowhere").string()}, "nowhere"},
+          Case{{"--seed", "ten"}, "--seed"}}) {
         SCOPED_TRACE(c.mentions);
         ProcessResult r = Twinlane(c.args);
         EXPECT_EQ(r.exitCode, 2);
@@ -88,7 +92,8 @@ TEST(Twinlane, AnUnwritableDataFolderIsReportedOnceAndPlayGoesOn) {
     std::string blocker = (data / "file").string();
     std::ofstream(blocker) << "x";
     std::string folder = blocker + "/saves";
-    ProcessResult r = Twinlane({"--headless", "--script", "-", "--data-dir", folder}, "frames 3\nprefs get a\n");
+    ProcessResult r =
+        Twinlane({"--headless", "--script", "-", "--data-dir", folder}, "frames 3\nprefs get a\n");
     EXPECT_EQ(r.exitCode, 0);
     std::vector<std::string> out = Lines(r.out);
     ASSERT_EQ(out.size(), 2u) << r.out;
@@ -108,8 +113,9 @@ namespace {
 TEST(Twinlane, WithoutADisplayTheWindowSaysSoAndNamesTheHeadlessCommand) {
     testsupport::TempDir data;
     // Empty values count as unset, also for SDL: no X server, no Wayland, no driver asked for.
-    ProcessResult r = RunProcess(TWINLANE_BINARY, {"--data-dir", data.str()}, {},
-                                 {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=", "SDL_AUDIODRIVER=dummy"});
+    ProcessResult r =
+        RunProcess(TWINLANE_BINARY, {"--data-dir", data.str()}, {},
+                   {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=", "SDL_AUDIODRIVER=dummy"});
     EXPECT_EQ(r.exitCode, 1) << "the game must not run on in a window nobody sees";
     EXPECT_NE(r.err.find("twinlane: no display"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("twinlane --headless --script -"), std::string::npos) << r.err;

@@ -17,8 +17,8 @@ constexpr float kCarsY = -14;  // world y of the player cars
 class Session : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(game.Start(TWINLANE_BINARY, {"--headless", "--script", "-", "--data-dir", data.str(), "--seed", "7"},
-                               kEnv));
+        ASSERT_TRUE(game.Start(
+            TWINLANE_BINARY, {"--headless", "--script", "-", "--data-dir", data.str(), "--seed", "7"}, kEnv));
     }
     // Every command of the session must be taken: an error reply fails the test where it happens.
     std::string Do(const std::string& line) {
@@ -36,7 +36,8 @@ protected:
         std::string reply = Do("traffic");
         ahead = beside = 0;
         float nearest = 1e9f;
-        for (auto it = std::sregex_iterator(reply.begin(), reply.end(), item); it != std::sregex_iterator(); ++it) {
+        for (auto it = std::sregex_iterator(reply.begin(), reply.end(), item); it != std::sregex_iterator();
+             ++it) {
             int type = std::stoi((*it)[1]);
             float y = std::stof((*it)[2]);
             if (y > kCarsY - 6 && y <= kCarsY + 6) beside = type;
@@ -64,7 +65,8 @@ TEST_F(Session, MenuPlaySwipesToALevelEndWhoseProgressTheNextRunReads) {
     std::string pair = Do("get CarManager.carLaneType");
     bool swiped = false;
     int frames = 0;
-    while (frames < 60 * 90 && !True("GameplayManager.levelComplete") && !True("GameplayManager.levelFailed")) {
+    while (frames < 60 * 90 && !True("GameplayManager.levelComplete") &&
+           !True("GameplayManager.levelFailed")) {
         int ahead = 0, beside = 0;
         Road(ahead, beside);
         const char* swipe = ahead == 6 ? "left" : ahead == 5 ? "right" : nullptr;
@@ -94,9 +96,9 @@ TEST_F(Session, MenuPlaySwipesToALevelEndWhoseProgressTheNextRunReads) {
     EXPECT_EQ(Do("quit"), "ok");
     EXPECT_EQ(game.Finish(), 0);
 
-    testsupport::ProcessResult again = testsupport::RunProcess(
-        TWINLANE_BINARY, {"--headless", "--script", "-", "--data-dir", data.str()},
-        "prefs get TWO_SAME_LANE_\nprefs get CollectedStars\n", kEnv);
+    testsupport::ProcessResult again =
+        testsupport::RunProcess(TWINLANE_BINARY, {"--headless", "--script", "-", "--data-dir", data.str()},
+                                "prefs get TWO_SAME_LANE_\nprefs get CollectedStars\n", kEnv);
     EXPECT_EQ(again.out, "2\n" + stars + "\n") << "the next run goes on from the saved progress and stars";
 }
 

@@ -158,7 +158,9 @@ TEST_F(WindowDraw, F11TogglesFullScreen) {
         SDL_PushEvent(&e);
         game->WindowTick();
     };
-    auto full = [&] { return (SDL_GetWindowFlags(game->window()->sdlWindow()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; };
+    auto full = [&] {
+        return (SDL_GetWindowFlags(game->window()->sdlWindow()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    };
     press();
     EXPECT_TRUE(full());
     press();

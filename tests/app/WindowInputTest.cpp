@@ -156,7 +156,8 @@ TEST_F(WindowInput, LosingFocusFreezesTheGameUntilATapThatTheGameNeverSees) {
 
 TEST_F(WindowInput, ANewWindowThatX11HidesWhileMappingItStartsPlaying) {
     // The order an X server sends for a new window, before the player ever used it.
-    for (Uint8 event : {SDL_WINDOWEVENT_SHOWN, SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_SHOWN, SDL_WINDOWEVENT_EXPOSED})
+    for (Uint8 event :
+         {SDL_WINDOWEVENT_SHOWN, SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_SHOWN, SDL_WINDOWEVENT_EXPOSED})
         Window(event);
     EXPECT_TRUE(game->WindowTick());
     EXPECT_FALSE(game->window()->paused());

@@ -90,9 +90,9 @@ TEST(RealWindow, AMouseDragWithXdotoolIsReadAsASwipe) {
     // to the right, as a hand on a mouse would do it.
     testsupport::ProcessResult drag = testsupport::RunProcess(
         xdotool,
-        {"mousemove", "--window", window, "270", "480", "mousedown", "1", "mousemove", "--window", window, "310",
-         "480", "mousemove", "--window", window, "350", "480", "mousemove", "--window", window, "390", "480",
-         "mouseup", "1"},
+        {"mousemove", "--window",  window,     "270",  "480",       "mousedown", "1",       "mousemove",
+         "--window",  window,      "310",      "480",  "mousemove", "--window",  window,    "350",
+         "480",       "mousemove", "--window", window, "390",       "480",       "mouseup", "1"},
         {}, {display});
     ASSERT_EQ(drag.exitCode, 0) << drag.err;
 

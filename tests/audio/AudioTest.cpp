@@ -150,8 +150,8 @@ TEST_F(Audio, EffectsGoToTheLastFreeSourceAndAreDroppedWhenAllAreBusy) {
 
 TEST_F(Audio, EveryClipFieldHasASound) {
     AudioManager& a = audio();
-    for (engine::ClipId clip : {a.MenuMusic, a.GameMusic, a.trafficHit, a.policeHit, a.winSFX, a.licenseCollected,
-                                a.carRoadPurchased, a.licenseMiss, a.buttonPress}) {
+    for (engine::ClipId clip : {a.MenuMusic, a.GameMusic, a.trafficHit, a.policeHit, a.winSFX,
+                                a.licenseCollected, a.carRoadPurchased, a.licenseMiss, a.buttonPress}) {
         EXPECT_GT(engine::AudioClips::Get(clip).length(), 0.0f) << clip;
     }
     EXPECT_EQ(a.starCollect.size(), 3u);

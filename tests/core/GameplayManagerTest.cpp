@@ -104,8 +104,7 @@ TEST_F(GameplayTest, NormalIntervalDrawsFromTheEffectiveLowBoundToTheHighBound) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        for (int type = 1; type <= 4; ++type)
-            engine::Store::SetInt("Learning" + std::to_string(type), 1);
+        for (int type = 1; type <= 4; ++type) engine::Store::SetInt("Learning" + std::to_string(type), 1);
         levels.levelType = c.type;
         traffic.carSpeed = c.speed;
         gameplay.interval = 2.0f;

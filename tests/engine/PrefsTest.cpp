@@ -75,10 +75,14 @@ TEST(Prefs, ValuesSurviveAReopenAndTheFileIsOwnerOnly) {
 // Write i is a pure function of i, so any prefix of the run can be replayed.
 std::pair<std::string, int> NthWrite(int i) {
     switch (i % 4) {
-        case 0: return {"CollectedStars", i};
-        case 1: return {"TWO_SAME_LANE_", i / 4};
-        case 2: return {"Car_" + std::to_string(i % 10 + 1), i};
-        default: return {"LastType", i % 5 + 1};
+        case 0:
+            return {"CollectedStars", i};
+        case 1:
+            return {"TWO_SAME_LANE_", i / 4};
+        case 2:
+            return {"Car_" + std::to_string(i % 10 + 1), i};
+        default:
+            return {"LastType", i % 5 + 1};
     }
 }
 
@@ -138,8 +142,9 @@ TEST(Prefs, AKilledWriterLeavesExactlyAPrefixHoldingEveryAcknowledgedWrite) {
         ASSERT_TRUE(reopened.Open(dir.str())) << reopened.lastError();
         const auto& got = reopened.values();
         EXPECT_TRUE(got == Replay(acked) || got == Replay(acked + 1))
-            << "after " << acked << " acknowledged writes the file holds CollectedStars="
-            << reopened.GetInt("CollectedStars", -1) << ", TWO_SAME_LANE_=" << reopened.GetInt("TWO_SAME_LANE_", -1);
+            << "after " << acked
+            << " acknowledged writes the file holds CollectedStars=" << reopened.GetInt("CollectedStars", -1)
+            << ", TWO_SAME_LANE_=" << reopened.GetInt("TWO_SAME_LANE_", -1);
         EXPECT_TRUE(AsideFiles(dir).empty()) << "a killed writer never leaves a file that looks corrupt";
     }
 }
@@ -167,7 +172,8 @@ TEST(Prefs, UnreadableFilesAreSetAsideAndPlayStartsFromDefaults) {
              sqlite3_open(db.c_str(), &h);
              std::string sql = "BEGIN; CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL);";
              for (int i = 0; i < 400; ++i)
-                 sql += "INSERT INTO prefs VALUES('filler_key_with_a_long_name_" + std::to_string(i) + "', 1);";
+                 sql +=
+                     "INSERT INTO prefs VALUES('filler_key_with_a_long_name_" + std::to_string(i) + "', 1);";
              sql += "COMMIT; PRAGMA user_version=1;";
              sqlite3_exec(h, sql.c_str(), nullptr, nullptr, nullptr);
              sqlite3_close(h);
@@ -178,8 +184,9 @@ TEST(Prefs, UnreadableFilesAreSetAsideAndPlayStartsFromDefaults) {
          [](const fs::path& db) {
              sqlite3* h = nullptr;
              sqlite3_open(db.c_str(), &h);
-             sqlite3_exec(h, "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER); "
-                             "INSERT INTO prefs VALUES('CollectedStars', 99); PRAGMA user_version=7;",
+             sqlite3_exec(h,
+                          "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER); "
+                          "INSERT INTO prefs VALUES('CollectedStars', 99); PRAGMA user_version=7;",
                           nullptr, nullptr, nullptr);
              sqlite3_close(h);
          },
@@ -241,8 +248,7 @@ TEST(Prefs, AnUnusableFolderKeepsPlayingFromMemoryAndSaysWhy) {
     fs::path notADir = dir.path / "occupied";
     std::ofstream(notADir) << "a file where the save folder should be";
     EngineFixture f((notADir / "save").string());
-    EXPECT_NE(Store::lastError().find((notADir / "save").string()), std::string::npos)
-        << Store::lastError();
+    EXPECT_NE(Store::lastError().find((notADir / "save").string()), std::string::npos) << Store::lastError();
     EXPECT_EQ(Log::Count("memory only"), 1);
     Store::SetInt("CollectedStars", 3);
     EXPECT_EQ(Store::GetInt("CollectedStars", 0), 3) << "kept in memory";

@@ -62,8 +62,9 @@ TEST_F(TriggerFixture, RotatedBoxesUseTheirTrueShape) {
     const Vec2 c{20, 0};
     GameObject& bar = Make("Bar", "Defaulter", c, {0.5f, 10}, false);
     bar.transform().SetEulerAngles({0, 0, 45});  // local up now points to (-1, 1)
-    GameObject& off = Make("Off", "Star", c + Vec2{3, 3}, {0.4f, 0.4f}, true);      // inside the bounds, off the bar
-    GameObject& on = Make("On", "Star", c + Vec2{3, -3}, {0.4f, 0.4f}, true);       // on the bar
+    GameObject& off =
+        Make("Off", "Star", c + Vec2{3, 3}, {0.4f, 0.4f}, true);  // inside the bounds, off the bar
+    GameObject& on = Make("On", "Star", c + Vec2{3, -3}, {0.4f, 0.4f}, true);  // on the bar
     ASSERT_TRUE(bar.GetComponent<BoxTrigger>()->bounds().Contains(off.transform().position().xy()));
     f.Frames(2);
     EXPECT_TRUE(off.GetComponent<Hits>()->others.empty());
@@ -101,7 +102,8 @@ TEST_F(TriggerFixture, KinematicPairsAndInactiveObjectsHaveNoContacts) {
     EXPECT_TRUE(carHits.others.empty()) << "an inactive star is not there";
     star.SetActive(true);
     f.Frames(1);
-    EXPECT_EQ(carHits.others, (std::vector<std::string>{"Star"})) << "activation inside the car is a new overlap";
+    EXPECT_EQ(carHits.others, (std::vector<std::string>{"Star"}))
+        << "activation inside the car is a new overlap";
 }
 
 TEST_F(TriggerFixture, AHandlerMayDeactivateOrDestroyTheOther) {

@@ -31,19 +31,36 @@ TEST_F(TweenFixture, EndsOnTheExactFrameWithTheExactEndValue) {
         Vec3 end;
     };
     const Case cases[] = {
-        {"Move", [](GameObject& g) -> Tween& { return Tweens::Move(g, {3, -7, 0}, 0.5f); },
-         [](GameObject& g) { return g.transform().position(); }, {3, -7, 0}},
-        {"MoveX", [](GameObject& g) -> Tween& { return Tweens::MoveX(g, 2.5f, 0.5f); },
-         [](GameObject& g) { return g.transform().position(); }, {2.5f, 0, 0}},
+        {"Move",
+         [](GameObject& g) -> Tween& {
+             return Tweens::Move(g, {3, -7, 0}, 0.5f);
+         },
+         [](GameObject& g) { return g.transform().position(); },
+         {3, -7, 0}},
+        {"MoveX",
+         [](GameObject& g) -> Tween& { return Tweens::MoveX(g, 2.5f, 0.5f); },
+         [](GameObject& g) { return g.transform().position(); },
+         {2.5f, 0, 0}},
         {"Scale OutBack",
-         [](GameObject& g) -> Tween& { return Tweens::Scale(g, {1.3f, 0.7f, 1}, 0.5f).SetEase(Ease::OutBack); },
-         [](GameObject& g) { return g.transform().localScale(); }, {1.3f, 0.7f, 1}},
-        {"ScaleY", [](GameObject& g) -> Tween& { return Tweens::ScaleY(g, 0.1f, 0.5f); },
-         [](GameObject& g) { return g.transform().localScale(); }, {1, 0.1f, 1}},
-        {"RotateZ", [](GameObject& g) -> Tween& { return Tweens::RotateZ(g, -90, 0.5f); },
-         [](GameObject& g) { return g.transform().rotation(); }, {0, 0, -90}},
-        {"RotateAround y", [](GameObject& g) -> Tween& { return Tweens::RotateAround(g, {0, 1, 0}, 810, 0.5f); },
-         [](GameObject& g) { return g.transform().rotation(); }, {0, 810, 0}},
+         [](GameObject& g) -> Tween& {
+             return Tweens::Scale(g, {1.3f, 0.7f, 1}, 0.5f).SetEase(Ease::OutBack);
+         },
+         [](GameObject& g) { return g.transform().localScale(); },
+         {1.3f, 0.7f, 1}},
+        {"ScaleY",
+         [](GameObject& g) -> Tween& { return Tweens::ScaleY(g, 0.1f, 0.5f); },
+         [](GameObject& g) { return g.transform().localScale(); },
+         {1, 0.1f, 1}},
+        {"RotateZ",
+         [](GameObject& g) -> Tween& { return Tweens::RotateZ(g, -90, 0.5f); },
+         [](GameObject& g) { return g.transform().rotation(); },
+         {0, 0, -90}},
+        {"RotateAround y",
+         [](GameObject& g) -> Tween& {
+             return Tweens::RotateAround(g, {0, 1, 0}, 810, 0.5f);
+         },
+         [](GameObject& g) { return g.transform().rotation(); },
+         {0, 810, 0}},
     };
     for (const Case& c : cases) {
         EngineFixture local;
@@ -87,7 +104,9 @@ TEST_F(TweenFixture, CancelAllRunsEveryCompletionAndLeavesTweensStartedByThem) {
     Tweens::Move(obj, {5, 5, 0}, 1).SetOnComplete([&] {
         done.push_back("move");
         // A completion that starts the next animation (a fade after a slide).
-        Tweens::Value(obj, 0.f, 1.f, 0.2f, [](float) {}).SetOnComplete([&done] { done.push_back("follow-up"); });
+        Tweens::Value(obj, 0.f, 1.f, 0.2f, [](float) {}).SetOnComplete([&done] {
+            done.push_back("follow-up");
+        });
     });
     Tweens::DelayedCall(other, 2, [&] { done.push_back("delayed"); });
     Tweens::Value(other, Color{1, 0, 0, 1}, Color{0, 0, 1, 1}, 1, [](Color) {}).SetLoopPingPong();
@@ -118,12 +137,13 @@ TEST_F(TweenFixture, CancelWithoutCompletionAndDroppedWhenTheObjectIsGone) {
 
 TEST_F(TweenFixture, PingPongColourGoesBackAndForthEndlessly) {
     std::vector<float> red;
-    Tweens::Value(obj, Color{0, 0, 0, 1}, Color{1, 0, 0, 1}, 0.5f, [&red](Color c) { red.push_back(c.r); })
-        .SetLoopPingPong();
+    Tweens::Value(obj, Color{0, 0, 0, 1}, Color{1, 0, 0, 1}, 0.5f, [&red](Color c) {
+        red.push_back(c.r);
+    }).SetLoopPingPong();
     f.Frames(120);
     ASSERT_EQ(red.size(), 120u);
-    EXPECT_FLOAT_EQ(red[29], 1);   // end of the first leg
-    EXPECT_FLOAT_EQ(red[59], 0);   // back at the start
+    EXPECT_FLOAT_EQ(red[29], 1);  // end of the first leg
+    EXPECT_FLOAT_EQ(red[59], 0);  // back at the start
     EXPECT_FLOAT_EQ(red[89], 1);
     EXPECT_NEAR(red[44], 0.5f, 1e-4);
     EXPECT_TRUE(Tweens::IsTweening(obj));
@@ -131,7 +151,8 @@ TEST_F(TweenFixture, PingPongColourGoesBackAndForthEndlessly) {
 
 TEST_F(TweenFixture, BezierMovesEvenlyByArcLengthAndFacesAlongThePath) {
     // A curve whose parameter speed is very uneven: controls bunched at the start.
-    std::array<Vec3, 4> pts = {Vec3{0, 0}, Vec3{0, 0}, Vec3{0, 0}, Vec3{10, 0}};  // start, c-end, c-start, end
+    std::array<Vec3, 4> pts = {Vec3{0, 0}, Vec3{0, 0}, Vec3{0, 0},
+                               Vec3{10, 0}};  // start, c-end, c-start, end
     Tweens::MoveBezier(obj, pts, 1, true);
     f.Frames(30);
     EXPECT_NEAR(obj.transform().position().x, 5, 0.1) << "half the time, half the length";

@@ -7,8 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <optional>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,7 +35,8 @@ inline void Csv(const uint8_t* data, size_t size) {
 // and stay usable either way.
 inline void OpenStore(const uint8_t* data, size_t size) {
     static const std::filesystem::path dir = [] {
-        auto d = std::filesystem::temp_directory_path() / ("twinlane-fuzz-store-" + std::to_string(::getpid()));
+        auto d =
+            std::filesystem::temp_directory_path() / ("twinlane-fuzz-store-" + std::to_string(::getpid()));
         std::filesystem::create_directories(d);
         return d;
     }();
@@ -93,7 +94,8 @@ inline void CheckParsed(const app::ParsedDriverLine& p) {
         case DriverVerb::Screenshot:
             if (c.name.empty()) __builtin_trap();
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

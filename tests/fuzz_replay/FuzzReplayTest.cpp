@@ -32,6 +32,12 @@ void ReplayAll(const char* name, Target target) {
 
 }  // namespace
 
-TEST(FuzzReplay, CsvReaderTakesEveryKeptInput) { ReplayAll("fuzz_csv", fuzz::Csv); }
-TEST(FuzzReplay, StoreOpensOrSetsAsideEveryKeptFile) { ReplayAll("fuzz_store", fuzz::OpenStore); }
-TEST(FuzzReplay, DriverTakesEveryKeptScript) { ReplayAll("fuzz_driver", fuzz::Driver); }
+TEST(FuzzReplay, CsvReaderTakesEveryKeptInput) {
+    ReplayAll("fuzz_csv", fuzz::Csv);
+}
+TEST(FuzzReplay, StoreOpensOrSetsAsideEveryKeptFile) {
+    ReplayAll("fuzz_store", fuzz::OpenStore);
+}
+TEST(FuzzReplay, DriverTakesEveryKeptScript) {
+    ReplayAll("fuzz_driver", fuzz::Driver);
+}

@@ -122,8 +122,7 @@ TEST(TestSwitches, RunAtSceneStartOnlyWithTheMasterSwitch) {
         levelstest::GameScene game(TWINLANE_SOURCE_ASSETS, [&] {
             for (const char* key : {"TWO_SAME_LANE_", "SINGLE_LANE_", "DEFAULTER"})
                 engine::Store::SetInt(key, 9);
-            for (int type = 1; type <= 4; ++type)
-                engine::Store::SetInt("Learning" + std::to_string(type), 1);
+            for (int type = 1; type <= 4; ++type) engine::Store::SetInt("Learning" + std::to_string(type), 1);
             engine::Store::SetInt("CollectedStars", 3);
             engine::Store::SetInt("levelType2", 1);
             engine::Store::SetInt("LevelPurchaseTut", 1);
@@ -241,8 +240,7 @@ TEST_F(LevelFlowTest, StarsCountIntoTheAccountOnlyForAWonLevelOneEvery30Millisec
         game.Frames(2);
         EXPECT_EQ(completions, 1);
         EXPECT_EQ(levels->TotalStarsCollected, c.accountAfter);
-        EXPECT_EQ(engine::Store::GetInt("CollectedStars", 0), 10)
-            << "the caller saves when the count ends";
+        EXPECT_EQ(engine::Store::GetInt("CollectedStars", 0), 10) << "the caller saves when the count ends";
     }
 }
 

@@ -80,8 +80,7 @@ TEST_F(LevelManagerTest, NewTypeUnlockedWhenTheAccountCanBuyTheNextType) {
     };
     for (const Case& c : cases) {
         engine::Store::DeleteAll();
-        for (int type = 1; type <= 4; ++type)
-            engine::Store::SetInt("Learning" + std::to_string(type), 1);
+        for (int type = 1; type <= 4; ++type) engine::Store::SetInt("Learning" + std::to_string(type), 1);
         engine::Store::SetInt("CollectedStars", c.account);
         engine::Store::SetInt("LevelPurchaseTut", c.purchaseHintSeen);
         gameplay.newTypeUnlocked = !c.unlocked;

@@ -34,10 +34,14 @@ constexpr std::array<float, 4> kLaneX = {L::kLaneExtremeLeftX, L::kLaneLeftX, L:
 
 Lanes LanesOf(LaneType pair) {
     switch (pair) {
-        case LaneType::Type1: return {1, 3};
-        case LaneType::Type2: return {0, 2};
-        case LaneType::Type3: return {0, 3};
-        case LaneType::Type4: return {1, 2};
+        case LaneType::Type1:
+            return {1, 3};
+        case LaneType::Type2:
+            return {0, 2};
+        case LaneType::Type3:
+            return {0, 3};
+        case LaneType::Type4:
+            return {1, 2};
     }
     return {-1, -1};
 }
@@ -46,10 +50,14 @@ enum class Dir { Right, Left, Up, Down };
 constexpr std::array<Dir, 4> kDirs = {Dir::Right, Dir::Left, Dir::Up, Dir::Down};
 const char* Name(Dir d) {
     switch (d) {
-        case Dir::Right: return "right";
-        case Dir::Left: return "left";
-        case Dir::Up: return "up";
-        case Dir::Down: return "down";
+        case Dir::Right:
+            return "right";
+        case Dir::Left:
+            return "left";
+        case Dir::Up:
+            return "up";
+        case Dir::Down:
+            return "down";
     }
     return "?";
 }
@@ -84,14 +92,16 @@ protected:
         return -1;
     }
     Lanes DrawnLanes() {
-        return {LaneAt(cars->leftCar->transform().position().x), LaneAt(cars->rightCar->transform().position().x)};
+        return {LaneAt(cars->leftCar->transform().position().x),
+                LaneAt(cars->rightCar->transform().position().x)};
     }
 
     void Place(LaneType pair) {
         const Lanes lanes = LanesOf(pair);
         LeftCar().CarPosition(false, lanes.left == 1, lanes.left == 0, false);
         RightCar().CarPosition(lanes.right == 2, false, false, lanes.right == 3);
-        for (auto [car, lane] : {std::pair{cars->leftCar.get(), lanes.left}, {cars->rightCar.get(), lanes.right}}) {
+        for (auto [car, lane] :
+             {std::pair{cars->leftCar.get(), lanes.left}, {cars->rightCar.get(), lanes.right}}) {
             engine::Vec3 p = car->transform().position();
             p.x = kLaneX[lane];
             car->transform().SetPosition(p);
@@ -182,7 +192,8 @@ TEST_F(CarPairTest, EverySwipeFromEveryLanePair) {
                 EXPECT_EQ(FlagLanes(), to) << "flags change as the slide starts";
                 EXPECT_EQ(LaneSounds() - soundsBefore, movers) << "one lane sound per moving car";
                 EXPECT_EQ(engine::Tweens::IsTweening(*cars->leftCar), from.left != to.left) << "left tilt";
-                EXPECT_EQ(engine::Tweens::IsTweening(*cars->rightCar), from.right != to.right) << "right tilt";
+                EXPECT_EQ(engine::Tweens::IsTweening(*cars->rightCar), from.right != to.right)
+                    << "right tilt";
                 EXPECT_FALSE(cars->moveRight || cars->moveLeft || cars->spread || cars->closer);
 
                 game.Seconds(0.5f);
@@ -236,8 +247,8 @@ TEST_F(CarPairTest, SelectedCarPicksTheTemplate) {
         int expectedCar;
         bool logged;
     };
-    for (const Row row : {Row{0, 1, false}, Row{4, 4, false}, Row{10, 10, false}, Row{99, 1, true},
-                          Row{-3, 1, true}}) {
+    for (const Row row :
+         {Row{0, 1, false}, Row{4, 4, false}, Row{10, 10, false}, Row{99, 1, true}, Row{-3, 1, true}}) {
         SCOPED_TRACE("SelectedCar " + std::to_string(row.stored));
         if (row.stored == 0) {
             engine::Store::DeleteKey("SelectedCar");

@@ -49,7 +49,8 @@ TEST_F(LicenseContactTest, ACaughtLicenseRaisesTheStreakOnceAndIsNeverCountedAsP
     EXPECT_FALSE(GameplayManager::Instance()->levelFailed);
 
     // It drives on, hidden, through the cars and past their line without counting again.
-    ASSERT_TRUE(RunUntil([&] { return license->transform().position().y < car.transform().position().y - 6; }, 10));
+    ASSERT_TRUE(
+        RunUntil([&] { return license->transform().position().y < car.transform().position().y - 6; }, 10));
     EXPECT_EQ(levels().streak, 1);
     EXPECT_EQ(levels().carPassed, passedBefore) << "a caught license is not a passed one";
 }

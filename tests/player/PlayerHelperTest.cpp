@@ -22,24 +22,37 @@ using engine::KeyCode;
 // Lanes 0..3 = "ExtremeLeft", "Left", "Right", "ExtremeRight".
 std::set<int> SetLanes(int setType) {
     switch (setType) {
-        case 1: return {0};
-        case 2: return {1};
-        case 3: return {2};
-        case 4: return {3};
-        case 5: return {0, 2};
-        case 6: return {1, 3};
-        case 7: return {1, 2};
-        case 8: return {0, 3};
-        default: return {};
+        case 1:
+            return {0};
+        case 2:
+            return {1};
+        case 3:
+            return {2};
+        case 4:
+            return {3};
+        case 5:
+            return {0, 2};
+        case 6:
+            return {1, 3};
+        case 7:
+            return {1, 2};
+        case 8:
+            return {0, 3};
+        default:
+            return {};
     }
 }
 
 std::set<int> PairLanes(LaneType pair) {
     switch (pair) {
-        case LaneType::Type1: return {1, 3};
-        case LaneType::Type2: return {0, 2};
-        case LaneType::Type3: return {0, 3};
-        case LaneType::Type4: return {1, 2};
+        case LaneType::Type1:
+            return {1, 3};
+        case LaneType::Type2:
+            return {0, 2};
+        case LaneType::Type3:
+            return {0, 3};
+        case LaneType::Type4:
+            return {1, 2};
     }
     return {};
 }
@@ -64,10 +77,12 @@ const std::array<Move, 4> kMoves = {{
     {"UP", KeyCode::UpArrow, &TouchScript::swipeUp, LaneType::Type3},
     {"DOWN", KeyCode::DownArrow, &TouchScript::swipeDown, LaneType::Type4},
 }};
-constexpr std::array<LaneType, 4> kPairs = {LaneType::Type1, LaneType::Type2, LaneType::Type3, LaneType::Type4};
+constexpr std::array<LaneType, 4> kPairs = {LaneType::Type1, LaneType::Type2, LaneType::Type3,
+                                            LaneType::Type4};
 
 // The swipe each set type's hint shows.
-const std::array<const char*, 9> kHinted = {nullptr, "UP", "DOWN", "LEFT", "RIGHT", "LEFT", "RIGHT", "DOWN", "UP"};
+const std::array<const char*, 9> kHinted = {nullptr, "UP",    "DOWN", "LEFT", "RIGHT",
+                                            "LEFT",  "RIGHT", "DOWN", "UP"};
 
 std::string Capitalised(const std::string& word) {
     std::string out = word.substr(0, 1);
@@ -100,7 +115,8 @@ TEST_F(PlayerHelperTest, HintNeededExactlyWhenThePairDoesNotCoverTheSet) {
     ASSERT_NE(helper, nullptr);
     for (int setType = 0; setType <= 9; ++setType) {
         for (LaneType pair : kPairs) {
-            SCOPED_TRACE("set type " + std::to_string(setType) + ", Type" + std::to_string(static_cast<int>(pair)));
+            SCOPED_TRACE("set type " + std::to_string(setType) + ", Type" +
+                         std::to_string(static_cast<int>(pair)));
             cars->nearestCarType = setType;
             cars->carLaneType = pair;
             EXPECT_EQ(helper->CarCurrentTypeCheck(), !Covers(setType, pair));

@@ -21,15 +21,17 @@ public:
     // One-shot sounds of the given clips played so far.
     template <class Clips>
     int OneShotsOf(const Clips& clips) const {
-        return static_cast<int>(std::count_if(
-            platform.audioDevice.oneShots.begin(), platform.audioDevice.oneShots.end(),
-            [&](const auto& shot) { return std::find(clips.begin(), clips.end(), shot.second) != clips.end(); }));
+        return static_cast<int>(std::count_if(platform.audioDevice.oneShots.begin(),
+                                              platform.audioDevice.oneShots.end(), [&](const auto& shot) {
+                                                  return std::find(clips.begin(), clips.end(), shot.second) !=
+                                                         clips.end();
+                                              }));
     }
 
     enginetest::TestPlatform platform;
-    engine::Engine engine{platform, engine::EngineConfig{.assetsDir = TWINLANE_SOURCE_ASSETS,
-                                                         .echoLog = false,
-                                                         .memoryStore = true}};
+    engine::Engine engine{
+        platform,
+        engine::EngineConfig{.assetsDir = TWINLANE_SOURCE_ASSETS, .echoLog = false, .memoryStore = true}};
 };
 
 }  // namespace playertest

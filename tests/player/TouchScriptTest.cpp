@@ -17,8 +17,8 @@ enum class Pointer { Mouse, Touch };
 
 struct Step {
     enum Kind { Down, Move, Up, Idle } kind = Idle;
-    Vec2 offset{};   // from the press point
-    int finger = 0;  // touch only
+    Vec2 offset{};      // from the press point
+    int finger = 0;     // touch only
     char expect = '-';  // the swipe seen in this frame: L, R, U, D or - for none
 };
 
@@ -50,10 +50,17 @@ protected:
                 return;
             }
             switch (step.kind) {
-                case Step::Down: in.TouchBegan(step.finger, at); break;
-                case Step::Move: in.TouchMoved(step.finger, at); break;
-                case Step::Up: in.TouchEnded(step.finger, at); break;
-                case Step::Idle: break;
+                case Step::Down:
+                    in.TouchBegan(step.finger, at);
+                    break;
+                case Step::Move:
+                    in.TouchMoved(step.finger, at);
+                    break;
+                case Step::Up:
+                    in.TouchEnded(step.finger, at);
+                    break;
+                case Step::Idle:
+                    break;
             }
         };
         engine.Frame(1.0f / 60.0f);
@@ -70,9 +77,15 @@ protected:
     }
 };
 
-Step Down(int finger = 0) { return {Step::Down, {}, finger, '-'}; }
-Step Move(float dx, float dy, char expect = '-', int finger = 0) { return {Step::Move, {dx, dy}, finger, expect}; }
-Step Up(float dx = 0, float dy = 0) { return {Step::Up, {dx, dy}, 0, '-'}; }
+Step Down(int finger = 0) {
+    return {Step::Down, {}, finger, '-'};
+}
+Step Move(float dx, float dy, char expect = '-', int finger = 0) {
+    return {Step::Move, {dx, dy}, finger, expect};
+}
+Step Up(float dx = 0, float dy = 0) {
+    return {Step::Up, {dx, dy}, 0, '-'};
+}
 
 const std::vector<SwipeCase> kCases = {
     {"exactly 50 px is not a swipe", {Down(), Move(50, 0), Move(0, -50), Up(0, -50)}},
@@ -85,7 +98,8 @@ const std::vector<SwipeCase> kCases = {
     {"mostly down", {Down(), Move(30, -55, 'D'), Up(30, -55)}},
     {"a short press is no swipe", {Down(), Move(20, 10), Up(20, 10)}},
     {"one swipe per press, the next press swipes again",
-     {Down(), Move(60, 0, 'R'), Move(140, 0), Move(300, 40), Up(300, 40), Down(), Move(0, -70, 'D'), Up(0, -70)}},
+     {Down(), Move(60, 0, 'R'), Move(140, 0), Move(300, 40), Up(300, 40), Down(), Move(0, -70, 'D'),
+      Up(0, -70)}},
     {"a second finger is ignored while the first is down",
      {Down(0), {Step::Down, {-300, -300}, 1, '-'}, Move(-400, -300, '-', 1), Move(60, 0, 'R', 0)},
      true},

@@ -116,8 +116,8 @@ TEST_F(ShopTest, ACarCostsItsWholePriceAndNotAStarMore) {
 TEST_F(ShopTest, TheShopStarLabelCountsFrom5000To1000InHalfASecondWhileThePriceStays) {
     StartWith({{"CollectedStars", 5000}});
     OpenPage("OpenCarShop");
-    ASSERT_TRUE(PressItemThenButton("CarItem9"));   // the frame of the press runs the first step
-    EXPECT_EQ(Stars(), 1000);                       // stored before the count
+    ASSERT_TRUE(PressItemThenButton("CarItem9"));  // the frame of the press runs the first step
+    EXPECT_EQ(Stars(), 1000);                      // stored before the count
     std::vector<int> shown{std::stoi(Get("storeCoinText.text"))};
     for (int frame = 0; frame < 40; ++frame) {
         Frames(1);

@@ -37,8 +37,8 @@ class DriverPlayTest : public testsupport::GameFixture {
 protected:
     // Plays `level` of `levelType` from the menu's Play button.
     void StartFromMenu(int levelType, int level, bool learning = false) {
-        static const char* kNames[] = {"", "TWO_SAME_LANE_", "TWO_OPPOSITE_LANE_", "SINGLE_LANE_", "MIX_LANE_",
-                                       "DEFAULTER"};
+        static const char* kNames[] = {"",          "TWO_SAME_LANE_", "TWO_OPPOSITE_LANE_", "SINGLE_LANE_",
+                                       "MIX_LANE_", "DEFAULTER"};
         for (int t = 1; t <= 5; ++t) Run("prefs set levelType" + std::to_string(t) + " 1");
         Run("prefs set LevelPurchaseTut 1");
         Run("prefs set LastType " + std::to_string(levelType));
@@ -54,14 +54,17 @@ protected:
     // The `traffic` reply, checked for its form and its order on the way.
     std::vector<SetOnRoad> Traffic() {
         const std::string reply = Run("traffic");
-        EXPECT_TRUE(std::regex_match(reply, std::regex(R"(\[(\d@-?[\d.e+-]+(, \d@-?[\d.e+-]+)*)?\])"))) << reply;
+        EXPECT_TRUE(std::regex_match(reply, std::regex(R"(\[(\d@-?[\d.e+-]+(, \d@-?[\d.e+-]+)*)?\])")))
+            << reply;
         std::vector<SetOnRoad> sets;
         const std::regex item(R"((\d)@(-?[\d.e+-]+))");
-        for (auto it = std::sregex_iterator(reply.begin(), reply.end(), item); it != std::sregex_iterator(); ++it)
+        for (auto it = std::sregex_iterator(reply.begin(), reply.end(), item); it != std::sregex_iterator();
+             ++it)
             sets.push_back({std::stoi((*it)[1]), std::stof((*it)[2])});
         const float line = kCarsY;
         for (std::size_t i = 1; i < sets.size(); ++i)
-            EXPECT_LE(std::fabs(sets[i - 1].y - line), std::fabs(sets[i].y - line)) << "not nearest first: " << reply;
+            EXPECT_LE(std::fabs(sets[i - 1].y - line), std::fabs(sets[i].y - line))
+                << "not nearest first: " << reply;
         for (const SetOnRoad& s : sets) {
             EXPECT_GE(s.type, 1);
             EXPECT_LE(s.type, 8);
@@ -77,7 +80,8 @@ protected:
         float nextY = 1e9f;
         for (const SetOnRoad& s : Traffic()) {
             if (s.y > kCarsY - 7 && s.y <= kCarsY + 6) beside |= kSetLanes[s.type];
-            if (s.y > kCarsY + 6 && s.y < kCarsY + 28 && s.y < nextY) nextY = s.y, nextLanes = kSetLanes[s.type];
+            if (s.y > kCarsY + 6 && s.y < kCarsY + 28 && s.y < nextY)
+                nextY = s.y, nextLanes = kSetLanes[s.type];
         }
         if (nextLanes < 0) return;
         const int pair = std::stoi(Get("CarManager.carLaneType"));
@@ -117,7 +121,8 @@ TEST_F(DriverPlayTest, ANormalLevelIsWonByDodgingAndItsStarsAreCounted) {
 TEST_F(DriverPlayTest, StandingStillIntoTrafficFailsTheLevel) {
     StartFromMenu(1, 2);
     for (int i = 0; i < 400 && Get("GameplayManager.levelFailed") != "true"; ++i) Run("frames 5");
-    EXPECT_EQ(Get("GameplayManager.levelFailed"), "true") << "type 1 brings both of its set types, and one of them blocks a pair that stays put";
+    EXPECT_EQ(Get("GameplayManager.levelFailed"), "true")
+        << "type 1 brings both of its set types, and one of them blocks a pair that stays put";
     EXPECT_EQ(Get("GameplayManager.isPlaying"), "false");
 }
 

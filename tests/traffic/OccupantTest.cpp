@@ -115,21 +115,22 @@ TEST_P(LaneChangeTest, MoveStaysOnItsSideAndRetypesTheSet) {
 
 INSTANTIATE_TEST_SUITE_P(
     Moves, LaneChangeTest,
-    ::testing::Values(ChangeCase{2, "Left", "ExtremeLeft", 15, "indicatorLeft", {"ExtremeLeft"}, 1},
-                      ChangeCase{1, "ExtremeLeft", "Left", -15, "indicatorRight", {"Left"}, 2},
-                      ChangeCase{3, "Right", "ExtremeRight", -15, "indicatorRight", {"ExtremeRight"}, 4},
-                      ChangeCase{4, "ExtremeRight", "Right", 15, "indicatorLeft", {"Right"}, 3},
-                      ChangeCase{7, "Right", "ExtremeRight", -15, "indicatorRight", {"Left", "ExtremeRight"}, 6},
-                      ChangeCase{7, "Left", "ExtremeLeft", 15, "indicatorLeft", {"ExtremeLeft", "Right"}, 5},
-                      ChangeCase{5, "ExtremeLeft", "Left", -15, "indicatorRight", {"Left", "Right"}, 7},
-                      ChangeCase{6, "ExtremeRight", "Right", 15, "indicatorLeft", {"Left", "Right"}, 7},
-                      ChangeCase{8, "ExtremeRight", "Right", 15, "indicatorLeft", {"ExtremeLeft", "Right"}, 5}),
+    ::testing::Values(
+        ChangeCase{2, "Left", "ExtremeLeft", 15, "indicatorLeft", {"ExtremeLeft"}, 1},
+        ChangeCase{1, "ExtremeLeft", "Left", -15, "indicatorRight", {"Left"}, 2},
+        ChangeCase{3, "Right", "ExtremeRight", -15, "indicatorRight", {"ExtremeRight"}, 4},
+        ChangeCase{4, "ExtremeRight", "Right", 15, "indicatorLeft", {"Right"}, 3},
+        ChangeCase{7, "Right", "ExtremeRight", -15, "indicatorRight", {"Left", "ExtremeRight"}, 6},
+        ChangeCase{7, "Left", "ExtremeLeft", 15, "indicatorLeft", {"ExtremeLeft", "Right"}, 5},
+        ChangeCase{5, "ExtremeLeft", "Left", -15, "indicatorRight", {"Left", "Right"}, 7},
+        ChangeCase{6, "ExtremeRight", "Right", 15, "indicatorLeft", {"Left", "Right"}, 7},
+        ChangeCase{8, "ExtremeRight", "Right", 15, "indicatorLeft", {"ExtremeLeft", "Right"}, 5}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 struct ThrowCase {
     int setType;
     std::size_t slot;
-    bool hit;  // a crash; otherwise a push
+    bool hit;    // a crash; otherwise a push
     float side;  // the side of the road it leaves by
 };
 
@@ -152,7 +153,8 @@ TEST_P(ThrowTest, HitOrPushedOccupantLeavesByItsOwnSideAndItsSlotGoesAfterASecon
 
     Seconds(0.9);
     ASSERT_TRUE(slot) << "the throw lasts a second";
-    EXPECT_GT(car->transform().position().x * c.side, traffic().ExtremeRight()) << "off the road on its own side";
+    EXPECT_GT(car->transform().position().x * c.side, traffic().ExtremeRight())
+        << "off the road on its own side";
     EXPECT_FALSE(car->hitByCar || car->defaulterPushed) << "handled once";
     if (c.hit) {
         EXPECT_EQ(car->currentLane, lane) << "the crash cancelled the waiting lane change";
@@ -241,8 +243,9 @@ TEST_P(ShiftChanceTest, ShareOfSetsAllowedToChangeLanesFollowsTheLevel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ShiftChanceTest,
-                         ::testing::Values(ShiftCase{3, 6, 0.1}, ShiftCase{3, 9, 1 - 0.9 * 0.8}, ShiftCase{3, 14, 0.2},
-                                           ShiftCase{4, 40, 0.8}, ShiftCase{1, 10, 0.0}, ShiftCase{2, 11, 0.1},
+                         ::testing::Values(ShiftCase{3, 6, 0.1}, ShiftCase{3, 9, 1 - 0.9 * 0.8},
+                                           ShiftCase{3, 14, 0.2}, ShiftCase{4, 40, 0.8},
+                                           ShiftCase{1, 10, 0.0}, ShiftCase{2, 11, 0.1},
                                            ShiftCase{1, 17, 1 - 0.9 * 0.8}, ShiftCase{2, 32, 0.4}),
                          [](const auto& info) {
                              return "Type" + std::to_string(info.param.levelType) + "Level" +
@@ -307,7 +310,8 @@ TEST_F(OccupantTest, LicensesRaiseOrResetTheStreak) {
     first->collected = true;
     EXPECT_EQ(levels().streak, 1);
     EXPECT_FALSE(first->sr->enabled);
-    ASSERT_TRUE(RunUntil([&] { return first->transform().position().y < cars().transform().position().y - 4; }, 10));
+    ASSERT_TRUE(
+        RunUntil([&] { return first->transform().position().y < cars().transform().position().y - 4; }, 10));
     EXPECT_EQ(levels().carPassed, passedBefore) << "a collected license is not counted as passed";
     EXPECT_EQ(levels().streak, 1);
 

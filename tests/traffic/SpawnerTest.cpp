@@ -99,8 +99,8 @@ TEST_P(OrderListTest, SetsFollowTheLevelTypesOrderFromARandomStart) {
 
 INSTANTIATE_TEST_SUITE_P(
     LevelTypes, OrderListTest,
-    ::testing::Values(OrderCase{1, {5, 6, 5, 5, 6, 6, 5, 6}}, OrderCase{2, {7, 8, 7, 8, 8, 7, 8, 7, 8, 7, 7, 8}},
-                      OrderCase{3, {1, 1, 1, 1, 1, 1, 1}},
+    ::testing::Values(OrderCase{1, {5, 6, 5, 5, 6, 6, 5, 6}},
+                      OrderCase{2, {7, 8, 7, 8, 8, 7, 8, 7, 8, 7, 7, 8}}, OrderCase{3, {1, 1, 1, 1, 1, 1, 1}},
                       OrderCase{4, {5, 1, 7, 6, 8, 7, 1, 5, 6, 8, 7, 1, 6, 8, 5, 1, 1, 6, 8, 5, 7, 1}},
                       OrderCase{5, {5, 1, 7, 6, 8, 7, 1, 5, 6, 8, 7, 1, 6, 8, 5, 1, 1, 6, 8, 5, 7, 1}}),
     [](const auto& info) { return "Type" + std::to_string(info.param.levelType); });
@@ -286,7 +286,8 @@ TEST_F(SpawnerTest, ResetLeavesNoSetOrStarOfTheLevel) {
     Frames(1);
     int left = 0;
     scene().ForEachObject([&](engine::GameObject& o) {
-        if (o.GetComponent<Lane>() || o.GetComponent<TrafficCarContoller>() || o.GetComponent<StarsController>())
+        if (o.GetComponent<Lane>() || o.GetComponent<TrafficCarContoller>() ||
+            o.GetComponent<StarsController>())
             ++left;
     });
     EXPECT_EQ(left, 0);

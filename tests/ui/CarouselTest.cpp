@@ -43,12 +43,15 @@ TEST_P(CarouselDrag, MovesOneCardAtMost) {
     EXPECT_NEAR(Float("ScrollRectSnap.normalizedX"), 0.25f * float(c.selected - 1), 1e-5f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Drags, CarouselDrag,
-    ::testing::Values(DragCase{"ShortLeftGoesToTheNext", 3, -150, 4}, DragCase{"ShortRightGoesBack", 3, 150, 2},
-                      DragCase{"LongDragStillOneCard", 2, -2500, 3}, DragCase{"PastTheLastCardSnapsBack", 5, -150, 5},
-                      DragCase{"BeforeTheFirstCardSnapsBack", 1, 150, 1}),
-    [](const ::testing::TestParamInfo<DragCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Drags, CarouselDrag,
+                         ::testing::Values(DragCase{"ShortLeftGoesToTheNext", 3, -150, 4},
+                                           DragCase{"ShortRightGoesBack", 3, 150, 2},
+                                           DragCase{"LongDragStillOneCard", 2, -2500, 3},
+                                           DragCase{"PastTheLastCardSnapsBack", 5, -150, 5},
+                                           DragCase{"BeforeTheFirstCardSnapsBack", 1, 150, 1}),
+                         [](const ::testing::TestParamInfo<DragCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(CarouselPoints, NearestPointPrefersTheLowerIndexOnATie) {
     ScrollRectSnap snap;
@@ -135,7 +138,8 @@ TEST_F(CardDemo, EachCardShowsItsMovesThenRests) {
     std::vector<Pair> settled;
     for (const Case& c : cases) settled.push_back(Lanes(c.type));
     Run("seconds 2.4");
-    for (size_t i = 0; i < cases.size(); ++i) EXPECT_TRUE(settled[i] == Lanes(cases[i].type)) << "type " << i + 1;
+    for (size_t i = 0; i < cases.size(); ++i)
+        EXPECT_TRUE(settled[i] == Lanes(cases[i].type)) << "type " << i + 1;
 }
 
 }  // namespace

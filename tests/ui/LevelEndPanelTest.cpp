@@ -63,7 +63,8 @@ TEST_P(PanelTexts, FollowTheFirstMatchingRow) {
     const std::string headline = screens->switchPanelAwsmText->text;
     switch (c.headline) {
         case Headline::Praise:
-            EXPECT_NE(std::find(screens->praise.begin(), screens->praise.end(), headline), screens->praise.end())
+            EXPECT_NE(std::find(screens->praise.begin(), screens->praise.end(), headline),
+                      screens->praise.end())
                 << headline;
             break;
         case Headline::Lose:
@@ -90,20 +91,20 @@ TEST_P(PanelTexts, FollowTheFirstMatchingRow) {
 
 INSTANTIATE_TEST_SUITE_P(
     Outcomes, PanelTexts,
-    ::testing::Values(
-        PanelCase{"LearningWon", true, false, true, 1, false, true, Headline::Praise, "Streak Complete", 0,
-                  AdOffer::Unchanged},
-        PanelCase{"PoliceMissedAdReady", true, false, false, 5, true, true, Headline::Missed, " ", 0,
-                  AdOffer::Shown},
-        PanelCase{"PoliceMissedNoAd", true, false, false, 5, true, false, Headline::Missed, "Level Complete", 0,
-                  AdOffer::Hidden},
-        PanelCase{"DefaulterClean", true, false, false, 5, false, true, Headline::Praise, "Level Complete", 0,
-                  AdOffer::Unchanged},
-        PanelCase{"NormalWon", true, false, false, 2, false, true, Headline::Praise, "Level Complete", 0,
-                  AdOffer::Unchanged},
-        PanelCase{"Failed", false, true, false, 3, false, true, Headline::Lose, "Try Again", 1, AdOffer::Hidden},
-        PanelCase{"Neither", false, false, false, 1, false, true, Headline::Unchanged, kUnset, -1,
-                  AdOffer::Unchanged}),
+    ::testing::Values(PanelCase{"LearningWon", true, false, true, 1, false, true, Headline::Praise,
+                                "Streak Complete", 0, AdOffer::Unchanged},
+                      PanelCase{"PoliceMissedAdReady", true, false, false, 5, true, true, Headline::Missed,
+                                " ", 0, AdOffer::Shown},
+                      PanelCase{"PoliceMissedNoAd", true, false, false, 5, true, false, Headline::Missed,
+                                "Level Complete", 0, AdOffer::Hidden},
+                      PanelCase{"DefaulterClean", true, false, false, 5, false, true, Headline::Praise,
+                                "Level Complete", 0, AdOffer::Unchanged},
+                      PanelCase{"NormalWon", true, false, false, 2, false, true, Headline::Praise,
+                                "Level Complete", 0, AdOffer::Unchanged},
+                      PanelCase{"Failed", false, true, false, 3, false, true, Headline::Lose, "Try Again", 1,
+                                AdOffer::Hidden},
+                      PanelCase{"Neither", false, false, false, 1, false, true, Headline::Unchanged, kUnset,
+                                -1, AdOffer::Unchanged}),
     [](const ::testing::TestParamInfo<PanelCase>& info) { return std::string(info.param.name); });
 
 class PanelButtons : public ScreenFixture {

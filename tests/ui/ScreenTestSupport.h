@@ -108,8 +108,8 @@ protected:
 
     // Waits until the level-end buttons have grown back to full width.
     void UntilLevelEndButtons(const std::string& button = "NextretryButton") {
-        ASSERT_TRUE(FramesUntil([&] { return Is(button + ".activeInHierarchy") && Float(button + ".scaleX") == 1.0f; },
-                                60 * 10));
+        ASSERT_TRUE(FramesUntil(
+            [&] { return Is(button + ".activeInHierarchy") && Float(button + ".scaleX") == 1.0f; }, 60 * 10));
     }
 };
 
