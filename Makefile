@@ -6,7 +6,7 @@ CMAKE_GEN ?= -G Ninja
 # Tests that open a real SDL window (an X server: Xvfb).
 REAL_WINDOW_TESTS = ^(Window[A-Za-z]*|RealWindow)\.
 
-.PHONY: run test deps release debug install asan bench verify-levels fuzz fuzz-build fuzz-smoke format clean
+.PHONY: run test deps release debug install asan bench verify-levels fuzz fuzz-build fuzz-smoke format format-check clean
 
 deps:
 	@bash scripts/install-deps
@@ -28,6 +28,7 @@ run: release
 
 # Every test through ctest, then the whole suite again under ASan and UBSan.
 test: debug
+	bash scripts/check-format
 	cd $(BUILD)/debug && ctest --output-on-failure -j $(JOBS) --timeout 600
 	$(MAKE) asan
 	$(MAKE) fuzz-smoke
@@ -66,7 +67,10 @@ fuzz: fuzz-build
 	bash scripts/run-fuzz 300
 
 format:
-	find engine platform game scene app tests bench samples -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+	git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+format-check:
+	bash scripts/check-format
 
 clean:
 	rm -rf $(BUILD)
