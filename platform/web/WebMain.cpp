@@ -19,6 +19,8 @@
 #include "app/Game.h"
 #include "app/Options.h"
 #include "engine/Engine.h"
+#include "engine/Ui.h"
+#include "platform/sdl/Letterbox.h"
 #include "platform/sdl/SdlPlatform.h"
 
 // The page's side, in library_twinlane.js.
@@ -74,18 +76,36 @@ extern "C" EMSCRIPTEN_KEEPALIVE void twinlane_web_pause() {
 extern "C" EMSCRIPTEN_KEEPALIVE const char* twinlane_web_query(const char* line) {
     static std::string reply;
     const app::ParsedDriverLine parsed = app::ParseDriverLine(line);
-    using app::DriverVerb;
-    const DriverVerb verb = parsed.command.verb;
+    const std::string_view words = parsed.command ? parsed.command->words : std::string_view();
     if (!game || !queries) {
         reply = "error: the game is not running";
     } else if (!parsed.error.empty()) {
         reply = "error: " + parsed.error;
-    } else if (verb != DriverVerb::Get && verb != DriverVerb::Count && verb != DriverVerb::Traffic &&
-               verb != DriverVerb::PrefsGet) {
+    } else if (words != "get" && words != "count" && words != "traffic" && words != "prefs get") {
         reply = "error: the page answers only get, count, traffic and prefs get";
     } else {
-        reply = queries->Execute(line).value_or("");
+        reply = queries->Answer(line).value_or(app::Reply::Value("")).Line();
     }
+    return reply.c_str();
+}
+
+// For the page's tests: where the active object NAME (a button, a panel) shows in the canvas,
+// "X Y" of its centre in the page's CSS pixels, so a test can touch it as a player would.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* twinlane_web_where(const char* name) {
+    static std::string reply;
+    engine::GameObject* object = game ? game->FindActive(name) : nullptr;
+    const engine::UiRect* rect = object ? object->GetComponent<engine::UiRect>() : nullptr;
+    if (rect == nullptr) {
+        reply = std::string("error: no active object with a rectangle named ") + name;
+        return reply.c_str();
+    }
+    int w = 0, h = 0;
+    SDL_GetWindowSize(game->window()->sdlWindow(), &w, &h);
+    const platform::Letterbox box = platform::Letterbox::Fit(w, h);
+    const engine::Rect r = rect->ScreenRect();  // reference pixels, y up
+    const float x = box.x + (r.x + r.w * 0.5f) * box.scale;
+    const float y = box.y + (platform::kReferenceHeight - (r.y + r.h * 0.5f)) * box.scale;
+    reply = std::to_string(x) + " " + std::to_string(y);
     return reply.c_str();
 }
 
