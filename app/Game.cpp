@@ -129,6 +129,8 @@ Game::Game(GameOptions options) : options_(std::move(options)) {
         if (!pendingLog_.empty()) pendingLog_ += " | ";
         pendingLog_ += line.text;
     };
+    // What the store said while opening came before the sink: the `log` command still gets it.
+    for (const engine::LogLine& line : engine_->log().lines()) engine_->log().sink(line);
     if (options_.buildScene) {
         options_.buildScene(engine_->scene());
     } else {
@@ -368,11 +370,13 @@ std::string Game::PrefsGet(std::string_view key) {
 
 std::string Game::PrefsSet(std::string_view key, int value) {
     if (key.empty()) return Error("prefs set needs a key");
-    bool durable = engine_->prefs().SetInt(key, value);
+    engine_->prefs().SetInt(key, value);
+    // The reply waits for the disk, so a script can rely on what it was told.
+    bool durable = engine_->prefs().WaitForWrites() && engine_->prefs().persistent();
     // A memory-only store (no data folder) is asked for; a failing save file is not.
     if (!durable && engine_->prefs().persistent()) return Error(engine_->prefs().lastError());
     if (!durable && !options_.dataDir.empty()) {
-        const std::string& why = engine_->prefs().lastError();
+        const std::string why = engine_->prefs().lastError();
         return Error(why.empty() ? "the value is kept in memory only; the save file cannot be written" : why);
     }
     return "ok";
