@@ -6,7 +6,7 @@ CMAKE_GEN ?= -G Ninja
 # Tests that open a real SDL window (an X server: Xvfb).
 REAL_WINDOW_TESTS = ^(Window[A-Za-z]*|RealWindow)\.
 
-.PHONY: run test deps release debug install asan bench verify-levels fuzz fuzz-build fuzz-smoke format format-check clean
+.PHONY: run test deps release debug install asan bench verify-levels fuzz fuzz-build fuzz-smoke format format-check clean web web-test
 
 deps:
 	@bash scripts/install-deps
@@ -71,6 +71,21 @@ format:
 
 format-check:
 	bash scripts/check-format
+
+# The browser build: $(BUILD)/web holds the page (serve it: cd $(BUILD)/web && python3 -m http.server).
+# Its libraries are built once from Debian's source packages into ~/.cache/twinlane-web.
+web:
+	@bash scripts/install-deps --web
+	BUILD=$(BUILD) JOBS=$(JOBS) bash scripts/build-web
+
+# The page in headless Chromium, its autopilot against the desktop build's (needs $(BUILD)/debug).
+web-test:
+	@if ! command -v emcc >/dev/null || ! command -v chromium >/dev/null; then \
+	  echo "web-test: emscripten or chromium is missing (scripts/install-deps --web installs both); skipping the browser test"; \
+	else \
+	  BUILD=$(BUILD) JOBS=$(JOBS) bash scripts/build-web && \
+	  python3 tests/web/browser_test.py $(BUILD)/web $(BUILD)/debug/twinlane $(BUILD)/web-test; \
+	fi
 
 clean:
 	rm -rf $(BUILD)

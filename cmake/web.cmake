@@ -94,7 +94,7 @@ target_link_options(twinlane_web PRIVATE
   -sINITIAL_MEMORY=134217728
   -sFORCE_FILESYSTEM=1
   "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','addRunDependency','removeRunDependency']"
-  "-sEXPORTED_FUNCTIONS=['_main','_twinlane_web_pause','_twinlane_web_query','_twinlane_web_where']")
+  "-sEXPORTED_FUNCTIONS=['_main','_twinlane_web_pause','_twinlane_web_query','_twinlane_web_where','_twinlane_web_frame_times']")
 set_property(TARGET twinlane_web APPEND PROPERTY LINK_DEPENDS "${web}/pre.js" "${web}/library_twinlane.js")
 
 # The page around it: ours, not the toolchain's demo page.

@@ -5,6 +5,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/Threads.h"
 
 namespace engine {
 
@@ -66,7 +67,10 @@ bool PrefsStore::Open(const std::string& dataDir) {
     fileBehind_ = !ok;
     lastError_ = file_->error();
     behind_ = !ok;
-    writer_ = std::thread([this] { WriterLoop(); });
+    if constexpr (kThreadsAvailable)
+        writer_ = std::thread([this] { WriterLoop(); });
+    else
+        writesInline_ = true;
     Deliver();
     return ok;
 }
@@ -163,7 +167,7 @@ bool PrefsStore::DeleteAll() {
 }
 
 void PrefsStore::Submit(StoreChange change) {
-    if (!writer_.joinable()) return;  // memory only
+    if (!writing()) return;  // memory only
     if (batchDepth_ > 0) {
         batch_.push_back(std::move(change));
         return;
@@ -175,7 +179,7 @@ void PrefsStore::Submit(StoreChange change) {
         queue_.push_back(std::move(one));
         ++submitted_;
     }
-    wake_.notify_one();
+    WakeWriter();
 }
 
 void PrefsStore::BeginBatch() {
@@ -190,11 +194,18 @@ void PrefsStore::EndBatch() {
         ++submitted_;
     }
     batch_.clear();
-    wake_.notify_one();
+    WakeWriter();
+}
+
+void PrefsStore::WakeWriter() {
+    if (writesInline_)
+        WriteWaiting();
+    else
+        wake_.notify_one();
 }
 
 bool PrefsStore::WaitForWrites() {
-    if (writer_.joinable()) {
+    if (writing()) {
         std::unique_lock lock(mutex_);
         const uint64_t target = submitted_, retries = retryAsked_;
         done_.wait(lock, [&] { return settled_ >= target && retryDone_ >= retries; });
@@ -204,11 +215,15 @@ bool PrefsStore::WaitForWrites() {
 }
 
 bool PrefsStore::Retry() {
-    if (!writer_.joinable()) return false;
+    if (!writing()) return false;
+    uint64_t ticket = 0;
+    {
+        std::lock_guard lock(mutex_);
+        ticket = ++retryAsked_;
+    }
+    WakeWriter();
     {
         std::unique_lock lock(mutex_);
-        const uint64_t ticket = ++retryAsked_;
-        wake_.notify_one();
         done_.wait(lock, [&] { return retryDone_ >= ticket && settled_ >= submitted_; });
     }
     Deliver();
@@ -222,13 +237,13 @@ void PrefsStore::Tick(float dt) {
         return;
     }
     sinceRetry_ += dt;
-    if (sinceRetry_ < options_.retrySeconds || !writer_.joinable()) return;
+    if (sinceRetry_ < options_.retrySeconds || !writing()) return;
     sinceRetry_ = 0;
     {
         std::lock_guard lock(mutex_);
         ++retryAsked_;
     }
-    wake_.notify_one();
+    WakeWriter();
 }
 
 std::string PrefsStore::lastError() const {
@@ -243,34 +258,42 @@ void PrefsStore::SetMaxPages(int pages) {
 
 void PrefsStore::WriterLoop() {
     for (;;) {
-        std::vector<StoreChange> changes;
-        size_t transactions = 0;
-        uint64_t ticket = 0;
         {
             std::unique_lock lock(mutex_);
             wake_.wait(lock, [&] { return stop_ || !queue_.empty() || retryAsked_ > retryDone_; });
             if (queue_.empty() && retryAsked_ == retryDone_) break;  // stopping, nothing left
-            // Every transaction waiting goes into one commit: fewer syncs, the same order.
-            for (auto& t : queue_)
-                for (auto& c : t) changes.push_back(std::move(c));
-            transactions = queue_.size();
-            queue_.clear();
-            ticket = retryAsked_;
         }
-        std::string error;
-        {
-            std::lock_guard fileLock(fileMutex_);
-            WriterStep(changes, ticket > retryDone_);
-            if (behind_) error = file_->error();
-        }
-        {
-            std::lock_guard lock(mutex_);
-            settled_ += transactions;
-            retryDone_ = ticket;
-            lastError_ = std::move(error);
-        }
-        done_.notify_all();
+        WriteWaiting();
     }
+}
+
+void PrefsStore::WriteWaiting() {
+    std::vector<StoreChange> changes;
+    size_t transactions = 0;
+    uint64_t ticket = 0;
+    {
+        std::lock_guard lock(mutex_);
+        if (queue_.empty() && retryAsked_ == retryDone_) return;
+        // Every transaction waiting goes into one commit: fewer syncs, the same order.
+        for (auto& t : queue_)
+            for (auto& c : t) changes.push_back(std::move(c));
+        transactions = queue_.size();
+        queue_.clear();
+        ticket = retryAsked_;
+    }
+    std::string error;
+    {
+        std::lock_guard fileLock(fileMutex_);
+        WriterStep(changes, ticket > retryDone_);
+        if (behind_) error = file_->error();
+    }
+    {
+        std::lock_guard lock(mutex_);
+        settled_ += transactions;
+        retryDone_ = ticket;
+        lastError_ = std::move(error);
+    }
+    done_.notify_all();
 }
 
 void PrefsStore::WriterStep(std::vector<StoreChange>& changes, bool retry) {

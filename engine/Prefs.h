@@ -6,6 +6,7 @@
 // them in the order they were made, each batch (and each write outside a batch) whole or not at
 // all, with a full sync. The file therefore always holds the values after some prefix of the
 // writes; WaitForWrites() returns once everything asked so far is on disk (quit, tests, tools).
+// A build without threads (the browser's, whose files are in memory) writes each at once instead.
 //
 // A file or folder that cannot be used at start or later (full disk, read-only folder, a file
 // locked by another program) keeps the game playing from memory: behind() is true, lastError()
@@ -91,6 +92,11 @@ private:
     void Submit(StoreChange change);
     void StartWriter();
     void WriterLoop();
+    // Takes every transaction waiting (and a retry asked for) and commits them. On the writer
+    // thread, or at once on the caller's where the build has no threads.
+    void WriteWaiting();
+    void WakeWriter();
+    bool writing() const { return writer_.joinable() || writesInline_; }
     void WriterStep(std::vector<StoreChange>& changes, bool retry);
     void Deliver();  // main thread: the writer's lines to the log, adopted values to memory
     void Say(bool error, const std::string& line);
@@ -132,6 +138,7 @@ private:
     bool writerRead_ = false;                  // the file has been read (at start or since)
     std::vector<StoreChange> sessionChanges_;  // until then, every change, for the late read
     std::thread writer_;
+    bool writesInline_ = false;  // no writer thread: every write is made when it is asked for
 };
 
 // Static entry points to the current engine's key-value store.

@@ -5,7 +5,8 @@
 
 namespace engine {
 
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+// TWINLANE_NO_THREADS gives a native build the same single thread, to test that path.
+#if (defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)) || defined(TWINLANE_NO_THREADS)
 inline constexpr bool kThreadsAvailable = false;
 #else
 inline constexpr bool kThreadsAvailable = true;

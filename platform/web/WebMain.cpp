@@ -8,6 +8,8 @@
 //   ?notifications                  the pending reminders (the browser schedules none of them)
 #include <emscripten.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <memory>
 #include <sstream>
@@ -41,6 +43,9 @@ constexpr const char* kAssetsFolder = "/assets";
 
 std::unique_ptr<app::Game> game;
 std::unique_ptr<app::Driver> queries;
+// How long the last frames took, logic and drawing (what the page spends of each animation frame).
+std::array<double, 1024> frameMs{};
+size_t frameCount = 0;
 
 void Report(const std::ostringstream& out, const std::ostringstream& err, int code) {
     std::string text = out.str() + err.str();
@@ -58,7 +63,11 @@ void Tick() {
         return;
     }
     static bool drawn = false;
-    if (game->WindowTick() && !drawn) {
+    const double start = emscripten_get_now();
+    const bool ran = game->WindowTick();
+    if (!ran) return;
+    frameMs[frameCount++ % frameMs.size()] = emscripten_get_now() - start;
+    if (!drawn) {
         drawn = true;
         twinlane_page_first_frame();
     }
@@ -106,6 +115,22 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* twinlane_web_where(const char* name)
     const float x = box.x + (r.x + r.w * 0.5f) * box.scale;
     const float y = box.y + (platform::kReferenceHeight - (r.y + r.h * 0.5f)) * box.scale;
     reply = std::to_string(x) + " " + std::to_string(y);
+    return reply.c_str();
+}
+
+// For the page's tests: "frames N median M p99 P worst W" over the frames since the last call
+// (the last 1024 at most), in milliseconds; the next call starts afresh.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* twinlane_web_frame_times() {
+    static std::string reply;
+    const size_t n = std::min(frameCount, frameMs.size());
+    std::array<double, 1024> sorted{};
+    std::copy_n(frameMs.begin(), n, sorted.begin());
+    std::sort(sorted.begin(), sorted.begin() + ptrdiff_t(n));
+    char text[160];
+    std::snprintf(text, sizeof text, "frames %zu median %.2f p99 %.2f worst %.2f", n, n ? sorted[n / 2] : 0.0,
+                  n ? sorted[std::min(n - 1, n * 99 / 100)] : 0.0, n ? sorted[n - 1] : 0.0);
+    frameCount = 0;
+    reply = text;
     return reply.c_str();
 }
 
