@@ -141,9 +141,9 @@ ParsedDriverLine ParseDriverLine(std::string_view line) {
     if (verb == "swipe" || verb == "key") {
         bool isKey = verb == "key";
         bool known = args == "left" || args == "right" || args == "up" || args == "down" ||
-                     (isKey && args == "escape");
+                     (isKey && (args == "escape" || args == "p"));
         if (!known)
-            return Fail(isKey ? "key needs left, right, up, down or escape, got " + Quoted(args)
+            return Fail(isKey ? "key needs left, right, up, down, escape or p, got " + Quoted(args)
                               : "swipe needs left, right, up or down, got " + Quoted(args));
         c.verb = isKey ? DriverVerb::Key : DriverVerb::Swipe;
         c.name = std::string(args);

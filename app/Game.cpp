@@ -73,6 +73,8 @@ bool KeyOf(std::string_view name, engine::KeyCode& key) {
         key = engine::KeyCode::DownArrow;
     else if (name == "escape")
         key = engine::KeyCode::Escape;
+    else if (name == "p")
+        key = engine::KeyCode::P;
     else
         return false;
     return true;
@@ -238,7 +240,7 @@ std::string Game::Swipe(std::string_view dir) {
 std::string Game::Key(std::string_view name) {
     engine::KeyCode key;
     if (!KeyOf(name, key))
-        return Error("key needs left, right, up, down or escape, got '" + std::string(name) + "'");
+        return Error("key needs left, right, up, down, escape or p, got '" + std::string(name) + "'");
     input().Key(key, true);
     Step();
     input().Key(key, false);

@@ -65,7 +65,7 @@ public:
     std::string Frames(int n);
     std::string Seconds(double s);            // ceil(s * 60) frames
     std::string Swipe(std::string_view dir);  // left, right, up, down: 5 frames
-    std::string Key(std::string_view name);   // left, right, up, down, escape: 2 frames
+    std::string Key(std::string_view name);   // left, right, up, down, escape, p: 2 frames
     // Reference pixels with y down; queued for the next frame, no frame advanced.
     std::string Pointer(PointerPhase phase, float x, float y);
     std::string Touch(PointerPhase phase, float x, float y);

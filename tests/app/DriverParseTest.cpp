@@ -136,7 +136,7 @@ TEST(DriverParse, EchoedInputIsShortAndPrintable) {
     EXPECT_LT(bad.error.size(), 200u) << "a huge line gives a short error";
     EXPECT_NE(bad.error.find("zzz...'"), std::string::npos) << bad.error;
     app::ParsedDriverLine control = ParseDriverLine("key le\001ft\rx");
-    EXPECT_EQ(control.error, "key needs left, right, up, down or escape, got 'le?ft?x'");
+    EXPECT_EQ(control.error, "key needs left, right, up, down, escape or p, got 'le?ft?x'");
 }
 
 }  // namespace
