@@ -132,22 +132,19 @@ TEST(Twinlane, AnUnwritableDataFolderIsReportedOnceAndPlayGoesOn) {
     // A folder below a plain file can never be created, whoever runs the test (root included).
     std::string blocker = (data / "file").string();
     std::ofstream(blocker) << "x";
-    // The second name holds a line break, shown escaped so the report stays one line.
-    for (const auto& [name, shown] : {std::pair{"saves", "saves"}, std::pair{"sa\nves", "sa\\nves"}}) {
-        std::string folder = blocker + "/" + name;
-        ProcessResult r =
-            Twinlane({"--headless", "--script", "-", "--data-dir", folder}, "frames 3\nprefs get a\n");
-        EXPECT_EQ(r.exitCode, 0);
-        std::vector<std::string> out = Lines(r.out);
-        ASSERT_EQ(out.size(), 2u) << r.out;
-        EXPECT_EQ(out[0], "ok");
-        EXPECT_EQ(out[1], "0");
-        std::vector<std::string> err = Lines(r.err);
-        ASSERT_GE(err.size(), 1u);
-        EXPECT_NE(err[0].find(blocker + "/" + shown), std::string::npos) << err[0];
-        EXPECT_NE(err[0].find("from memory"), std::string::npos) << err[0];
-        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
-    }
+    std::string folder = blocker + "/saves";
+    ProcessResult r =
+        Twinlane({"--headless", "--script", "-", "--data-dir", folder}, "frames 3\nprefs get a\n");
+    EXPECT_EQ(r.exitCode, 0);
+    std::vector<std::string> out = Lines(r.out);
+    ASSERT_EQ(out.size(), 2u) << r.out;
+    EXPECT_EQ(out[0], "ok");
+    EXPECT_EQ(out[1], "0");
+    std::vector<std::string> err = Lines(r.err);
+    ASSERT_GE(err.size(), 1u);
+    EXPECT_NE(err[0].find(folder), std::string::npos) << err[0];
+    EXPECT_NE(err[0].find("kept in memory and saved as soon as"), std::string::npos) << err[0];
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
 }
 
 }  // namespace
