@@ -26,10 +26,13 @@ run: release
 	  $(BUILD)/release/twinlane; \
 	fi
 
-# Every test through ctest, then the whole suite again under ASan and UBSan.
+# Every test through ctest, the browser build in a real browser, then the whole suite again under
+# ASan and UBSan.
 test: debug
 	bash scripts/check-format
 	cd $(BUILD)/debug && ctest --output-on-failure -j $(JOBS) --timeout 600
+	@bash scripts/install-deps --web
+	$(MAKE) web-test
 	$(MAKE) asan
 	$(MAKE) fuzz-smoke
 

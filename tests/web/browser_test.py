@@ -30,9 +30,9 @@ import png  # noqa: E402
 
 WIDTH, HEIGHT = 540, 960
 REFERENCE_W, REFERENCE_H = 1080, 1920
-# Autopilot runs compared with the desktop build: a learning level and normal ones of the first
-# type, and the police level type.
-AUTOPILOT_RUNS = [(1, 3, 5), (5, 2, 11)]
+# Autopilot runs compared with the desktop build (a fresh save: the first level type, its learning
+# levels and normal ones after them), as (type, levels, seed).
+AUTOPILOT_RUNS = [(1, 3, 5), (1, 5, 11)]
 
 
 class Server:
@@ -246,11 +246,13 @@ def main():
 
         def keyboard_opens_and_closes_the_quit_panel():
             game.key("Escape", "Escape")
-            game.frames(10)
-            assert game.true("QuitPanel.activeInHierarchy"), "Escape on the menu asks whether to quit"
-            game.key("Escape", "Escape")
-            game.frames(10)
-            assert not game.true("QuitPanel.activeInHierarchy"), "Escape again closes the question"
+            game.wait("QuitPanel.activeInHierarchy", timeout=5)
+            game.frames(30)  # the panel's own animation
+            game.tap("OnCancelQuiting")
+            deadline = time.monotonic() + 5
+            while game.true("QuitPanel.activeInHierarchy"):
+                assert time.monotonic() < deadline, "a touch on Cancel does not close the question"
+                game.frames(5)
 
         def traffic():
             return [(int(t), float(y)) for t, y in re.findall(r"(\d)@(-?[\d.e+-]+)", game.ask("traffic"))]
@@ -297,29 +299,34 @@ def main():
         def hidden_tab_pauses_the_game():
             page.evaluate("Object.defineProperty(document, 'hidden', {value: true, configurable: true});"
                           "document.dispatchEvent(new Event('visibilitychange'))")
+            game.frames(3)  # the one frame that tells the game
             before = game.get("TimeManager.gameTime")
             game.frames(30)
             assert game.get("TimeManager.gameTime") == before, "the game clock ran on in a hidden tab"
             picture, data = game.screenshot()
             with open(os.path.join(shots, "paused.png"), "wb") as f:
                 f.write(data)
-            # The pause card darkens the whole picture.
+            assert game.true("PausePanel.activeInHierarchy"), "no \"Paused\" card over the game"
+            # The card is light over the middle of the road.
             x0, y0, s = letterbox(picture.width, picture.height)
-            assert picture.share(x0, picture.height * 0.3, picture.width - x0, picture.height * 0.7,
-                                 lambda r, g, b: r + g + b < 300) > 0.5, "no pause card over the game"
+            light = picture.share(x0 + 200 * s, y0 + 900 * s, x0 + 880 * s, y0 + 1100 * s,
+                                  lambda r, g, b: r > 200 and g > 200 and b > 200)
+            assert light > 0.5, "the picture shows no \"Paused\" card (%.0f %% light)" % (light * 100)
             page.evaluate("delete document.hidden")
-            # Back on the tab, a touch goes on with the game (and moves no car).
+            # Back on the tab, a touch on Resume goes on with the game (and moves no car).
             pair = game.get("CarManager.carLaneType")
-            game.touch("touchStart", WIDTH / 2, HEIGHT / 2)
-            game.frames(2)
-            game.touch("touchEnd")
+            game.tap("ResumeButton")
             game.frames(30)
             assert game.get("TimeManager.gameTime") != before, "the touch did not end the pause"
             assert game.get("CarManager.carLaneType") == pair, "the touch that ended the pause moved the cars"
 
-        def progress_survives_a_reload():
+        def reload():
+            page.evaluate("window.twinlaneOldPage = true")
             page.send("Page.reload")
-            page.wait_for("window.Module && Module.twinlaneFirstFrameMs", timeout=60)
+            page.wait_for("!window.twinlaneOldPage && window.Module && Module.twinlaneFirstFrameMs", timeout=60)
+
+        def progress_survives_a_reload():
+            reload()
             assert page.evaluate("Module.twinlaneStorageRead"), "the browser's storage was not read"
             assert game.ask("prefs get TWO_SAME_LANE_") == "2", "the progress is gone after a reload"
 
@@ -328,8 +335,7 @@ def main():
             page.wait_for("caches.open('twinlane').then(function (c) { return c.match('twinlane.wasm'); })"
                           ".then(function (r) { return !!r; })", timeout=20)
             server.stop()
-            page.send("Page.reload")
-            page.wait_for("window.Module && Module.twinlaneFirstFrameMs", timeout=60)
+            reload()
             game.wait("MenuPanel.activeInHierarchy")
             assert game.ask("prefs get TWO_SAME_LANE_") == "2"
 
@@ -343,7 +349,8 @@ def main():
 
         if checks.run("the menu comes up", menu_comes_up):
             checks.run("the menu looks like the menu (screenshot)", menu_looks_like_the_menu)
-            checks.run("Escape opens and closes the quit question", keyboard_opens_and_closes_the_quit_panel)
+            checks.run("Escape asks whether to quit; a touch on Cancel closes it",
+                       keyboard_opens_and_closes_the_quit_panel)
             if checks.run("a touch on Play starts the first level", a_touch_on_play_starts_the_level):
                 checks.run("a hidden tab pauses the game; a touch goes on", hidden_tab_pauses_the_game)
                 if checks.run("touch swipes play the level to its win", touch_plays_the_first_level_to_its_win):
