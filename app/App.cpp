@@ -25,6 +25,8 @@ int RunTwinlane(int argc, char** argv, std::ostream& out, std::ostream& err) {
     }
     if (!assets.warning.empty()) err << assets.warning << "\n";
     options.assetsDir = assets.path;
+    // A replay plays from its own save in memory: the data folder is neither made nor read.
+    if (!options.replay.empty()) return RunReplayCommand(options, out, err);
 
     // The soak plays thousands of frames of random input: without --data-dir it works in a
     // folder of its own and never touches the player's save.
@@ -34,6 +36,8 @@ int RunTwinlane(int argc, char** argv, std::ostream& out, std::ostream& err) {
     options.dataDir = data.path;
 
     if (options.notifications) return RunNotificationsCommand(options, out, err);
+    if (!options.exportProgress.empty()) return RunExportProgressCommand(options, out, err);
+    if (!options.importProgress.empty()) return RunImportProgressCommand(options, out, err);
     if (options.verifyLevels) return RunVerifyLevelsCommand(options, out, err);
     if (options.soak) {
         Options soak = options;

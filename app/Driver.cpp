@@ -40,6 +40,9 @@ std::optional<std::string> Driver::Execute(std::string_view line) {
         case DriverVerb::Key:
             reply = game_.Key(c.name);
             break;
+        case DriverVerb::Pad:
+            reply = game_.Pad(c.name);
+            break;
         case DriverVerb::Pointer:
             reply = game_.Pointer(c.phase, c.x, c.y);
             break;

@@ -149,6 +149,14 @@ ParsedDriverLine ParseDriverLine(std::string_view line) {
         c.name = std::string(args);
         return Ok(c);
     }
+    if (verb == "pad") {
+        bool known = args == "up" || args == "down" || args == "left" || args == "right" || args == "a" ||
+                     args == "b" || args == "start";
+        if (!known) return Fail("pad needs up, down, left, right, a, b or start, got " + Quoted(args));
+        c.verb = DriverVerb::Pad;
+        c.name = std::string(args);
+        return Ok(c);
+    }
     if (verb == "pointer") return ParsePosition(DriverVerb::Pointer, "pointer", args);
     if (verb == "touch") return ParsePosition(DriverVerb::Touch, "touch", args);
     if (verb == "press" || verb == "count") {

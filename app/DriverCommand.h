@@ -12,6 +12,7 @@ enum class DriverVerb {
     Seconds,
     Swipe,
     Key,
+    Pad,
     Pointer,
     Touch,
     Press,
@@ -31,8 +32,9 @@ enum class PointerPhase { Down, Move, Up };
 
 struct DriverCommand {
     DriverVerb verb = DriverVerb::None;
-    int frames = 0;    // frames, seconds (already converted to frames)
-    std::string name;  // swipe/key direction, press/drag/count/get target, prefs key, ad mode, file
+    int frames = 0;  // frames, seconds (already converted to frames)
+    std::string
+        name;  // swipe/key/pad direction or button, press/drag/count/get target, prefs key, ad mode, file
     PointerPhase phase = PointerPhase::Down;
     float x = 0;  // pointer/touch position (y-down reference pixels); drag distance in x
     float y = 0;

@@ -5,9 +5,12 @@
 #endif
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 
+#include "app/replay/ReplayRecorder.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/FieldRegistry.h"
@@ -29,6 +32,7 @@ namespace {
 constexpr float kSwipeDistance = 120;
 constexpr int kSwipeMoveFrames = 3;
 constexpr int kDragFrames = 6;
+constexpr float kFrameTimeForDrag = 1.0f / 60.0f;
 // A log that nobody reads is kept to this many characters, so a long run cannot eat memory.
 constexpr size_t kMaxPendingLog = 1 << 20;
 
@@ -46,6 +50,37 @@ platform::ScriptedPhase ToScripted(PointerPhase p) {
             return platform::ScriptedPhase::Up;
     }
     return platform::ScriptedPhase::Move;
+}
+
+// A float as text that reads back to the same float.
+std::string ExactText(float v) {
+    char buf[32];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    return ec == std::errc() ? std::string(buf, end) : "0";
+}
+
+// The scroll view's part of one frame of a drag: begin on the first, move, end on the last.
+void DragStep(engine::ScrollView& s, int i, float dx) {
+    constexpr int kMoves = kDragFrames - 1;
+    if (i == 0) s.BeginDrag();
+    if (i < kMoves)
+        s.Drag(engine::Vec2{dx / float(kMoves), 0}, kFrameTimeForDrag);
+    else
+        s.EndDrag();
+}
+
+bool PadButtonOf(std::string_view name, engine::PadButton& button) {
+    using engine::PadButton;
+    static constexpr std::pair<std::string_view, PadButton> kButtons[] = {
+        {"up", PadButton::Up},       {"down", PadButton::Down}, {"left", PadButton::Left},
+        {"right", PadButton::Right}, {"a", PadButton::A},       {"b", PadButton::B},
+        {"start", PadButton::Start}};
+    for (const auto& [n, b] : kButtons)
+        if (n == name) {
+            button = b;
+            return true;
+        }
+    return false;
 }
 
 bool DirectionOf(std::string_view dir, engine::Vec2& yDownStep) {
@@ -121,6 +156,7 @@ Game::Game(GameOptions options) : options_(std::move(options)) {
     cfg.echoLog = options_.echoLog;
     cfg.memoryStore = options_.dataDir.empty();
     engine_ = std::make_unique<engine::Engine>(*platform, cfg);
+    if (options_.prepareStore) options_.prepareStore(engine_->prefs());
     engine_->log().sink = [this](const engine::LogLine& line) {
         if (pendingLog_.size() > kMaxPendingLog) {
             logOverflow_ = true;
@@ -138,12 +174,16 @@ Game::Game(GameOptions options) : options_(std::move(options)) {
         // use for it (5 to 10 MB).
         malloc_trim(0);
 #endif
+        if (options_.recordReplays && !options_.dataDir.empty())
+            recorder_ = std::make_unique<replay::ReplayRecorder>(
+                *engine_, (std::filesystem::path(options_.dataDir) / "replays").string());
     }
 }
 
 Game::~Game() {
     // The engine goes first: its teardown still talks to the platform (audio, store).
     if (engine_) engine_->log().sink = nullptr;
+    recorder_.reset();  // writes what it still holds
     engine_.reset();
     window_.reset();
     headless_.reset();
@@ -162,15 +202,19 @@ bool Game::quitRequested() const {
 }
 
 void Game::Step() {
+    StepFor(kFrameTime);
+}
+
+void Game::StepFor(float dt) {
     if (window_) {
         window_->PumpEvents();
         // A script keeps going when the window loses focus; only a player needs the pause.
         window_->SetPaused(false);
-        engine_->Frame(kFrameTime);
-        window_->PaceFrame(kFrameTime);
+        engine_->Frame(dt);
+        window_->PaceFrame(dt);
         return;
     }
-    engine_->Frame(kFrameTime);
+    engine_->Frame(dt);
 }
 
 bool Game::WindowTick(const std::function<void()>& beforeFrame) {
@@ -191,6 +235,9 @@ bool Game::WindowTick(const std::function<void()>& beforeFrame) {
                     : std::chrono::duration<double>(now - lastTick_).count();
     lastTick_ = now;
     dt = std::min(std::max(dt, 1.0 / 1000.0), kMaxFrameTime);
+    // A frame within a millisecond of the display's 1/60 s counts as exactly that: play is as
+    // even as headless, and a replay of it has runs of equal frames to pack.
+    if (std::fabs(dt - double(kFrameTime)) < 1.0 / 1000.0) dt = double(kFrameTime);
     if (beforeFrame) beforeFrame();
     engine_->Frame(float(dt));
     int fps = engine::Application::targetFrameRate > 0 ? engine::Application::targetFrameRate : 60;
@@ -246,6 +293,17 @@ std::string Game::Key(std::string_view name) {
     return "ok";
 }
 
+std::string Game::Pad(std::string_view name) {
+    engine::PadButton button;
+    if (!PadButtonOf(name, button))
+        return Error("pad needs up, down, left, right, a, b or start, got '" + std::string(name) + "'");
+    input().Pad(button, true);
+    Step();
+    input().Pad(button, false);
+    Step();
+    return "ok";
+}
+
 std::string Game::Pointer(PointerPhase phase, float x, float y) {
     input().Pointer(ToScripted(phase), {x, y});
     return "ok";
@@ -276,6 +334,7 @@ std::string Game::Press(std::string_view name) {
     input().Call([ref] {
         if (engine::Button* b = ref.get()) b->Click();
     });
+    if (recorder_) recorder_->NoteCall("press " + std::string(name));
     Step();
     return "ok";
 }
@@ -287,21 +346,43 @@ std::string Game::Drag(std::string_view name, float dx) {
     if (scroll == nullptr) return Error(std::string(name) + " has no scroll view");
     if (!o->activeInHierarchy()) return Error(std::string(name) + " is not active");
     engine::Ref<engine::ScrollView> ref(scroll);
-    constexpr int kMoves = kDragFrames - 1;
-    engine::Vec2 step{dx / float(kMoves), 0};
     for (int i = 0; i < kDragFrames; ++i) {
-        input().Call([ref, i, step] {
-            engine::ScrollView* s = ref.get();
-            if (s == nullptr) return;
-            if (i == 0) s->BeginDrag();
-            if (i < kMoves)
-                s->Drag(step, kFrameTime);
-            else
-                s->EndDrag();
+        if (recorder_)
+            recorder_->NoteCall("drag " + std::to_string(i) + " " + ExactText(dx) + " " + std::string(name));
+        input().Call([ref, i, dx] {
+            if (engine::ScrollView* s = ref.get()) DragStep(*s, i, dx);
         });
         Step();
     }
     return "ok";
+}
+
+void Game::PlayRecordedCall(std::string_view call) {
+    auto word = [&call]() {
+        size_t space = call.find(' ');
+        std::string_view w = call.substr(0, space);
+        call = space == std::string_view::npos ? std::string_view{} : call.substr(space + 1);
+        return w;
+    };
+    std::string_view verb = word();
+    if (verb == "press") {
+        engine::GameObject* o = FindActive(call);
+        auto* button = o ? o->GetComponent<engine::Button>() : nullptr;
+        if (button && button->interactable) button->Click();
+    } else if (verb == "drag") {
+        std::string_view index = word(), distance = word();
+        int i = 0;
+        float dx = 0;
+        std::from_chars(index.data(), index.data() + index.size(), i);
+        std::from_chars(distance.data(), distance.data() + distance.size(), dx);
+        engine::GameObject* o = scene().FindPath(call);
+        if (auto* scroll = o ? o->GetComponent<engine::ScrollView>() : nullptr) DragStep(*scroll, i, dx);
+    } else if (verb == "prefs") {
+        std::string_view key = word();
+        int value = 0;
+        std::from_chars(call.data(), call.data() + call.size(), value);
+        engine_->prefs().SetInt(key, value);
+    }
 }
 
 std::string Game::GetObjectProperty(std::string_view name, std::string_view prop) {
@@ -368,6 +449,8 @@ std::string Game::PrefsGet(std::string_view key) {
 
 std::string Game::PrefsSet(std::string_view key, int value) {
     if (key.empty()) return Error("prefs set needs a key");
+    // The next frame of a level plays with the new value; a replay sets it at the same point.
+    if (recorder_) recorder_->NoteCall("prefs " + std::string(key) + " " + std::to_string(value));
     bool durable = engine_->prefs().SetInt(key, value);
     // A memory-only store (no data folder) is asked for; a failing save file is not.
     if (!durable && engine_->prefs().persistent()) return Error(engine_->prefs().lastError());

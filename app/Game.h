@@ -16,6 +16,7 @@
 
 namespace engine {
 class Engine;
+class PrefsStore;
 class Scene;
 class GameObject;
 }  // namespace engine
@@ -28,6 +29,10 @@ class OffscreenScreenshot;
 }  // namespace platform
 
 namespace app {
+
+namespace replay {
+class ReplayRecorder;
+}
 
 enum class Backend { Headless, Window };
 
@@ -42,6 +47,10 @@ struct GameOptions {
     bool fitToDisplay = false;  // shrink the window to a display smaller than it
     platform::RendererChoice renderer = platform::RendererChoice::Accelerated;
     bool echoLog = false;  // copy log lines to stderr
+    // Record every level played as a replay in <dataDir>/replays (only with a data folder).
+    bool recordReplays = true;
+    // Fills the store before the scene reads it (a replay's save); empty: the store as it is.
+    std::function<void(engine::PrefsStore&)> prepareStore;
     // Builds the scene before the first frame; empty: the whole game (scene::BuildGameScene).
     std::function<void(engine::Scene&)> buildScene;
 };
@@ -66,6 +75,7 @@ public:
     std::string Seconds(double s);            // ceil(s * 60) frames
     std::string Swipe(std::string_view dir);  // left, right, up, down: 5 frames
     std::string Key(std::string_view name);   // left, right, up, down, escape: 2 frames
+    std::string Pad(std::string_view name);   // up, down, left, right, a, b, start: 2 frames
     // Reference pixels with y down; queued for the next frame, no frame advanced.
     std::string Pointer(PointerPhase phase, float x, float y);
     std::string Touch(PointerPhase phase, float x, float y);
@@ -82,6 +92,13 @@ public:
 
     // One frame of exactly 1/60 s (in a window: also drawn and presented).
     void Step();
+    // The same with a frame time of `dt` seconds (a replay plays its recorded frame times).
+    void StepFor(float dt);
+    // Runs a driver call a replay recorded ("press NAME", "drag I DX NAME", "prefs KEY VALUE")
+    // in the input phase of the frame, as the driver ran it.
+    void PlayRecordedCall(std::string_view call);
+    // The recorder of this game's levels; nullptr when none are recorded.
+    replay::ReplayRecorder* recorder() { return recorder_.get(); }
     // The window's own loop in real time, until the player quits. Window backend only.
     // `beforeFrame` runs before each frame (an autopilot queues its input there).
     int RunWindow(const std::function<void()>& beforeFrame = {});
@@ -110,6 +127,7 @@ private:
     std::unique_ptr<platform::HeadlessPlatform> headless_;
     std::unique_ptr<platform::SdlPlatform> window_;
     std::unique_ptr<engine::Engine> engine_;
+    std::unique_ptr<replay::ReplayRecorder> recorder_;
     std::chrono::steady_clock::time_point lastTick_{};
     std::string pendingLog_;  // lines since the last Log()
     bool logOverflow_ = false;
