@@ -153,7 +153,11 @@ int RunImportProgressCommand(const Options& options, std::ostream& out, std::ost
     }
     engine::PrefsStore store;
     bool written = store.Open(options.dataDir);
+    // One transaction: the new save holds every value of the file, or none of them.
+    store.BeginBatch();
     for (const auto& [key, value] : values) written = store.SetInt(key, value) && written;
+    store.EndBatch();
+    written = store.WaitForWrites() && written && store.persistent();
     std::string storeError = store.lastError();
     store.Close();
     if (!written) {

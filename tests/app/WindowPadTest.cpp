@@ -34,6 +34,9 @@ public:
 class WindowPad : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The offscreen window never has the focus, and SDL keeps controller events from windows
+        // without it.
+        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
         app::GameOptions o;
         o.backend = app::Backend::Window;
         o.buildScene = [this](engine::Scene& s) {
@@ -41,14 +44,14 @@ protected:
         };
         game = std::make_unique<app::Game>(o);
         if (game->window() == nullptr) GTEST_SKIP() << "no SDL window: " << game->error();
-        game->Frames(2);
+        Frames(2);
         // Plugged in after the game started, as a player would.
         int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
                                               SDL_CONTROLLER_BUTTON_MAX, 0);
         if (index < 0) GTEST_SKIP() << "no virtual joystick: " << SDL_GetError();
         joystick = SDL_JoystickOpen(index);
         ASSERT_NE(joystick, nullptr) << SDL_GetError();
-        game->Frames(2);
+        Frames(2);
         ASSERT_EQ(game->window()->controllersConnected(), 1);
     }
     void TearDown() override {
@@ -61,13 +64,16 @@ protected:
         }
         game.reset();
     }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) game->Step();
+    }
     void Button(SDL_GameControllerButton b, bool down) {
         SDL_JoystickSetVirtualButton(joystick, b, down ? 1 : 0);
-        game->Frames(2);
+        Frames(2);
     }
     void StickX(Sint16 x) {
         SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTX, x);
-        game->Frames(2);
+        Frames(2);
     }
 
     std::unique_ptr<app::Game> game;
@@ -91,7 +97,7 @@ TEST_F(WindowPad, ButtonsAndTheirKeys) {
 
 TEST_F(WindowPad, TheDpadAndTheStickMoveOncePerPush) {
     Button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
-    game->Frames(30);  // held: no repeat
+    Frames(30);  // held: no repeat
     Button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, false);
     EXPECT_EQ(probe->count(PadButton::Left), 1);
     EXPECT_EQ(probe->leftKeys, 1);
@@ -122,7 +128,7 @@ TEST_F(WindowPad, UnpluggingLetsTheGameGoOn) {
     SDL_JoystickClose(joystick);
     joystick = nullptr;
     SDL_JoystickDetachVirtual(index);
-    game->Frames(3);
+    Frames(3);
     EXPECT_EQ(game->window()->controllersConnected(), 0);
     EXPECT_EQ(probe->count(PadButton::Up), 1);
 }

@@ -71,15 +71,15 @@ TEST_F(PlayedLevel, APadPlaysTheGame) {
     // A on the menu is Play.
     ASSERT_EQ(Run("pad a"), "ok");
     ASSERT_TRUE(WaitFor("GameplayManager.isPlaying", "true", 10));
-    // The D-pad moves the cars as swipes do: right, then left (type 1 moves sideways only).
-    const std::string start = Get("Left Car.x");
-    ASSERT_EQ(Run("pad right"), "ok");
-    Run("seconds 0.5");
-    const std::string right = Get("Left Car.x");
-    EXPECT_GT(std::stof(right), std::stof(start));
+    // The D-pad moves the cars as swipes do: left, then right again (type 1 moves sideways only).
+    const float start = std::stof(Get("Left Car.x"));
     ASSERT_EQ(Run("pad left"), "ok");
     Run("seconds 0.5");
-    EXPECT_LT(std::stof(Get("Left Car.x")), std::stof(right));
+    const float left = std::stof(Get("Left Car.x"));
+    EXPECT_LT(left, start);
+    ASSERT_EQ(Run("pad right"), "ok");
+    Run("seconds 0.5");
+    EXPECT_GT(std::stof(Get("Left Car.x")), left);
     // Wait for the crash; then A is Retry, and B is the back key: Home.
     ASSERT_TRUE(WaitFor("GameplayManager.levelFailed", "true", 120));
     ASSERT_TRUE(WaitFor("NextretryButton.active", "true", 10));
@@ -91,7 +91,7 @@ TEST_F(PlayedLevel, APadPlaysTheGame) {
     Run("seconds 1");
     ASSERT_EQ(Run("pad b"), "ok");
     EXPECT_TRUE(WaitFor("MenuPanel.active", "true", 5)) << "B did not go Home";
-    ExpectReplies({{"pad select", "error: pad needs up, down, left, right, a, b or start, got 'select'"}});
+    ExpectReplies({{"pad select", "error: pad needs left, right, up, down, a, b or start, got 'select'"}});
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "app/bot/BotRun.h"
 #include "app/replay/ReplayFile.h"
 #include "app/replay/ReplayPlayer.h"
+#include "app/replay/ReplayRecorder.h"
 #include "engine/Engine.h"
 #include "tests/support/GameFixture.h"
 #include "tests/support/TempDir.h"
@@ -82,6 +83,8 @@ TEST_F(ScriptedLevel, ReplaysWithItsPressesAndSaveChanges) {
     for (int i = 0; i < 120 && Get("SwitchLevelPanel.active") != "true"; ++i) Run("seconds 1");
     ASSERT_EQ(Get("SwitchLevelPanel.active"), "true");
     Run("frames 2");
+    ASSERT_NE(game().recorder(), nullptr);
+    game().recorder()->shelf().Flush();
     std::vector<fs::path> files = ReplaysIn(dataDir() / "replays");
     ASSERT_EQ(files.size(), 1u);
     const std::string report = RecordedReport(files[0]);
