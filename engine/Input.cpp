@@ -11,6 +11,7 @@ void InputState::BeginFrame() {
     padUp_.reset();
     mouseDown_.fill(false);
     mouseUp_.fill(false);
+    focusLost_ = false;
     // Fingers lifted last frame are gone; the rest hold still until the platform moves them.
     int n = 0;
     for (int i = 0; i < touchCount_; ++i) {
@@ -133,6 +134,7 @@ InputFrame InputState::Save() const {
     f.mouse = mousePos_;
     f.touchCount = touchCount_;
     f.touches = touches_;
+    f.focusLost = focusLost_;
     return f;
 }
 
@@ -149,6 +151,7 @@ void InputState::Load(const InputFrame& f) {
     mousePos_ = f.mouse;
     touchCount_ = std::clamp(f.touchCount, 0, kMaxTouches);
     touches_ = f.touches;
+    focusLost_ = f.focusLost;
 }
 
 }  // namespace engine

@@ -83,6 +83,7 @@ struct InputFrame {
     Vec2 mouse{};
     int touchCount = 0;
     std::array<Touch, 10> touches{};
+    bool focusLost = false;
 };
 
 class InputState {
@@ -104,6 +105,8 @@ public:
     void TouchEnded(int fingerId, Vec2 pos, bool canceled = false);
     void SetPadButton(PadButton b, bool down);
     void ReleaseAll();  // focus lost: everything held goes up
+    // The window lost focus or went to the background since the last frame (the game pauses).
+    void SetFocusLost() { focusLost_ = true; }
 
     // The whole snapshot, for recording and replaying a frame exactly.
     InputFrame Save() const;
@@ -125,6 +128,7 @@ public:
     bool AnyPressed() const {
         return down_.any() || padDown_.any() || mouseDown_[0] || mouseDown_[1] || mouseDown_[2];
     }
+    bool FocusLost() const { return focusLost_; }
 
     void Clear() { *this = InputState{}; }
 
@@ -141,6 +145,7 @@ private:
     Vec2 mousePos_{};
     std::array<Touch, kMaxTouches> touches_{};
     int touchCount_ = 0;
+    bool focusLost_ = false;
 };
 
 // Static entry points to the current engine's input snapshot of this frame.
@@ -158,6 +163,7 @@ public:
     static bool PadPressed(PadButton b);
     static bool PadHeld(PadButton b);
     static bool AnyPressed();
+    static bool FocusLost();
 };
 
 }  // namespace engine

@@ -141,7 +141,7 @@ int RoutineScheduler::runningCount() const {
     return n;
 }
 
-void RoutineScheduler::Step(float dt) {
+void RoutineScheduler::Step(float dt, ObjectId only) {
     Engine* e = Engine::Current();
     uint64_t frame = e ? e->frameCount() : 0;
     // Index loop: resuming may start routines (they run to their first wait and are not
@@ -151,6 +151,7 @@ void RoutineScheduler::Step(float dt) {
         auto& s = slots_[started.index];
         if (s.generation != started.generation) continue;  // ended; its slot may run another
         if (!s.active || s.killed || s.running || s.waitFrame >= frame) continue;
+        if (!(only == ObjectId{}) && !(s.host == only)) continue;
         if (e) {
             GameObject* host = e->scene().Resolve(s.host);
             if (!host || !host->activeInHierarchy() || host->IsDestroyed()) {

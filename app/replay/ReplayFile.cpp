@@ -27,7 +27,8 @@ enum Part : uint32_t {
     kTouches = 1u << 6,
     kFrameTime = 1u << 7,
     kCalls = 1u << 8,
-    kAllParts = (1u << 9) - 1,
+    kFocusLost = 1u << 9,  // the window lost the focus (the game pauses itself)
+    kAllParts = (1u << 10) - 1,
 };
 
 void PutVarint(std::vector<uint8_t>& out, uint64_t v) {
@@ -91,6 +92,7 @@ uint32_t Changes(const Frame& before, const Frame& now) {
     if (!SameTouches(a, b)) mask |= kTouches;
     if (!SameFloat(before.dt, now.dt)) mask |= kFrameTime;
     if (!now.calls.empty()) mask |= kCalls;
+    if (a.focusLost != b.focusLost) mask |= kFocusLost;
     return mask;
 }
 
@@ -215,6 +217,7 @@ void Encoder::Add(const Frame& frame) {
         PutVarint(body_, frame.calls.size());
         for (const std::string& c : frame.calls) PutText(body_, c);
     }
+    if (mask & kFocusLost) body_.push_back(in.focusLost ? 1 : 0);
     last_.input = frame.input;
     last_.dt = frame.dt;
 }
@@ -347,6 +350,7 @@ std::optional<Replay> Decode(const std::vector<uint8_t>& bytes, std::string& err
             if (n > kMaxCalls) break;
             for (uint64_t i = 0; i < n && !in.failed(); ++i) f.calls.push_back(in.Text());
         }
+        if (mask & kFocusLost) fi.focusLost = in.Byte() != 0;
         if (in.failed()) break;
         // A frame time the game would never run (a damaged file) cannot be played.
         if (!(f.dt > 0 && f.dt <= 1.0f)) {

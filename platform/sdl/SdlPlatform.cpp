@@ -220,6 +220,7 @@ engine::AudioDevice& SdlPlatform::audio() {
 void SdlPlatform::SetPaused(bool paused) {
     if (paused == paused_) return;
     paused_ = paused;
+    focusLostPending_ = paused;
     if (paused_) {
         releaseAll_ = true;  // keys and buttons held when focus went are let go
         pending_.clear();
@@ -270,13 +271,14 @@ void SdlPlatform::PumpEvents() {
         if (!IsInputEvent(e) || IsEmulatedMouse(e)) continue;
         if ((e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) && e.key.repeat) continue;
         if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11) ToggleFullscreen();
-        if (paused_) {
-            // The tap or key that ends the pause is the player's "go on", not a move in the game.
+        if (paused()) {
+            // The game shows its own "Paused" card: the tap or key that wakes the window goes to
+            // it (a tap on the card goes on with the game).
             bool resumes = e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_FINGERDOWN ||
                            e.type == SDL_CONTROLLERBUTTONDOWN ||
                            (e.type == SDL_KEYDOWN && e.key.keysym.sym != SDLK_F11);
-            if (resumes) SetPaused(false);
-            continue;
+            if (!resumes) continue;
+            SetPaused(false);
         }
         pending_.push_back(e);
     }
@@ -404,6 +406,10 @@ void SdlPlatform::PollInput(engine::InputState& input) {
         if (controllers_) controllers_->Forget();
         releaseAll_ = false;
     }
+    if (focusLostPending_) {
+        input.SetFocusLost();
+        focusLostPending_ = false;
+    }
     unsigned edges = 0;
     size_t used = 0;
     while (used < pending_.size() && ApplyInputEvent(pending_[used], input, edges)) ++used;
@@ -416,13 +422,12 @@ void SdlPlatform::Render(engine::Scene& /*scene*/) {
     if (e == nullptr || scene_ == nullptr) return;
     const engine::DrawList& list = e->drawList();
     // The window still shows this picture: presenting it again would only cost a frame of drawing.
-    if (!paused_ && scene_->SameAsLastFrame(list)) {
+    if (scene_->SameAsLastFrame(list)) {
         ++framesSkipped_;
         return;
     }
     const Uint64 start = SDL_GetPerformanceCounter();
     scene_->Draw(list);
-    if (paused_) scene_->DrawPausedCard();
     const Uint64 drawn = SDL_GetPerformanceCounter();
     SDL_RenderPresent(renderer_);
     if (frameTimer_) {
@@ -431,10 +436,7 @@ void SdlPlatform::Render(engine::Scene& /*scene*/) {
                     double(SDL_GetPerformanceCounter() - drawn) * msPerTick);
     }
     scene_->EndFrame();
-    if (paused_)
-        scene_->ForgetFrame();
-    else
-        scene_->RememberFrame(list);
+    scene_->RememberFrame(list);
     ++framesPresented_;
 }
 
@@ -449,13 +451,16 @@ void SdlPlatform::RedrawPaused() {
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
     }
-    scene_->DrawPausedCard();
     SDL_RenderPresent(renderer_);
     scene_->EndFrame();
-    scene_->ForgetFrame();  // the card is on screen now, not the remembered frame
 }
 
 void SdlPlatform::PaceFrame(double frameSeconds) {
+#ifdef __EMSCRIPTEN__
+    // The browser paces frames itself (one per animation frame); a delay here would only spin.
+    (void)frameSeconds;
+    return;
+#endif
     Uint64 freq = SDL_GetPerformanceFrequency();
     Uint64 now = SDL_GetPerformanceCounter();
     if (lastPace_ != 0) {
