@@ -47,8 +47,10 @@ int RunTwinlane(int argc, char** argv, std::ostream& out, std::ostream& err) {
     const bool usesFolder =
         !options.verifyLevels && !options.dataDir.empty() && (!options.soak || !givenDataDir.empty());
     const std::string mode =
-        options.notifications     ? "twinlane --notifications"
-        : options.soak            ? "twinlane --soak"
+        options.notifications             ? "twinlane --notifications"
+        : !options.exportProgress.empty() ? "twinlane --export-progress"
+        : !options.importProgress.empty() ? "twinlane --import-progress"
+        : options.soak                    ? "twinlane --soak"
         : options.bot             ? (options.headless ? "twinlane --headless --bot" : "twinlane --bot")
         : !options.script.empty() ? (options.headless ? "twinlane --headless --script" : "twinlane --script")
                                   : "the Twin Lane window";
@@ -57,7 +59,8 @@ int RunTwinlane(int argc, char** argv, std::ostream& out, std::ostream& err) {
                                  lock.holder() +
                                  "; close that one first, or give this one another --data-dir";
         err << line << "\n";
-        const bool window = !options.headless && !options.notifications && !options.soak;
+        const bool window = !options.headless && !options.notifications && !options.soak &&
+                            options.exportProgress.empty() && options.importProgress.empty();
         if (window) platform::ShowErrorBox("Twin Lane is already running", line);
         return kFolderInUseExitCode;
     }
