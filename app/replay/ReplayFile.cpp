@@ -235,6 +235,7 @@ std::vector<uint8_t> Encoder::Finish(const std::string& report) {
     PutSigned(out, header_.clockFrames);
     for (int v : header_.laneOrder) PutSigned(out, v);
     PutSigned(out, header_.laneOrderNext);
+    out.push_back(uint8_t((header_.quickStart ? 1 : 0) | (header_.quickStartArmed ? 2 : 0)));
     PutVarint(out, header_.save.size());
     for (const auto& [key, value] : header_.save) {
         PutText(out, key);
@@ -267,6 +268,9 @@ std::optional<Replay> Decode(const std::vector<uint8_t>& bytes, std::string& err
     h.clockFrames = in.Signed();
     for (int& v : h.laneOrder) v = int(in.Signed());
     h.laneOrderNext = int(in.Signed());
+    const uint8_t quick = in.Byte();
+    h.quickStart = (quick & 1) != 0;
+    h.quickStartArmed = (quick & 2) != 0;
     uint64_t entries = in.Varint();
     if (entries > kMaxSaveEntries) {
         error = "damaged (too many save entries)";
@@ -287,7 +291,7 @@ std::optional<Replay> Decode(const std::vector<uint8_t>& bytes, std::string& err
         error = "damaged (cut short in its header)";
         return std::nullopt;
     }
-    bool lanesOk = h.laneOrderNext >= 0 && h.laneOrderNext <= 4;
+    bool lanesOk = h.laneOrderNext >= 0 && h.laneOrderNext <= 4 && quick <= 3;
     for (int v : h.laneOrder) lanesOk = lanesOk && v >= 0 && v <= 3;
     if (h.levelType < 1 || h.levelType > 5 || h.level < 0 || count > kMaxFrames || !lanesOk) {
         error = "damaged (its header makes no sense)";

@@ -5,7 +5,8 @@
 //
 // File layout (integers as LEB128 varints unless said otherwise, floats as their 4 raw bytes):
 //   "TLRP", format byte, game version (length + bytes), level type, level (0: learning),
-//   random state (4 x 8 raw bytes), clock frames, the traffic's lane order (4 + 1), save entries (count, then
+//   random state (4 x 8 raw bytes), clock frames, the traffic's lane order (4 + 1),
+//   the quick-start flags (a byte), save entries (count, then
 //   key + zigzag value), the report line recorded at the level's end, frame count, then the frames.
 // A frame is either a run (a count of frames equal to the one before) or a change: a bit mask
 // of the parts that differ from the frame before and those parts. A level of a few minutes
@@ -39,6 +40,8 @@ struct Header {
     long long clockFrames = 0;
     std::array<int, 4> laneOrder{0, 1, 2, 3};  // the traffic's single-lane order
     int laneOrderNext = 0;
+    bool quickStart = false;  // the level was started by a hurried Retry or Next
+    bool quickStartArmed = false;
     std::map<std::string, int> save;  // every key of the save at the level's start
     std::string report;               // the report line the level ended with
 };

@@ -57,6 +57,8 @@ void ReplayPlayer::LevelStarting() {
     start.clockFrames = replay_.header.clockFrames;
     start.singleLaneList = replay_.header.laneOrder;
     start.lastSpawnedNumber = replay_.header.laneOrderNext;
+    start.quickStart = replay_.header.quickStart;
+    start.quickStartArmed = replay_.header.quickStartArmed;
     ReplayManager::RestoreLevelStart(start);
 }
 

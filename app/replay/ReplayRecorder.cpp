@@ -34,6 +34,8 @@ void ReplayRecorder::LevelStarting() {
     header_.clockFrames = start.clockFrames;
     header_.laneOrder = start.singleLaneList;
     header_.laneOrderNext = start.lastSpawnedNumber;
+    header_.quickStart = start.quickStart;
+    header_.quickStartArmed = start.quickStartArmed;
     for (const auto& [key, value] : engine_.prefs().values()) header_.save[key] = value;
     if (LevelManager* levels = LevelManager::Instance()) {
         header_.levelType = levels->levelType;

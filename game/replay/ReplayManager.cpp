@@ -17,6 +17,10 @@ ReplayManager::LevelStart ReplayManager::CaptureLevelStart() {
         s.singleLaneList = traffic->singleLaneList;
         s.lastSpawnedNumber = traffic->lastSpawnedNumber;
     }
+    if (ActionManager* screens = ActionManager::Instance()) {
+        s.quickStart = screens->quickStart;
+        s.quickStartArmed = screens->quickStartArmed;
+    }
     return s;
 }
 
@@ -26,6 +30,10 @@ void ReplayManager::RestoreLevelStart(const LevelStart& state) {
     if (TrafficManager* traffic = TrafficManager::Instance()) {
         traffic->singleLaneList = state.singleLaneList;
         traffic->lastSpawnedNumber = state.lastSpawnedNumber;
+    }
+    if (ActionManager* screens = ActionManager::Instance()) {
+        screens->quickStart = state.quickStart;
+        screens->quickStartArmed = state.quickStartArmed;
     }
 }
 

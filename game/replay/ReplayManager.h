@@ -35,6 +35,9 @@ public:
         long long clockFrames = 0;  // TimeManager's running frames
         std::array<int, 4> singleLaneList{0, 1, 2, 3};
         int lastSpawnedNumber = 0;
+        // A Retry or Next hurried by a tap starts its level without the waits and the card.
+        bool quickStart = false;
+        bool quickStartArmed = false;
     };
     static LevelStart CaptureLevelStart();
     static void RestoreLevelStart(const LevelStart& state);
