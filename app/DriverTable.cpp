@@ -39,9 +39,9 @@ constexpr DriverChoice kKeys[] = {
 };
 
 constexpr DriverChoice kPadButtons[] = {
-    {"left", int(engine::PadButton::Left)}, {"right", int(engine::PadButton::Right)},
-    {"up", int(engine::PadButton::Up)},     {"down", int(engine::PadButton::Down)},
-    {"a", int(engine::PadButton::A)},       {"b", int(engine::PadButton::B)},
+    {"left", int(engine::PadButton::Left)},   {"right", int(engine::PadButton::Right)},
+    {"up", int(engine::PadButton::Up)},       {"down", int(engine::PadButton::Down)},
+    {"a", int(engine::PadButton::A)},         {"b", int(engine::PadButton::B)},
     {"start", int(engine::PadButton::Start)},
 };
 

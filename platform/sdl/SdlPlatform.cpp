@@ -8,8 +8,8 @@
 #include "platform/sdl/Letterbox.h"
 #include "platform/sdl/OffscreenScreenshot.h"
 #include "platform/sdl/SceneRenderer.h"
-#include "platform/sdl/SdlControllers.h"
 #include "platform/sdl/SdlAudioDevice.h"
+#include "platform/sdl/SdlControllers.h"
 #include "platform/sdl/WindowIcon.h"
 
 namespace platform {
