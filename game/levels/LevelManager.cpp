@@ -40,7 +40,7 @@ bool LevelManager::GetLevelStats() {
     } else if (levelType >= 1 && levelType <= 3) {
         loaded = data->LevelPropertiesOne(GetLevelProgress());
     } else if (levelType == 4 || levelType == 5) {
-        loaded = data->LevelPropertiesTwo(GetLevelProgress());
+        loaded = data->LevelPropertiesTwo(GetLevelProgress(), levelType == 5);
     } else {
         data->lastError = "level type " + std::to_string(levelType) + " has no level table";
     }

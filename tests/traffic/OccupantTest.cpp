@@ -76,7 +76,8 @@ TEST_F(OccupantTest, EveryTriggerHeightIsStillAheadWhenTheSetDecides) {
         for (const CSVReader::Row& row : rows) {
             const float speed = std::get<float>(row.at("CarSpeed"));
             for (std::size_t b = 0; b < std::size(kBands); ++b)
-                if (speed > kBands[b].above && speed <= kBands[b].upTo) fastest[b] = std::max(fastest[b], speed);
+                if (speed > kBands[b].above && speed <= kBands[b].upTo)
+                    fastest[b] = std::max(fastest[b], speed);
         }
     }
     std::vector<std::pair<float, float>> cases;  // speed, trigger height
