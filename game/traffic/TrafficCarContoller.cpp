@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/Engine.h"
+#include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/Tween.h"
 #include "game/audio/AudioManager.h"
@@ -137,7 +137,7 @@ void TrafficCarContoller::MoveCar() {
     }
 
     // 4. Lane change, once, where the player can see it coming.
-    if (canChangeLane && levels->levelType != 5) {
+    if (canChangeLane && levels->levelType != LevelType::Defaulter) {
         const float e = transform().position().y - playerY;
         if (e <= laneChangeDistance && !changeInitated && !changeLane && !gameplay->IsLearning()) {
             changeInitated = true;
@@ -223,7 +223,7 @@ void TrafficCarContoller::GiveStreakAndRemove() {
         if (it != set->child.end()) set->child.erase(it);
     }
     if (set != nullptr) set->CheckChild();
-    if (destroyEffect) engine::Engine::Current()->scene().Instantiate(destroyEffect, transform().position());
+    if (destroyEffect) gameObject().scene().Instantiate(destroyEffect, transform().position());
     if (engine::SpriteRenderer* picture = sr.get()) picture->enabled = false;
 }
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/Engine.h"
+#include "engine/Scene.h"
 #include "game/core/GameplayManager.h"
 #include "game/core/TimeManager.h"
 #include "game/levels/LevelManager.h"
@@ -72,17 +72,17 @@ void TrafficManager::SpawnTraffic() {
 
 int TrafficManager::Order() {
     switch (LevelManager::Instance()->LastPlayedLevelType()) {
-        case 1:
+        case LevelType::TwoSameLane:
             LaneOrder = kOrderSameLane;
             break;
-        case 2:
+        case LevelType::TwoOppositeLane:
             LaneOrder = kOrderOppositeLane;
             break;
-        case 3:
+        case LevelType::SingleLane:
             LaneOrder = kOrderSingleLane;
             break;
-        case 4:
-        case 5:
+        case LevelType::MixLane:
+        case LevelType::Defaulter:
             LaneOrder = kOrderMixLane;
             break;
         default:
@@ -95,7 +95,7 @@ int TrafficManager::Order() {
 }
 
 engine::GameObject* TrafficManager::SelectedTraffic(int type) {
-    engine::Scene& scene = engine::Engine::Current()->scene();
+    engine::Scene& scene = gameObject().scene();
     const engine::Vec3 at = TrafficStartPoint()->position();
     engine::GameObject* set = nullptr;
     int laneType = 0;
@@ -135,7 +135,7 @@ std::array<int, 4> TrafficManager::ShuffleList(const std::array<int, 4>& list) {
 
 void TrafficManager::MakeRandomSetList() {
     LevelManager* levels = LevelManager::Instance();
-    if (levels->levelType != 5) return;
+    if (levels->levelType != LevelType::Defaulter) return;
     GetHitterLimit();
     for (int i = 0; i <= levels->totalSetToSpawn - 2; ++i) TotalHitterSetList.push_back(i);
     if (levels->currentLevel == 1 && !TotalHitterSetList.empty()) {
@@ -167,7 +167,7 @@ void TrafficManager::SetCarHitter() {
     Lane* lane = SpawnedTrafficCar ? SpawnedTrafficCar->GetComponent<Lane>() : nullptr;
     if (lane == nullptr) return;
     auto& slots = lane->carSelect;
-    if (LevelManager::Instance()->levelType == 5 &&
+    if (LevelManager::Instance()->levelType == LevelType::Defaulter &&
         std::find(RandomHitterSetList.begin(), RandomHitterSetList.end(), vehicleSpawnedNumber) !=
             RandomHitterSetList.end() &&
         !slots.empty()) {
@@ -214,7 +214,7 @@ float TrafficManager::GetDistance(engine::Transform& obj1, engine::Transform& ob
 void TrafficManager::SpawnStarList() {
     GameplayManager* gameplay = GameplayManager::Instance();
     gameplay->creatingPools = true;
-    engine::Scene& scene = engine::Engine::Current()->scene();
+    engine::Scene& scene = gameObject().scene();
     const engine::Vec3 at = TrafficStartPoint()->position();
     spawnedStarList.clear();
     spawnedStarList.reserve(static_cast<std::size_t>(std::max(totalStarToSpawn, 0)));
