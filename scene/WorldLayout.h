@@ -23,7 +23,7 @@ inline constexpr float kPlayerExitY = 34.0f;    // above the screen: the cars dr
 // half a second after it starts; it must still be above the highest trigger (33 units over the
 // cars) then, which holds up to a traffic speed of about 34.8 (the tables stop at 32.5).
 inline constexpr float kTrafficStartY = 37.0f;
-inline constexpr float kTrafficEndY = -30.0f;   // occupants below this are removed
+inline constexpr float kTrafficEndY = -30.0f;  // occupants below this are removed
 
 inline constexpr float kCarWidth = 3.0f;
 inline constexpr float kCarLength = 5.6f;
