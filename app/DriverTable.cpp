@@ -1,6 +1,7 @@
 // The driver's commands: what each one does to the game, and the table that names them.
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -114,8 +115,14 @@ void NoteForReplay(Game& game, std::string call) {
 // A float as text that reads back as the same float.
 std::string ExactText(float v) {
     char buf[32];
+#if defined(__cpp_lib_to_chars)
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
     return ec == std::errc() ? std::string(buf, end) : "0";
+#else
+    // This toolchain's library has no floating-point to_chars; nine digits read back exactly.
+    std::snprintf(buf, sizeof buf, "%.9g", double(v));
+    return buf;
+#endif
 }
 
 Reply Pointer(Driver& d, const DriverArgs& a) {

@@ -8,6 +8,7 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 
 #include "app/replay/ReplayRecorder.h"
@@ -161,7 +162,11 @@ void Game::PlayRecordedCall(std::string_view call) {
         int i = 0;
         float dx = 0;
         std::from_chars(index.data(), index.data() + index.size(), i);
+#if defined(__cpp_lib_to_chars)
         std::from_chars(distance.data(), distance.data() + distance.size(), dx);
+#else
+        dx = std::strtof(std::string(distance).c_str(), nullptr);  // no floating-point from_chars here
+#endif
         engine::GameObject* o = scene().FindPath(call);
         if (auto* scroll = o ? o->GetComponent<engine::ScrollView>() : nullptr) DragStep(*scroll, i, dx);
     } else if (verb == "prefs") {

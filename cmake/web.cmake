@@ -17,6 +17,10 @@ if(NOT TWINLANE_WEB_PAGE)
   include_directories(BEFORE SYSTEM "${CMAKE_SOURCE_DIR}/platform/web/include")
   add_compile_options(-mtail-call -Wno-deprecated-experimental-coroutine)
   add_link_options(-mtail-call)
+  # The game catches exceptions in places (the standard library's file system calls, the command
+  # line); without this a throw would end the page even where the code catches it.
+  add_compile_options(-fexceptions)
+  add_link_options(-fexceptions)
 
   # Header-only libraries come from the system's packages; only their own folders are put on the
   # path (the rest of /usr/include is the host's C library).

@@ -14,6 +14,7 @@
 #include <system_error>
 
 #include "app/replay/ReplayFile.h"
+#include "engine/Threads.h"
 
 namespace app::replay {
 
@@ -42,7 +43,10 @@ bool Better(const Summary& a, const Summary& b) {
 
 }  // namespace
 
-ReplayShelf::ReplayShelf(std::string folder) : folder_(std::move(folder)), thread_([this] { Run(); }) {}
+ReplayShelf::ReplayShelf(std::string folder) : folder_(std::move(folder)) {
+    // Without threads (the browser build, whose files are in memory) Put writes at once.
+    if constexpr (engine::kThreadsAvailable) thread_ = std::thread([this] { Run(); });
+}
 
 ReplayShelf::~ReplayShelf() {
     {
@@ -50,7 +54,7 @@ ReplayShelf::~ReplayShelf() {
         stop_ = true;
     }
     wake_.notify_all();
-    thread_.join();
+    if (thread_.joinable()) thread_.join();
 }
 
 void ReplayShelf::Put(std::vector<uint8_t> bytes, const Summary& summary) {
@@ -60,6 +64,17 @@ void ReplayShelf::Put(std::vector<uint8_t> bytes, const Summary& summary) {
         // process id keeps two games writing into one folder apart.
         uint64_t n = uint64_t(::getpid()) * 100000 + (++count_ % 100000);
         jobs_.push_back({std::move(bytes), FileName(summary, UtcStamp(), n)});
+    }
+    if constexpr (!engine::kThreadsAvailable) {
+        Job job;
+        {
+            std::lock_guard lock(mutex_);
+            job = std::move(jobs_.front());
+            jobs_.pop_front();
+        }
+        Write(job);
+        Prune();
+        return;
     }
     wake_.notify_all();
 }

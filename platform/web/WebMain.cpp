@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <exception>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -134,7 +135,21 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* twinlane_web_frame_times() {
     return reply.c_str();
 }
 
+int RunPage();
+
 int main() {
+    // A C++ exception nobody caught would end the page without a word: say what it was.
+    try {
+        return RunPage();
+    } catch (const std::exception& e) {
+        const std::string why = std::string("Twin Lane stopped: ") + e.what();
+        std::fprintf(stderr, "%s\n", why.c_str());
+        twinlane_page_closed(why.c_str());
+        return 1;
+    }
+}
+
+int RunPage() {
     if (twinlane_page_has("autopilot") || twinlane_page_has("notifications")) {
         app::Options options;
         options.headless = true;
