@@ -3,7 +3,6 @@
 #include <istream>
 #include <ostream>
 
-#include "app/DriverCommand.h"
 #include "app/Game.h"
 
 namespace app {
@@ -22,76 +21,29 @@ std::string OneLine(std::string reply) {
 
 }  // namespace
 
-std::optional<std::string> Driver::Execute(std::string_view line) {
+std::optional<Reply> Driver::Answer(std::string_view line) {
     ParsedDriverLine parsed = ParseDriverLine(line);
-    if (!parsed.error.empty()) return "error: " + parsed.error;
-    const DriverCommand& c = parsed.command;
-    std::string reply;
-    switch (c.verb) {
-        case DriverVerb::None:
-            return std::nullopt;
-        case DriverVerb::Frames:
-        case DriverVerb::Seconds:
-            reply = game_.Frames(c.frames);
-            break;
-        case DriverVerb::Swipe:
-            reply = game_.Swipe(c.name);
-            break;
-        case DriverVerb::Key:
-            reply = game_.Key(c.name);
-            break;
-        case DriverVerb::Pointer:
-            reply = game_.Pointer(c.phase, c.x, c.y);
-            break;
-        case DriverVerb::Touch:
-            reply = game_.Touch(c.phase, c.x, c.y);
-            break;
-        case DriverVerb::Press:
-            reply = game_.Press(c.name);
-            break;
-        case DriverVerb::Drag:
-            reply = game_.Drag(c.name, c.x);
-            break;
-        case DriverVerb::Get:
-            reply = game_.Get(c.name);
-            break;
-        case DriverVerb::Count:
-            reply = game_.Count(c.name);
-            break;
-        case DriverVerb::PrefsGet:
-            reply = game_.PrefsGet(c.name);
-            break;
-        case DriverVerb::PrefsSet:
-            reply = game_.PrefsSet(c.name, c.value);
-            break;
-        case DriverVerb::AdMode:
-            reply = game_.AdMode(c.name);
-            break;
-        case DriverVerb::Screenshot:
-            reply = game_.Screenshot(c.name);
-            break;
-        case DriverVerb::Traffic:
-            reply = game_.Traffic();
-            break;
-        case DriverVerb::Log:
-            reply = game_.Log();
-            break;
-        case DriverVerb::Quit:
-            finished_ = true;
-            return "ok";
-    }
+    if (!parsed.error.empty()) return Reply::Error(std::move(parsed.error));
+    if (parsed.command == nullptr) return std::nullopt;
+    Reply reply = parsed.command->run(*this, parsed.args);
     if (game_.quitRequested()) finished_ = true;
-    return OneLine(std::move(reply));
+    return reply;
+}
+
+std::optional<std::string> Driver::Execute(std::string_view line) {
+    std::optional<Reply> reply = Answer(line);
+    if (!reply) return std::nullopt;
+    return OneLine(reply->Line());
 }
 
 int Driver::Run(std::istream& in, std::ostream& out, bool strict, bool flushEach) {
     std::string line;
     while (!finished_ && std::getline(in, line)) {
-        std::optional<std::string> reply = Execute(line);
+        std::optional<Reply> reply = Answer(line);
         if (!reply) continue;
-        out << *reply << '\n';
+        out << OneLine(reply->Line()) << '\n';
         if (flushEach) out.flush();
-        if (strict && reply->rfind("error: ", 0) == 0) {
+        if (strict && reply->isError()) {
             out.flush();
             return 1;
         }

@@ -1,9 +1,12 @@
 #pragma once
-// The automation driver: one command a line in, one reply line out, on top of Game.
+// The automation driver: one command a line in, one reply line out, on top of Game. The commands
+// themselves are the rows of the driver's table (app/DriverCommand.h).
 #include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "app/DriverCommand.h"
 
 namespace app {
 
@@ -14,6 +17,8 @@ public:
     explicit Driver(Game& game) : game_(game) {}
 
     // Runs one line. Blank and comment lines give no reply (nullopt).
+    std::optional<Reply> Answer(std::string_view line);
+    // The same, as the reply line is printed.
     std::optional<std::string> Execute(std::string_view line);
     // `quit` was read, or the game itself asked to quit.
     bool finished() const { return finished_; }
@@ -21,6 +26,10 @@ public:
     // Reads lines until the end, `quit` or (strict) the first error. Each reply is written as a
     // line, flushed at once when `flushEach`. Returns the exit code: 0, or 1 for a strict stop.
     int Run(std::istream& in, std::ostream& out, bool strict, bool flushEach);
+
+    // For the commands.
+    Game& game() { return game_; }
+    void Finish() { finished_ = true; }
 
 private:
     Game& game_;

@@ -72,155 +72,162 @@ std::string Quoted(std::string_view s) {
     return out + "'";
 }
 
+// "a, b or c"
+template <class Items, class Text>
+std::string OneOf(const Items& items, Text text) {
+    std::string out;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (i > 0) out += i + 1 == items.size() ? " or " : ", ";
+        out += text(items[i]);
+    }
+    return out;
+}
+
+std::string_view FirstWordOf(std::string_view words) {
+    return words.substr(0, words.find(' '));
+}
+
+const DriverChoice* Choose(const DriverCommandRow& row, std::string_view word) {
+    for (const DriverChoice& c : row.choices)
+        if (c.word == word) return &c;
+    return nullptr;
+}
+
+std::string Choices(const DriverCommandRow& row) {
+    return OneOf(row.choices, [](const DriverChoice& c) { return std::string(c.word); });
+}
+
+// Reads `args` as the row's shape into `out`; the reason when they do not fit it.
+std::string ParseArgs(const DriverCommandRow& row, std::string_view args, DriverArgs& out) {
+    const std::string words(row.words);
+    switch (row.shape) {
+        case ArgShape::None:
+            if (!args.empty()) return words + " takes no arguments";
+            return {};
+        case ArgShape::FrameCount: {
+            int n = 0;
+            if (!ParseInt(args, n) || n < 0 || n > kMaxFramesPerCommand)
+                return words + " needs a whole number from 0 to " + std::to_string(kMaxFramesPerCommand) +
+                       ", got " + Quoted(args);
+            out.frames = n;
+            return {};
+        }
+        case ArgShape::Seconds: {
+            double s = 0;
+            if (!ParseFloat(args, s) || s < 0 || s * 60.0 > kMaxFramesPerCommand)
+                return words + " needs a number of seconds from 0 to " +
+                       std::to_string(kMaxFramesPerCommand / 60) + ", got " + Quoted(args);
+            out.frames = FramesForSeconds(s);
+            return {};
+        }
+        case ArgShape::Choice: {
+            const DriverChoice* c = Choose(row, args);
+            if (c == nullptr) return words + " needs " + Choices(row) + ", got " + Quoted(args);
+            out.choice = c->value;
+            out.name = std::string(args);
+            return {};
+        }
+        case ArgShape::ChoiceAndPoint: {
+            std::vector<std::string_view> w = Words(args);
+            const DriverChoice* c = w.size() == 3 ? Choose(row, w[0]) : nullptr;
+            if (c == nullptr) {
+                std::string example =
+                    row.choices.empty() ? "" : std::string(row.choices[0].word) + " 540 960";
+                return words + " needs " + Choices(row) + " and X Y, e.g. '" + words + " " + example + "'";
+            }
+            double x = 0, y = 0;
+            if (!ParseFloat(w[1], x) || !ParseFloat(w[2], y) || std::fabs(x) > 1e6 || std::fabs(y) > 1e6)
+                return words + " position must be two numbers, got " + Quoted(w[1]) + " " + Quoted(w[2]);
+            out.choice = c->value;
+            out.name = std::string(w[0]);
+            out.x = float(x);
+            out.y = float(y);
+            return {};
+        }
+        case ArgShape::Rest:
+            if (args.empty()) return words + " needs " + std::string(row.usage);
+            out.name = std::string(args);
+            return {};
+        case ArgShape::RestAndNumber: {
+            std::string_view name;
+            std::string_view number = LastWord(args, name);
+            double d = 0;
+            if (name.empty() || !ParseFloat(number, d) || std::fabs(d) > 1e6)
+                return words + " needs " + std::string(row.usage);
+            out.name = std::string(name);
+            out.x = float(d);
+            return {};
+        }
+        case ArgShape::Dotted: {
+            size_t dot = args.rfind('.');
+            if (dot == std::string_view::npos || dot == 0 || dot + 1 == args.size())
+                return words + " needs " + std::string(row.usage) + ", got " + Quoted(args);
+            out.name = std::string(args);
+            return {};
+        }
+        case ArgShape::Word:
+            if (args.empty() || Words(args).size() != 1)
+                return words + " needs one " + std::string(row.usage);
+            out.name = std::string(args);
+            return {};
+        case ArgShape::WordAndInt: {
+            std::vector<std::string_view> w = Words(args);
+            int v = 0;
+            if (w.size() != 2) return words + " needs " + std::string(row.usage);
+            if (!ParseInt(w[1], v))
+                return words + " needs a whole number that fits in 32 bits, got " + Quoted(w[1]);
+            out.name = std::string(w[0]);
+            out.value = v;
+            return {};
+        }
+    }
+    return words + " cannot be read";
+}
+
 ParsedDriverLine Fail(std::string message) {
     ParsedDriverLine r;
     r.error = std::move(message);
     return r;
 }
 
-ParsedDriverLine Ok(DriverCommand c) {
-    ParsedDriverLine r;
-    r.command = std::move(c);
-    return r;
-}
-
-ParsedDriverLine ParsePosition(DriverVerb verb, std::string_view verbName, std::string_view args) {
-    std::vector<std::string_view> w = Words(args);
-    std::string usage = std::string(verbName) + " needs down, move or up and X Y, e.g. '" +
-                        std::string(verbName) + " down 540 960'";
-    if (w.size() != 3) return Fail(usage);
-    DriverCommand c;
-    c.verb = verb;
-    if (w[0] == "down") {
-        c.phase = PointerPhase::Down;
-    } else if (w[0] == "move") {
-        c.phase = PointerPhase::Move;
-    } else if (w[0] == "up") {
-        c.phase = PointerPhase::Up;
-    } else {
-        return Fail(usage);
-    }
-    double x = 0, y = 0;
-    if (!ParseFloat(w[1], x) || !ParseFloat(w[2], y) || std::fabs(x) > 1e6 || std::fabs(y) > 1e6)
-        return Fail(std::string(verbName) + " position must be two numbers, got " + Quoted(w[1]) + " " +
-                    Quoted(w[2]));
-    c.x = float(x);
-    c.y = float(y);
-    return Ok(c);
-}
-
 }  // namespace
+
+int FramesForSeconds(double seconds) {
+    return int(std::ceil(seconds * 60.0 - 1e-9));
+}
 
 ParsedDriverLine ParseDriverLine(std::string_view line) {
     line = Trim(line);
-    if (line.empty() || line.front() == '#') return Ok({});
+    if (line.empty() || line.front() == '#') return {};
 
     std::string_view args;
     std::string_view verb = FirstWord(line, args);
-    DriverCommand c;
+    // Two-word commands ("prefs get") share their first word; the second picks the row.
+    std::vector<const DriverCommandRow*> family;
+    for (const DriverCommandRow& row : DriverCommandTable())
+        if (FirstWordOf(row.words) == verb) family.push_back(&row);
+    if (family.empty()) return Fail("unknown command " + Quoted(verb));
 
-    if (verb == "frames") {
-        int n = 0;
-        if (!ParseInt(args, n) || n < 0 || n > kMaxFramesPerCommand)
-            return Fail("frames needs a whole number from 0 to " + std::to_string(kMaxFramesPerCommand) +
-                        ", got " + Quoted(args));
-        c.verb = DriverVerb::Frames;
-        c.frames = n;
-        return Ok(c);
-    }
-    if (verb == "seconds") {
-        double s = 0;
-        if (!ParseFloat(args, s) || s < 0 || s * 60.0 > kMaxFramesPerCommand)
-            return Fail("seconds needs a number of seconds from 0 to " +
-                        std::to_string(kMaxFramesPerCommand / 60) + ", got " + Quoted(args));
-        c.verb = DriverVerb::Seconds;
-        // The tolerance keeps decimal inputs such as 0.1 (6.0000000000000009 frames) at their intended count.
-        c.frames = int(std::ceil(s * 60.0 - 1e-9));
-        return Ok(c);
-    }
-    if (verb == "swipe" || verb == "key") {
-        bool isKey = verb == "key";
-        bool known = args == "left" || args == "right" || args == "up" || args == "down" ||
-                     (isKey && args == "escape");
-        if (!known)
-            return Fail(isKey ? "key needs left, right, up, down or escape, got " + Quoted(args)
-                              : "swipe needs left, right, up or down, got " + Quoted(args));
-        c.verb = isKey ? DriverVerb::Key : DriverVerb::Swipe;
-        c.name = std::string(args);
-        return Ok(c);
-    }
-    if (verb == "pointer") return ParsePosition(DriverVerb::Pointer, "pointer", args);
-    if (verb == "touch") return ParsePosition(DriverVerb::Touch, "touch", args);
-    if (verb == "press" || verb == "count") {
-        if (args.empty()) return Fail(std::string(verb) + " needs an object name");
-        c.verb = verb == "press" ? DriverVerb::Press : DriverVerb::Count;
-        c.name = std::string(args);
-        return Ok(c);
-    }
-    if (verb == "drag") {
-        std::string_view name;
-        std::string_view dx = LastWord(args, name);
-        double d = 0;
-        if (name.empty() || !ParseFloat(dx, d) || std::fabs(d) > 1e6)
-            return Fail(
-                "drag needs an object name and a distance in pixels, e.g. 'drag LevelTypeCarousel -300'");
-        c.verb = DriverVerb::Drag;
-        c.name = std::string(name);
-        c.x = float(d);
-        return Ok(c);
-    }
-    if (verb == "get") {
-        size_t dot = args.rfind('.');
-        if (dot == std::string_view::npos || dot == 0 || dot + 1 == args.size())
-            return Fail("get needs Class.field or NAME.prop, got " + Quoted(args));
-        c.verb = DriverVerb::Get;
-        c.name = std::string(args);
-        return Ok(c);
-    }
-    if (verb == "prefs") {
+    const DriverCommandRow* row = nullptr;
+    if (family.size() == 1 && family[0]->words == verb) {
+        row = family[0];
+    } else {
         std::string_view rest;
-        std::string_view sub = FirstWord(args, rest);
-        if (sub == "get") {
-            if (rest.empty() || Words(rest).size() != 1) return Fail("prefs get needs one KEY");
-            c.verb = DriverVerb::PrefsGet;
-            c.name = std::string(rest);
-            return Ok(c);
-        }
-        if (sub == "set") {
-            std::vector<std::string_view> w = Words(rest);
-            int v = 0;
-            if (w.size() != 2) return Fail("prefs set needs KEY VALUE");
-            if (!ParseInt(w[1], v))
-                return Fail("prefs set needs a whole number that fits in 32 bits, got " + Quoted(w[1]));
-            c.verb = DriverVerb::PrefsSet;
-            c.name = std::string(w[0]);
-            c.value = v;
-            return Ok(c);
-        }
-        return Fail("prefs needs get KEY or set KEY VALUE");
+        std::string_view second = FirstWord(args, rest);
+        for (const DriverCommandRow* r : family)
+            if (r->words.substr(verb.size() + 1) == second) row = r;
+        if (row == nullptr)
+            return Fail(std::string(verb) + " needs " + OneOf(family, [&](const DriverCommandRow* r) {
+                            return std::string(r->words.substr(verb.size() + 1)) + " " +
+                                   std::string(r->usage);
+                        }));
+        args = rest;
     }
-    if (verb == "ad") {
-        std::string_view mode;
-        std::string_view sub = FirstWord(args, mode);
-        if (sub != "mode") return Fail("ad needs mode MODE");
-        if (mode != "ready" && mode != "skip" && mode != "fail" && mode != "none")
-            return Fail("ad mode needs ready, skip, fail or none, got " + Quoted(mode));
-        c.verb = DriverVerb::AdMode;
-        c.name = std::string(mode);
-        return Ok(c);
-    }
-    if (verb == "screenshot") {
-        if (args.empty()) return Fail("screenshot needs a file name");
-        c.verb = DriverVerb::Screenshot;
-        c.name = std::string(args);
-        return Ok(c);
-    }
-    if (verb == "traffic" || verb == "log" || verb == "quit") {
-        if (!args.empty()) return Fail(std::string(verb) + " takes no arguments");
-        c.verb = verb == "traffic" ? DriverVerb::Traffic : verb == "log" ? DriverVerb::Log : DriverVerb::Quit;
-        return Ok(c);
-    }
-    return Fail("unknown command " + Quoted(verb));
+
+    ParsedDriverLine parsed;
+    parsed.error = ParseArgs(*row, args, parsed.args);
+    if (parsed.error.empty()) parsed.command = row;
+    return parsed;
 }
 
 }  // namespace app

@@ -6,15 +6,10 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 
 #include "engine/Application.h"
 #include "engine/Engine.h"
-#include "engine/FieldRegistry.h"
 #include "engine/Log.h"
-#include "engine/Prefs.h"
-#include "engine/Render.h"
-#include "engine/Ui.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/headless/NullAudioDevice.h"
 #include "platform/headless/ScriptedInput.h"
@@ -26,57 +21,8 @@ namespace app {
 
 namespace {
 
-constexpr float kSwipeDistance = 120;
-constexpr int kSwipeMoveFrames = 3;
-constexpr int kDragFrames = 6;
 // A log that nobody reads is kept to this many characters, so a long run cannot eat memory.
 constexpr size_t kMaxPendingLog = 1 << 20;
-
-std::string Error(std::string_view reason) {
-    return "error: " + std::string(reason);
-}
-
-platform::ScriptedPhase ToScripted(PointerPhase p) {
-    switch (p) {
-        case PointerPhase::Down:
-            return platform::ScriptedPhase::Down;
-        case PointerPhase::Move:
-            return platform::ScriptedPhase::Move;
-        case PointerPhase::Up:
-            return platform::ScriptedPhase::Up;
-    }
-    return platform::ScriptedPhase::Move;
-}
-
-bool DirectionOf(std::string_view dir, engine::Vec2& yDownStep) {
-    if (dir == "left")
-        yDownStep = {-1, 0};
-    else if (dir == "right")
-        yDownStep = {1, 0};
-    else if (dir == "up")
-        yDownStep = {0, -1};  // screen y grows downwards
-    else if (dir == "down")
-        yDownStep = {0, 1};
-    else
-        return false;
-    return true;
-}
-
-bool KeyOf(std::string_view name, engine::KeyCode& key) {
-    if (name == "left")
-        key = engine::KeyCode::LeftArrow;
-    else if (name == "right")
-        key = engine::KeyCode::RightArrow;
-    else if (name == "up")
-        key = engine::KeyCode::UpArrow;
-    else if (name == "down")
-        key = engine::KeyCode::DownArrow;
-    else if (name == "escape")
-        key = engine::KeyCode::Escape;
-    else
-        return false;
-    return true;
-}
 
 }  // namespace
 
@@ -207,197 +153,19 @@ int Game::RunWindow(const std::function<void()>& beforeFrame) {
     return 0;
 }
 
-std::string Game::Frames(int n) {
-    if (n < 0) return Error("frames needs a count of 0 or more");
-    for (int i = 0; i < n && !quitRequested(); ++i) Step();
-    return "ok";
-}
-
-std::string Game::Seconds(double s) {
-    if (!(s >= 0) || !std::isfinite(s)) return Error("seconds needs a time of 0 or more");
-    return Frames(int(std::ceil(s * 60.0 - 1e-9)));
-}
-
-std::string Game::Swipe(std::string_view dir) {
-    engine::Vec2 step;
-    if (!DirectionOf(dir, step))
-        return Error("swipe needs left, right, up or down, got '" + std::string(dir) + "'");
-    engine::Vec2 p{kReferenceWidth * 0.5f, kReferenceHeight * 0.5f};
-    input().Pointer(platform::ScriptedPhase::Down, p);
-    Step();
-    for (int i = 1; i <= kSwipeMoveFrames; ++i) {
-        input().Pointer(platform::ScriptedPhase::Move,
-                        p + step * (kSwipeDistance * float(i) / kSwipeMoveFrames));
-        Step();
-    }
-    input().Pointer(platform::ScriptedPhase::Up, p + step * kSwipeDistance);
-    Step();
-    return "ok";
-}
-
-std::string Game::Key(std::string_view name) {
-    engine::KeyCode key;
-    if (!KeyOf(name, key))
-        return Error("key needs left, right, up, down or escape, got '" + std::string(name) + "'");
-    input().Key(key, true);
-    Step();
-    input().Key(key, false);
-    Step();
-    return "ok";
-}
-
-std::string Game::Pointer(PointerPhase phase, float x, float y) {
-    input().Pointer(ToScripted(phase), {x, y});
-    return "ok";
-}
-
-std::string Game::Touch(PointerPhase phase, float x, float y) {
-    input().Touch(ToScripted(phase), {x, y});
-    return "ok";
-}
-
 engine::GameObject* Game::FindActive(std::string_view name) {
     if (name.find('/') == std::string_view::npos) return scene().Find(name);
     engine::GameObject* o = scene().FindPath(name);
     return o && o->activeInHierarchy() && !o->IsDestroyed() ? o : nullptr;
 }
 
-std::string Game::Press(std::string_view name) {
-    engine::GameObject* o = FindActive(name);
-    if (o == nullptr) {
-        if (scene().FindPath(name) != nullptr) return Error(std::string(name) + " is not active");
-        return Error("no object named " + std::string(name));
-    }
-    auto* button = o->GetComponent<engine::Button>();
-    if (button == nullptr) return Error(std::string(name) + " has no button");
-    if (!button->interactable) return Error("button " + std::string(name) + " is not interactable");
-    // The click lands where a pointer click would: in the input phase of the next frame.
-    engine::Ref<engine::Button> ref(button);
-    input().Call([ref] {
-        if (engine::Button* b = ref.get()) b->Click();
-    });
-    Step();
-    return "ok";
+bool Game::SaveScreenshot(const std::string& file, std::string& why) {
+    if (engine_->platform().SaveScreenshot(scene(), file)) return true;
+    why = window_ ? window_->lastScreenshotError() : screenshots_->lastError();
+    return false;
 }
 
-std::string Game::Drag(std::string_view name, float dx) {
-    engine::GameObject* o = scene().FindPath(name);
-    if (o == nullptr) return Error("no object named " + std::string(name));
-    auto* scroll = o->GetComponent<engine::ScrollView>();
-    if (scroll == nullptr) return Error(std::string(name) + " has no scroll view");
-    if (!o->activeInHierarchy()) return Error(std::string(name) + " is not active");
-    engine::Ref<engine::ScrollView> ref(scroll);
-    constexpr int kMoves = kDragFrames - 1;
-    engine::Vec2 step{dx / float(kMoves), 0};
-    for (int i = 0; i < kDragFrames; ++i) {
-        input().Call([ref, i, step] {
-            engine::ScrollView* s = ref.get();
-            if (s == nullptr) return;
-            if (i == 0) s->BeginDrag();
-            if (i < kMoves)
-                s->Drag(step, kFrameTime);
-            else
-                s->EndDrag();
-        });
-        Step();
-    }
-    return "ok";
-}
-
-std::string Game::GetObjectProperty(std::string_view name, std::string_view prop) {
-    engine::GameObject* o = scene().FindPath(name);
-    if (o == nullptr) return Error("no object or manager named " + std::string(name));
-    const engine::Transform& t = o->transform();
-    auto value = [](engine::Value v) { return engine::FormatValue(v); };
-    if (prop == "active") return value(o->activeSelf());
-    if (prop == "activeInHierarchy") return value(o->activeInHierarchy());
-    if (prop == "x") return value(t.position().x);
-    if (prop == "y") return value(t.position().y);
-    if (prop == "scaleX") return value(t.localScale().x);
-    if (prop == "scaleY") return value(t.localScale().y);
-    if (prop == "rotation") return value(t.rotationZ());
-    if (prop == "text") {
-        auto* text = o->GetComponentInChildren<engine::Text>(true);
-        if (text == nullptr) return Error(std::string(name) + " has no text label");
-        return text->text;
-    }
-    if (prop == "alpha") {
-        if (auto* image = o->GetComponent<engine::Image>()) return value(image->color.a);
-        if (auto* sprite = o->GetComponent<engine::SpriteRenderer>()) return value(sprite->color.a);
-        if (auto* text = o->GetComponent<engine::Text>()) return value(text->color.a);
-        return Error(std::string(name) + " has no image or sprite");
-    }
-    if (prop == "interactable") {
-        auto* button = o->GetComponent<engine::Button>();
-        if (button == nullptr) return Error(std::string(name) + " has no button");
-        return value(button->interactable);
-    }
-    return Error("unknown property '" + std::string(prop) +
-                 "' (active, activeInHierarchy, text, x, y, scaleX, scaleY, rotation, alpha, interactable)");
-}
-
-std::string Game::Get(std::string_view expr) {
-    size_t dot = expr.rfind('.');
-    if (dot == std::string_view::npos || dot == 0 || dot + 1 == expr.size())
-        return Error("get needs Class.field or NAME.prop, got '" + std::string(expr) + "'");
-    std::string_view name = expr.substr(0, dot);
-    std::string_view field = expr.substr(dot + 1);
-    if (engine::Inspector::HasClass(name)) {
-        if (std::optional<engine::Value> v = engine::Inspector::Get(name, field))
-            return engine::FormatValue(*v);
-        // A manager's own scene object still answers the object properties.
-        std::string fromObject = GetObjectProperty(name, field);
-        if (fromObject.rfind("error: ", 0) != 0) return fromObject;
-        return Error(std::string(name) + " has no field '" + std::string(field) + "'");
-    }
-    return GetObjectProperty(name, field);
-}
-
-std::string Game::Count(std::string_view name) {
-    int n = 0;
-    scene().ForEachObject([&](const engine::GameObject& o) {
-        if (o.activeInHierarchy() && !o.IsDestroyed() && o.name == name) ++n;
-    });
-    return std::to_string(n);
-}
-
-std::string Game::PrefsGet(std::string_view key) {
-    if (key.empty()) return Error("prefs get needs a key");
-    return std::to_string(engine_->prefs().GetInt(key, 0));
-}
-
-std::string Game::PrefsSet(std::string_view key, int value) {
-    if (key.empty()) return Error("prefs set needs a key");
-    bool durable = engine_->prefs().SetInt(key, value);
-    // A memory-only store (no data folder) is asked for; a failing save file is not.
-    if (!durable && engine_->prefs().persistent()) return Error(engine_->prefs().lastError());
-    if (!durable && !options_.dataDir.empty()) {
-        const std::string& why = engine_->prefs().lastError();
-        return Error(why.empty() ? "the value is kept in memory only; the save file cannot be written" : why);
-    }
-    return "ok";
-}
-
-std::string Game::AdMode(std::string_view mode) {
-    if (mode != "ready" && mode != "skip" && mode != "fail" && mode != "none")
-        return Error("ad mode needs ready, skip, fail or none, got '" + std::string(mode) + "'");
-    if (std::optional<std::string> reply = engine::Inspector::RunCommand("ad mode", mode)) return *reply;
-    return Error("this scene has no ad service");
-}
-
-std::string Game::Screenshot(const std::string& file) {
-    if (file.empty()) return Error("screenshot needs a file name");
-    if (engine_->platform().SaveScreenshot(scene(), file)) return "ok";
-    const std::string& why = window_ ? window_->lastScreenshotError() : screenshots_->lastError();
-    return Error(why.empty() ? "cannot write the screenshot " + file : why);
-}
-
-std::string Game::Traffic() {
-    if (std::optional<std::string> reply = engine::Inspector::RunCommand("traffic", "")) return *reply;
-    return Error("this scene has no traffic");
-}
-
-std::string Game::Log() {
+std::string Game::TakeLog() {
     std::string out;
     out.swap(pendingLog_);
     if (logOverflow_) {

@@ -1,9 +1,7 @@
 #pragma once
-// The game behind one object: a platform, an engine and the whole game scene, with one method per
-// driver command. The script driver, the tests and the benchmarks all play through it.
-//
-// Every command method returns the exact reply line of the driver: "ok", a value, or
-// "error: <reason>". Methods that advance frames advance exactly the frames the driver promises.
+// The game behind one object: a platform (a window or headless), an engine and the whole game
+// scene, stepped a frame at a time or run in the window's own loop. The script driver, the
+// autopilot, the tests and the benchmarks all play through it.
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -11,7 +9,6 @@
 #include <string>
 #include <string_view>
 
-#include "app/DriverCommand.h"
 #include "platform/sdl/RendererChoice.h"
 
 namespace engine {
@@ -61,25 +58,6 @@ public:
     bool ok() const { return error_.empty(); }
     const std::string& error() const { return error_; }
 
-    // --- driver commands (each returns its reply line) ---
-    std::string Frames(int n);
-    std::string Seconds(double s);            // ceil(s * 60) frames
-    std::string Swipe(std::string_view dir);  // left, right, up, down: 5 frames
-    std::string Key(std::string_view name);   // left, right, up, down, escape: 2 frames
-    // Reference pixels with y down; queued for the next frame, no frame advanced.
-    std::string Pointer(PointerPhase phase, float x, float y);
-    std::string Touch(PointerPhase phase, float x, float y);
-    std::string Press(std::string_view name);           // 1 frame
-    std::string Drag(std::string_view name, float dx);  // 6 frames
-    std::string Get(std::string_view expr);             // "Class.field" or "NAME.prop"
-    std::string Count(std::string_view name);
-    std::string PrefsGet(std::string_view key);
-    std::string PrefsSet(std::string_view key, int value);
-    std::string AdMode(std::string_view mode);
-    std::string Screenshot(const std::string& file);
-    std::string Traffic();
-    std::string Log();  // the log lines since the last Log(), joined with " | "
-
     // One frame of exactly 1/60 s (in a window: also drawn and presented).
     void Step();
     // The window's own loop in real time, until the player quits. Window backend only.
@@ -97,12 +75,17 @@ public:
     platform::SdlPlatform* window() { return window_.get(); }
     bool quitRequested() const;
 
+    const GameOptions& options() const { return options_; }
+
     // An active object by name or a/b path (the first active one), else nullptr.
     engine::GameObject* FindActive(std::string_view name);
+    // Draws the current frame off screen and writes it to `file` as PNG; false with the reason in
+    // `why` when it cannot.
+    bool SaveScreenshot(const std::string& file, std::string& why);
+    // The log lines written since the last call, joined with " | ", on one line.
+    std::string TakeLog();
 
 private:
-    std::string GetObjectProperty(std::string_view name, std::string_view prop);
-
     GameOptions options_;
     std::string error_;
     std::unique_ptr<platform::OffscreenScreenshot> screenshots_;
@@ -111,7 +94,7 @@ private:
     std::unique_ptr<platform::SdlPlatform> window_;
     std::unique_ptr<engine::Engine> engine_;
     std::chrono::steady_clock::time_point lastTick_{};
-    std::string pendingLog_;  // lines since the last Log()
+    std::string pendingLog_;  // lines since the last TakeLog()
     bool logOverflow_ = false;
 };
 

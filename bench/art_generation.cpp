@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
         const auto a = Clock::now();
         app::Game game;
         const auto b = Clock::now();
-        game.Frames(1);
+        game.Step();
         const auto c = Clock::now();
         std::printf("start-up: game built in %.1f ms, first menu frame after %.1f ms, resident %.0f MB\n",
                     Ms(b - a), Ms(c - a), bench::ResidentMb());

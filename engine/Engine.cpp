@@ -34,7 +34,7 @@ Engine::Engine(Platform& platform, EngineConfig cfg) : platform_(platform), cfg_
     physics_ = std::make_unique<PhysicsWorld>();
     routines_ = std::make_unique<RoutineScheduler>();
     tweens_ = std::make_unique<TweenSystem>();
-    prefs_ = std::make_unique<PrefsStore>();
+    prefs_ = std::make_unique<PrefsStore>(cfg_.store);
     scene_ = std::make_unique<Scene>(*this);
     audioSources_.reserve(64);
     spriteRenderers_.reserve(256);

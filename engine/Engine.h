@@ -42,6 +42,7 @@ struct EngineConfig {
     uint64_t seed = 1;
     bool echoLog = true;       // copy log lines to stderr
     bool memoryStore = false;  // no store file at all (tools, some tests)
+    StoreOptions store;
 };
 
 struct SpriteRegistry {

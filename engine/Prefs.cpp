@@ -18,6 +18,32 @@ namespace engine {
 namespace fs = std::filesystem;
 
 namespace {
+
+// The few POSIX calls the store makes on its file, with errno turned into words.
+class SaveFileIo {
+public:
+    // Reads the first `size` bytes; false with `error` set when the file cannot be read.
+    static bool ReadHeader(const std::string& path, char* out, size_t size, size_t& got, std::string& error) {
+        int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            error = std::strerror(errno);
+            return false;
+        }
+        ssize_t n = ::read(fd, out, size);
+        ::close(fd);
+        got = n > 0 ? size_t(n) : 0;
+        return true;
+    }
+    // Creates an empty file readable by its owner only; false when the folder refuses.
+    static bool CreateOwnerOnly(const std::string& path) {
+        int fd = ::open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+        if (fd < 0) return false;
+        ::close(fd);
+        return true;
+    }
+    static void MakeOwnerOnly(const std::string& path) { ::chmod(path.c_str(), 0600); }
+};
+
 std::string UtcStamp() {
     std::time_t now = std::time(nullptr);
     std::tm tm{};
@@ -28,17 +54,31 @@ std::string UtcStamp() {
 }
 }  // namespace
 
-PrefsStore::PrefsStore() = default;
+void PrefsStore::StatementDeleter::operator()(sqlite3_stmt* st) const {
+    sqlite3_finalize(st);
+}
+void PrefsStore::DatabaseDeleter::operator()(sqlite3* db) const {
+    sqlite3_close(db);
+}
+
+PrefsStore::PrefsStore(StoreOptions options) : options_(options) {}
 PrefsStore::~PrefsStore() {
     Close();
 }
 
 void PrefsStore::Close() {
-    if (upsert_) sqlite3_finalize(upsert_);
-    if (delete_) sqlite3_finalize(delete_);
-    upsert_ = delete_ = nullptr;
-    if (db_) sqlite3_close(db_);
-    db_ = nullptr;
+    upsert_.reset();
+    delete_.reset();
+    db_.reset();
+}
+
+PrefsStore::Statement PrefsStore::Prepare(const char* sql) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db_.get(), sql, -1, &st, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        return nullptr;
+    }
+    return Statement(st);
 }
 
 void PrefsStore::Fail(const std::string& message) {
@@ -50,9 +90,9 @@ void PrefsStore::Fail(const std::string& message) {
 
 bool PrefsStore::Exec(const char* sql) {
     char* err = nullptr;
-    int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &err);
+    int rc = sqlite3_exec(db_.get(), sql, nullptr, nullptr, &err);
     if (err) sqlite3_free(err);
-    if (rc != SQLITE_OK) failRc_ = sqlite3_extended_errcode(db_);
+    if (rc != SQLITE_OK) failRc_ = sqlite3_extended_errcode(db_.get());
     return rc == SQLITE_OK;
 }
 
@@ -126,37 +166,36 @@ bool PrefsStore::OpenFile() {
     if (existed && fs::is_regular_file(path_, ec)) {
         // Look at the header ourselves: SQLite, handed a file that is not a database, may
         // discard a journal lying beside it before it notices, and that journal is evidence.
-        int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) {
-            Fail("Save file " + path_ + " cannot be read (" + std::strerror(errno) +
+        char header[16] = {};
+        size_t got = 0;
+        std::string why;
+        if (!SaveFileIo::ReadHeader(path_, header, sizeof header, got, why)) {
+            Fail("Save file " + path_ + " cannot be read (" + why +
                  "); it is left as it is and progress is kept in memory only");
             return false;
         }
-        char header[16] = {};
-        ssize_t got = ::read(fd, header, sizeof header);
-        ::close(fd);
-        if (got != ssize_t(sizeof header) || std::memcmp(header, "SQLite format 3", sizeof header) != 0) {
+        if (got != sizeof header || std::memcmp(header, "SQLite format 3", sizeof header) != 0) {
             pendingWhy_ = "it is not a readable save file (no database header)";
             return false;
         }
     }
     if (!existed) {
         // Create it owner-only before SQLite touches it.
-        int fd = ::open(path_.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
-        if (fd < 0) {
+        if (!SaveFileIo::CreateOwnerOnly(path_)) {
             Fail("Save folder " + fs::path(path_).parent_path().string() +
                  " is not writable; progress is kept in memory only");
             return false;
         }
-        ::close(fd);
     }
-    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    db_.reset(db);  // closed on every path, also when the open failed
     if (rc != SQLITE_OK) {
         Fail("Save file " + path_ + " cannot be opened for writing (" + Reason(rc) +
              "); progress is kept in memory only");
         return false;
     }
-    sqlite3_busy_timeout(db_, 2000);
+    sqlite3_busy_timeout(db_.get(), options_.busyTimeoutMs);
     return true;
 }
 
@@ -189,26 +228,19 @@ bool PrefsStore::LoadFailed(int rc) {
 
 bool PrefsStore::Load() {
     auto pragmaInt = [this](const char* sql, int& out) {
-        sqlite3_stmt* st = nullptr;
-        int rc = sqlite3_prepare_v2(db_, sql, -1, &st, nullptr);
-        if (rc == SQLITE_OK) rc = sqlite3_step(st);
-        if (rc == SQLITE_ROW) out = sqlite3_column_int(st, 0);
-        sqlite3_finalize(st);
-        if (rc != SQLITE_ROW) failRc_ = rc == SQLITE_DONE ? SQLITE_CORRUPT : sqlite3_extended_errcode(db_);
+        Statement st = Prepare(sql);
+        int rc = st ? sqlite3_step(st.get()) : SQLITE_ERROR;
+        if (rc == SQLITE_ROW) out = sqlite3_column_int(st.get(), 0);
+        if (rc != SQLITE_ROW)
+            failRc_ = rc == SQLITE_DONE ? SQLITE_CORRUPT : sqlite3_extended_errcode(db_.get());
         return rc == SQLITE_ROW;
     };
     {
-        sqlite3_stmt* st = nullptr;
-        int rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &st, nullptr);
-        if (rc == SQLITE_OK) rc = sqlite3_step(st);
-        if (rc != SQLITE_ROW) {
-            int why = sqlite3_extended_errcode(db_);
-            sqlite3_finalize(st);
-            return LoadFailed(why);
-        }
-        bool ok = std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) == "ok";
-        sqlite3_finalize(st);
-        if (!ok) return false;  // damaged pages: set aside
+        Statement st = Prepare("PRAGMA quick_check");
+        if (!st || sqlite3_step(st.get()) != SQLITE_ROW)
+            return LoadFailed(sqlite3_extended_errcode(db_.get()));
+        auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0));
+        if (!text || std::string_view(text) != "ok") return false;  // damaged pages: set aside
     }
     int version = 0;
     if (!pragmaInt("PRAGMA user_version", version)) return LoadFailed(failRc_);
@@ -224,23 +256,20 @@ bool PrefsStore::Load() {
         std::string sql = "PRAGMA user_version=" + std::to_string(kSchemaVersion);
         if (!Exec(sql.c_str())) return LoadFailed(failRc_);
     }
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db_, "SELECT key, value FROM prefs", -1, &st, nullptr) != SQLITE_OK)
-        return LoadFailed(sqlite3_extended_errcode(db_));
+    Statement st = Prepare("SELECT key, value FROM prefs");
+    if (!st) return LoadFailed(sqlite3_extended_errcode(db_.get()));
     int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        auto* k = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-        if (k) values_[k] = sqlite3_column_int(st, 1);
+    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
+        auto* k = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0));
+        if (k) values_[k] = sqlite3_column_int(st.get(), 1);
     }
-    sqlite3_finalize(st);
-    if (rc != SQLITE_DONE) return LoadFailed(sqlite3_extended_errcode(db_));
-    if (sqlite3_prepare_v2(db_,
-                           "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
-                           "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
-                           -1, &upsert_, nullptr) != SQLITE_OK ||
-        sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1", -1, &delete_, nullptr) != SQLITE_OK)
-        return LoadFailed(sqlite3_extended_errcode(db_));
-    ::chmod(path_.c_str(), 0600);
+    if (rc != SQLITE_DONE) return LoadFailed(sqlite3_extended_errcode(db_.get()));
+    upsert_ = Prepare(
+        "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
+        "ON CONFLICT(key) DO UPDATE SET value = excluded.value");
+    delete_ = Prepare("DELETE FROM prefs WHERE key = ?1");
+    if (!upsert_ || !delete_) return LoadFailed(sqlite3_extended_errcode(db_.get()));
+    SaveFileIo::MakeOwnerOnly(path_);
     return true;
 }
 
@@ -277,12 +306,13 @@ bool PrefsStore::HasKey(std::string_view key) const {
 }
 
 bool PrefsStore::WriteOne(std::string_view key, int value) {
-    sqlite3_reset(upsert_);
-    sqlite3_bind_text(upsert_, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_int(upsert_, 2, value);
-    int rc = sqlite3_step(upsert_);
-    if (rc != SQLITE_DONE) failRc_ = sqlite3_extended_errcode(db_);
-    sqlite3_reset(upsert_);
+    sqlite3_stmt* st = upsert_.get();
+    sqlite3_reset(st);
+    sqlite3_bind_text(st, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int(st, 2, value);
+    int rc = sqlite3_step(st);
+    if (rc != SQLITE_DONE) failRc_ = sqlite3_extended_errcode(db_.get());
+    sqlite3_reset(st);
     return rc == SQLITE_DONE;
 }
 
@@ -340,11 +370,12 @@ bool PrefsStore::DeleteKey(std::string_view key) {
     if (unsaved_) {
         ok = WriteAll();
     } else {
-        sqlite3_reset(delete_);
-        sqlite3_bind_text(delete_, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
-        ok = sqlite3_step(delete_) == SQLITE_DONE;
-        if (!ok) failRc_ = sqlite3_extended_errcode(db_);
-        sqlite3_reset(delete_);
+        sqlite3_stmt* st = delete_.get();
+        sqlite3_reset(st);
+        sqlite3_bind_text(st, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
+        ok = sqlite3_step(st) == SQLITE_DONE;
+        if (!ok) failRc_ = sqlite3_extended_errcode(db_.get());
+        sqlite3_reset(st);
     }
     return Settle(ok);
 }

@@ -22,12 +22,17 @@ struct sqlite3_stmt;
 
 namespace engine {
 
+struct StoreOptions {
+    // How long a statement waits for another connection's lock before the file counts as in use.
+    int busyTimeoutMs = 2000;
+};
+
 class PrefsStore {
 public:
     static constexpr int kSchemaVersion = 1;
     static constexpr const char* kFileName = "twinlane.db";
 
-    PrefsStore();
+    explicit PrefsStore(StoreOptions options = {});
     ~PrefsStore();
     PrefsStore(const PrefsStore&) = delete;
     PrefsStore& operator=(const PrefsStore&) = delete;
@@ -67,9 +72,20 @@ private:
     bool Settle(bool ok);  // bookkeeping after a write: failure noted, or catch-up done
     static std::string Reason(int rc);
 
-    sqlite3* db_ = nullptr;
-    sqlite3_stmt* upsert_ = nullptr;
-    sqlite3_stmt* delete_ = nullptr;
+    // Finalised and closed by their owners, on every path.
+    struct StatementDeleter {
+        void operator()(sqlite3_stmt* st) const;
+    };
+    struct DatabaseDeleter {
+        void operator()(sqlite3* db) const;
+    };
+    using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
+    Statement Prepare(const char* sql);
+
+    StoreOptions options_;
+    std::unique_ptr<sqlite3, DatabaseDeleter> db_;
+    Statement upsert_;
+    Statement delete_;
     std::map<std::string, int, std::less<>> values_;
     std::string path_;
     std::string lastError_;
@@ -86,7 +102,6 @@ public:
     static bool HasKey(std::string_view key);
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
-    static void Save() {}  // every SetInt is already durable
     // Empty while saving works; otherwise one line saying what is wrong with which file.
     static std::string lastError();
 };

@@ -60,10 +60,11 @@ void GameplayManager::RunTestSwitches() {
     levels->ResetAllLevelType();
     if (resetLevelData) engine::Store::SetInt(LearningKey + std::to_string(levelTypeTesting), 0);
     if (resetLearningForAll)
-        for (int type = 1; type <= 4; ++type) engine::Store::SetInt(LearningKey + std::to_string(type), 0);
+        for (int type = LevelType::TwoSameLane; type <= LevelType::MixLane; ++type)
+            engine::Store::SetInt(LearningKey + std::to_string(type), 0);
     if (resetStars) levels->SetTotalStar(starValue);
     if (resetLevelTypePurchase) {
-        for (int type = 0; type <= 5; ++type) levels->SaveUnlockedLevelType(type, 0);
+        for (int type = 0; type <= LevelType::Last; ++type) levels->SaveUnlockedLevelType(type, 0);
         levels->SaveLevelTypePurchaseTut(0);
     }
     if (resetRoadPurchase) {
@@ -171,7 +172,7 @@ void GameplayManager::LevelSwitch() {
 
 int GameplayManager::LearningStatus() {
     const int type = LevelManager::Instance()->levelType;
-    if (type == 5) return 1;  // the police level type has no learning phase
+    if (type == LevelType::Defaulter) return 1;  // the police level type has no learning phase
     return engine::Store::GetInt(LearningKey + std::to_string(type), 0);
 }
 
@@ -202,9 +203,11 @@ float GameplayManager::LicenseTrafficSpawnInterval() {
 float GameplayManager::SpawnoffsetinCheck() {
     const int type = LevelManager::Instance()->levelType;
     // The mixed level type never packs sets closer than 0.3 under the interval.
-    if (type == 4) return std::max(spawnTimeOffsetLow, -0.3f);
+    if (type == LevelType::MixLane) return std::max(spawnTimeOffsetLow, -0.3f);
     // Fast two-car traffic gets a fixed floor, whatever the table says.
-    if ((type == 1 || type == 2) && TrafficManager::Instance()->carSpeed > 17) return -0.2f;
+    if ((type == LevelType::TwoSameLane || type == LevelType::TwoOppositeLane) &&
+        TrafficManager::Instance()->carSpeed > 17)
+        return -0.2f;
     return spawnTimeOffsetLow;
 }
 

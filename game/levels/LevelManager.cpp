@@ -37,9 +37,9 @@ bool LevelManager::GetLevelStats() {
     LevelData* data = levelData.get();
     if (data == nullptr) {
         engine::Log::Warning("LevelManager has no LevelData: level parameters not loaded");
-    } else if (levelType >= 1 && levelType <= 3) {
+    } else if (levelType >= LevelType::TwoSameLane && levelType <= LevelType::SingleLane) {
         loaded = data->LevelPropertiesOne(GetLevelProgress());
-    } else if (levelType == 4 || levelType == 5) {
+    } else if (levelType == LevelType::MixLane || levelType == LevelType::Defaulter) {
         loaded = data->LevelPropertiesTwo(GetLevelProgress());
     } else {
         data->lastError = "level type " + std::to_string(levelType) + " has no level table";

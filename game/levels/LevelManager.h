@@ -9,6 +9,7 @@
 #include "engine/Routine.h"
 #include "game/core/Singleton.h"
 #include "game/levels/LevelData.h"
+#include "game/levels/LevelType.h"
 
 class LevelManager : public Singleton<LevelManager> {
 public:
@@ -27,7 +28,7 @@ public:
     int levelType = 1;
 
 private:
-    static constexpr int MaxLevelType = 5;
+    static constexpr int MaxLevelType = LevelType::Last;
     const std::string UnlockedType = "levelType";
     const std::string LastPlayedType = "LastType";
     const std::string LevelTypeString = "Level_Type";

@@ -47,8 +47,8 @@ const engine::Scene::Template& CarManager::SelectedPlayer() {
 
 Transform* CarManager::LeftCarSpawnPosition() {
     switch (CurrentLevelType()) {
-        case 3:
-        case 4:
+        case LevelType::SingleLane:
+        case LevelType::MixLane:
             return &extremeLeftSpawnPoint->transform();
         default:
             return &leftSpawnPoint->transform();
@@ -57,8 +57,8 @@ Transform* CarManager::LeftCarSpawnPosition() {
 
 Transform* CarManager::RightCarSpawnPosition() {
     switch (CurrentLevelType()) {
-        case 1:
-        case 4:
+        case LevelType::TwoSameLane:
+        case LevelType::MixLane:
             return &extremeRightSpawnPoint->transform();
         default:
             return &rightSpawnPoint->transform();
@@ -66,7 +66,7 @@ Transform* CarManager::RightCarSpawnPosition() {
 }
 
 void CarManager::PlayerSpawn() {
-    const bool hitter = CurrentLevelType() == 5;
+    const bool hitter = CurrentLevelType() == LevelType::Defaulter;
     if (!leftCar) {
         leftCarContoller = SpawnCar(*LeftCarSpawnPosition(), *leftSpawnPoint, "Left Car", hitter, leftCar);
         leftCarContoller->RightCar = false;
@@ -102,19 +102,19 @@ void CarManager::SetStartingLaneFlags() {
         right.atRight = !rightAtExtreme;
     };
     switch (CurrentLevelType()) {
-        case 1:
+        case LevelType::TwoSameLane:
             place(false, true);
             break;
-        case 2:
+        case LevelType::TwoOppositeLane:
             place(false, false);
             break;
-        case 3:
+        case LevelType::SingleLane:
             place(true, false);
             break;
-        case 4:
+        case LevelType::MixLane:
             place(true, true);
             break;
-        case 5:
+        case LevelType::Defaulter:
             place(false, false);
             break;
         default:
@@ -161,13 +161,13 @@ void CarManager::Control() {
             wanted = allowed;
         };
         if (Input::KeyPressed(KeyCode::RightArrow) || (touch && touch->swipeRight)) {
-            request(moveRight, levelType != 2);
+            request(moveRight, levelType != LevelType::TwoOppositeLane);
         } else if (Input::KeyPressed(KeyCode::LeftArrow) || (touch && touch->swipeLeft)) {
-            request(moveLeft, levelType != 2);
+            request(moveLeft, levelType != LevelType::TwoOppositeLane);
         } else if (Input::KeyPressed(KeyCode::DownArrow) || (touch && touch->swipeDown)) {
-            request(closer, levelType != 1);
+            request(closer, levelType != LevelType::TwoSameLane);
         } else if (Input::KeyPressed(KeyCode::UpArrow) || (touch && touch->swipeUp)) {
-            request(spread, levelType != 1);
+            request(spread, levelType != LevelType::TwoSameLane);
         }
         ActionManager::Instance()->ShowTutHand();
     }

@@ -26,7 +26,7 @@ engine::Routine NotificationManager::ResetNotification() {
     co_await engine::WaitSeconds{1.0f};
     FourHourNotice();
     MoreChallangesNotice();
-    if (LevelManager::Instance()->GetUnlockedLevelType(5) == 1) HeatInTheStreetNotice();
+    if (LevelManager::Instance()->GetUnlockedLevelType(LevelType::Defaulter) == 1) HeatInTheStreetNotice();
 }
 
 void NotificationManager::ScheduleReminder(int id, int minutes, const std::string& title,

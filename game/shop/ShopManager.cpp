@@ -54,7 +54,8 @@ void ShopManager::OpenPage(engine::GameObject& page) {
 
 int ShopManager::SetButtonFunction(ButtonFunc buttonFunctionNumber) {
     const int n = static_cast<int>(buttonFunctionNumber);
-    if (n >= 1 && n <= 5) return LevelManager::Instance()->MaxStarForLevelType(n - 1);
+    if (n >= LevelType::First && n <= LevelType::Last)
+        return LevelManager::Instance()->MaxStarForLevelType(n - 1);
     return 1000;
 }
 

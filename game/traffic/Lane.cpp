@@ -85,7 +85,7 @@ void Lane::SetTrackShifter() {
     LevelManager* levels = LevelManager::Instance();
     const int level = levels->currentLevel;
     if (level <= levels->LaneShifterUnlockLevel()) return;
-    if (levels->levelType == 1 || levels->levelType == 2) {
+    if (levels->levelType == LevelType::TwoSameLane || levels->levelType == LevelType::TwoOppositeLane) {
         if (DrawShift(kShiftTwoCars, level)) {
             MoveBoth();
         } else {

@@ -137,7 +137,7 @@ void TrafficCarContoller::MoveCar() {
     }
 
     // 4. Lane change, once, where the player can see it coming.
-    if (canChangeLane && levels->levelType != 5) {
+    if (canChangeLane && levels->levelType != LevelType::Defaulter) {
         const float e = transform().position().y - playerY;
         if (e <= laneChangeDistance && !changeInitated && !changeLane && !gameplay->IsLearning()) {
             changeInitated = true;

@@ -80,17 +80,17 @@ void TrafficManager::SpawnTraffic() {
 
 int TrafficManager::Order() {
     switch (LevelManager::Instance()->LastPlayedLevelType()) {
-        case 1:
+        case LevelType::TwoSameLane:
             LaneOrder = kOrderSameLane;
             break;
-        case 2:
+        case LevelType::TwoOppositeLane:
             LaneOrder = kOrderOppositeLane;
             break;
-        case 3:
+        case LevelType::SingleLane:
             LaneOrder = kOrderSingleLane;
             break;
-        case 4:
-        case 5:
+        case LevelType::MixLane:
+        case LevelType::Defaulter:
             LaneOrder = kOrderMixLane;
             break;
         default:
@@ -147,7 +147,7 @@ void TrafficManager::MakeRandomSetList() {
     // to the heap in play; only the few sets on the road at once ever touch it.
     engine::BlockReserve(std::size_t(std::max(levels->totalSetToSpawn, kMinSetsReserved)) *
                          kBlockBytesPerSet);
-    if (levels->levelType != 5) return;
+    if (levels->levelType != LevelType::Defaulter) return;
     GetHitterLimit();
     for (int i = 0; i <= levels->totalSetToSpawn - 2; ++i) TotalHitterSetList.push_back(i);
     if (levels->currentLevel == 1 && !TotalHitterSetList.empty()) {
@@ -179,7 +179,7 @@ void TrafficManager::SetCarHitter() {
     Lane* lane = SpawnedTrafficCar ? SpawnedTrafficCar->GetComponent<Lane>() : nullptr;
     if (lane == nullptr) return;
     auto& slots = lane->carSelect;
-    if (LevelManager::Instance()->levelType == 5 &&
+    if (LevelManager::Instance()->levelType == LevelType::Defaulter &&
         std::find(RandomHitterSetList.begin(), RandomHitterSetList.end(), vehicleSpawnedNumber) !=
             RandomHitterSetList.end() &&
         !slots.empty()) {

@@ -155,7 +155,7 @@ void ActionManager::PopIn(bool active) {
             return;
         }
         LevelManager* levels = LevelManager::Instance();
-        if (levels->levelType == 5 && CarManager::Instance()->defaulterMissed) {
+        if (levels->levelType == LevelType::Defaulter && CarManager::Instance()->defaulterMissed) {
             SetActive(HomeButton, true);
             SetActive(NextretryButton, true);
             return;
@@ -183,7 +183,7 @@ void ActionManager::SetSwitchPanelDescriptions() {
         if (game->IsLearning()) {
             SetText(switchPanelAwsmText, RandomPraiseText());
             SetText(switchPanelStreak2, "Streak Complete");
-        } else if (levels->levelType == 5 && CarManager::Instance()->defaulterMissed) {
+        } else if (levels->levelType == LevelType::Defaulter && CarManager::Instance()->defaulterMissed) {
             SetText(switchPanelAwsmText, "!Missed!");
             if (AdManager::Instance()->IsRewardedAdReady()) {
                 SetText(switchPanelStreak2, " ");
@@ -241,7 +241,8 @@ void ActionManager::ShowSwitchUIButtons() {
         }
     }
     if (engine::Button* adButton = rewardedAdButton.get()) {
-        const bool shown = !adWatched && levels->levelType == 5 && CarManager::Instance()->defaulterMissed;
+        const bool shown = !adWatched && levels->levelType == LevelType::Defaulter &&
+                           CarManager::Instance()->defaulterMissed;
         adButton->gameObject().SetActive(shown);
     }
 }

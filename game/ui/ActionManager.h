@@ -2,8 +2,8 @@
 // The game's one screen controller: the menu, Play, the level-end panel, Next, Retry and Home
 // with their fades, the top bar, the shop panel, the pop-ups, the back key (ActionManager.cpp);
 // the in-game feedback: flying stars, star counter, alerts, streak (ActionManagerHud.cpp); the
-// objective card, the tutorial hand and the guides (ActionManagerGuides.cpp). The level-type
-// purchase operations live with the shop (game/shop/ActionManagerPurchase.cpp).
+// objective card, the tutorial hand and the guides (ActionManagerGuides.cpp); the level-type
+// purchase (ActionManagerPurchase.cpp).
 #include <array>
 #include <functional>
 #include <string>

@@ -19,9 +19,9 @@ void ActionManager::SetObjectiveText() {
     engine::Text* label = levelObjectiveTxt.get();
     if (label == nullptr) return;
     const int type = LevelManager::Instance()->levelType;
-    if (type >= 1 && type <= 4) {
+    if (type >= LevelType::TwoSameLane && type <= LevelType::MixLane) {
         label->text = GameplayManager::Instance()->IsLearning() ? "Complete Streak" : "Avoid traffic";
-    } else if (type == 5) {
+    } else if (type == LevelType::Defaulter) {
         label->text = "Kick out police vehicles";
     }
 }

@@ -3,8 +3,8 @@
 #include "game/levels/LevelManager.h"
 
 bool PlayGate::Playable(int levelType) const {
-    if (levelType == 1) return true;
-    if (levelType < 1 || levelType > 5) return false;
+    if (levelType == LevelType::First) return true;
+    if (levelType < LevelType::First || levelType > LevelType::Last) return false;
     return LevelManager::Instance()->GetUnlockedLevelType(levelType) == 1;
 }
 

@@ -200,7 +200,7 @@ TEST_F(DriverTest, SwipePressesAtTheCentreAndReleases120PixelsAway) {
          {Case{"right", {660, 960}}, {"left", {420, 960}}, {"up", {540, 1080}}, {"down", {540, 840}}}) {
         SCOPED_TRACE(c.dir);
         int start = int(engine().frameCount());
-        ASSERT_EQ(game().Swipe(c.dir), "ok");
+        ASSERT_EQ(Run(std::string("swipe ") + c.dir), "ok");
         EXPECT_EQ(probe->mouseDownAt, (Vec2{540, 960}));
         EXPECT_EQ(probe->mouseDownFrame, start + 1);
         EXPECT_EQ(probe->mouseUpAt, c.end);
@@ -309,9 +309,10 @@ TEST(DriverWithoutGameServices, TrafficAndAdModeSayWhatIsMissing) {
     app::GameOptions o;
     o.buildScene = [](engine::Scene&) {};
     app::Game game(o);
-    EXPECT_EQ(game.Traffic(), "error: this scene has no traffic");
-    EXPECT_EQ(game.AdMode("ready"), "error: this scene has no ad service");
-    EXPECT_EQ(game.AdMode("later").rfind("error: ad mode needs", 0), 0u);
+    app::Driver driver(game);
+    EXPECT_EQ(driver.Execute("traffic"), "error: this scene has no traffic");
+    EXPECT_EQ(driver.Execute("ad mode ready"), "error: this scene has no ad service");
+    EXPECT_EQ(driver.Execute("ad mode later").value_or("").rfind("error: ad mode needs", 0), 0u);
 }
 
 }  // namespace

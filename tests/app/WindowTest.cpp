@@ -77,9 +77,7 @@ TEST(RealWindow, AMouseDragWithXdotoolIsReadAsASwipe) {
     ASSERT_TRUE(game.Start(TWINLANE_BINARY, {"--script", "-", "--data-dir", data.str(), "--seed", "1"},
                            {display, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"}));
     ASSERT_EQ(game.Ask("frames 10"), "ok") << "the window did not come up";
-    std::string probe = game.Ask("get TouchScript.swipeRight");
-    if (probe.rfind("error: ", 0) == 0) GTEST_SKIP() << "the game scene has no TouchScript yet: " << probe;
-    ASSERT_EQ(probe, "false");
+    ASSERT_EQ(game.Ask("get TouchScript.swipeRight"), "false");
 
     testsupport::ProcessResult found = testsupport::RunProcess(
         "/usr/bin/timeout", {"10", xdotool, "search", "--sync", "--name", "^Twin Lane$"}, {}, {display});

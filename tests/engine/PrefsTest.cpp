@@ -231,15 +231,16 @@ TEST(Prefs, ALockedSaveIsLeftInPlaceAndReadOnceTheLockGoes) {
     ASSERT_EQ(sqlite3_open((dir.path / "twinlane.db").c_str(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
     {
-        EngineFixture f(dir.str());
-        EXPECT_NE(Store::lastError().find("in use"), std::string::npos) << Store::lastError();
-        EXPECT_EQ(Log::Count("set aside"), 0);
-        Store::SetInt("music", 0);  // kept in memory, not forced into the locked file
+        PrefsStore s(StoreOptions{.busyTimeoutMs = 20});
+        EXPECT_FALSE(s.Open(dir.str()));
+        EXPECT_NE(s.lastError().find("in use"), std::string::npos) << s.lastError();
+        s.SetInt("music", 0);  // kept in memory, not forced into the locked file
     }
     sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(other);
     EXPECT_TRUE(AsideFiles(dir).empty());
     EngineFixture f(dir.str());
+    EXPECT_EQ(Log::Count("set aside"), 0);
     EXPECT_EQ(Store::GetInt("CollectedStars", 0), 42);
 }
 

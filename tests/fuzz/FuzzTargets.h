@@ -3,6 +3,7 @@
 // replay test that runs every kept input in the ordinary test suite.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -66,35 +67,30 @@ inline bool OneShortLine(const std::string& s, size_t most) {
 
 // What a parsed command promises the game: counts in range, positions finite, names present.
 inline void CheckParsed(const app::ParsedDriverLine& p) {
-    using app::DriverVerb;
+    using app::ArgShape;
     if (!p.error.empty()) {
-        if (!OneShortLine(p.error, 300)) __builtin_trap();
+        if (!OneShortLine(p.error, 300) || p.command != nullptr) __builtin_trap();
         return;
     }
-    const app::DriverCommand& c = p.command;
-    switch (c.verb) {
-        case DriverVerb::Frames:
-        case DriverVerb::Seconds:
-            if (c.frames < 0 || c.frames > app::kMaxFramesPerCommand) __builtin_trap();
+    if (p.command == nullptr) return;
+    const app::DriverArgs& a = p.args;
+    switch (p.command->shape) {
+        case ArgShape::FrameCount:
+        case ArgShape::Seconds:
+            if (a.frames < 0 || a.frames > app::kMaxFramesPerCommand) __builtin_trap();
             break;
-        case DriverVerb::Pointer:
-        case DriverVerb::Touch:
-        case DriverVerb::Drag:
-            if (!(std::fabs(c.x) <= 1e6f) || !(std::fabs(c.y) <= 1e6f)) __builtin_trap();
-            if (c.verb == DriverVerb::Drag && c.name.empty()) __builtin_trap();
+        case ArgShape::ChoiceAndPoint:
+        case ArgShape::RestAndNumber:
+            if (!(std::fabs(a.x) <= 1e6f) || !(std::fabs(a.y) <= 1e6f) || a.name.empty()) __builtin_trap();
             break;
-        case DriverVerb::Swipe:
-        case DriverVerb::Key:
-        case DriverVerb::Press:
-        case DriverVerb::Count:
-        case DriverVerb::Get:
-        case DriverVerb::PrefsGet:
-        case DriverVerb::PrefsSet:
-        case DriverVerb::AdMode:
-        case DriverVerb::Screenshot:
-            if (c.name.empty()) __builtin_trap();
+        case ArgShape::Choice:
+        case ArgShape::Rest:
+        case ArgShape::Dotted:
+        case ArgShape::Word:
+        case ArgShape::WordAndInt:
+            if (a.name.empty()) __builtin_trap();
             break;
-        default:
+        case ArgShape::None:
             break;
     }
 }
@@ -136,19 +132,16 @@ inline void Driver(const uint8_t* data, size_t size) {
         text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
         app::ParsedDriverLine parsed = app::ParseDriverLine(line);
         detail::CheckParsed(parsed);
-        const app::DriverCommand& c = parsed.command;
-        using app::DriverVerb;
-        int frames = c.verb == DriverVerb::Frames || c.verb == DriverVerb::Seconds ? c.frames
-                     : c.verb == DriverVerb::Swipe                                 ? 5
-                     : c.verb == DriverVerb::Drag                                  ? 6
-                     : c.verb == DriverVerb::Key                                   ? 2
-                                                                                   : 1;
+        const app::DriverCommandRow* c = parsed.command;
+        const int frames = c == nullptr                          ? 1
+                           : c->frames == app::kFramesOfArgument ? parsed.args.frames
+                                                                 : std::max(c->frames, 1);
         // Screenshots would write files wherever the input says.
-        if (c.verb == DriverVerb::Screenshot || frames > framesLeft) continue;
+        if ((c != nullptr && c->words == "screenshot") || frames > framesLeft) continue;
         framesLeft -= frames;
         std::optional<std::string> reply = driver.Execute(line);
-        if (reply.has_value() != (parsed.error.empty() ? c.verb != DriverVerb::None : true)) __builtin_trap();
-        if (reply && (reply->empty() && c.verb != DriverVerb::Log)) __builtin_trap();
+        if (reply.has_value() != (c != nullptr || !parsed.error.empty())) __builtin_trap();
+        if (reply && reply->empty() && (c == nullptr || c->words != "log")) __builtin_trap();
         if (reply && !detail::OneShortLine(*reply, line.size() + 400)) __builtin_trap();
     }
 }

@@ -10,7 +10,7 @@
 //   }
 //
 // Run() takes any driver line and returns its reply, so a test reads like a driver script; the
-// Game itself (game()) has one method per command and the engine for direct checks.
+// Game itself (game()) gives the engine and the scene for direct checks.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -55,9 +55,9 @@ protected:
 
     // One driver line; a blank or comment line answers "".
     std::string Run(std::string_view line) { return driver_->Execute(line).value_or(""); }
-    std::string Get(std::string_view expr) { return game_->Get(expr); }
-    void Frames(int n) { game_->Frames(n); }
-    void Seconds(double s) { game_->Seconds(s); }
+    std::string Get(std::string_view expr) { return Run("get " + std::string(expr)); }
+    void Frames(int n) { Run("frames " + std::to_string(n)); }
+    void Seconds(double s) { Frames(app::FramesForSeconds(s)); }
 
     app::Game& game() { return *game_; }
     engine::Engine& engine() { return game_->engine(); }

@@ -53,8 +53,8 @@ void ActionManager::onCompleteStarTransfer() {
     levels->SaveLevelTypePurchaseTut(1);
     // The purchase's lock ends here; the DEFAULTER re-arming and the guide see the screens free.
     buttonPressed = false;
-    if (levels->levelType == 5) {
-        if (levels->GetUnlockedLevelType(5) == 1) {
+    if (levels->levelType == LevelType::Defaulter) {
+        if (levels->GetUnlockedLevelType(LevelType::Defaulter) == 1) {
             if (StarPurchase* item = defaulter.get()) StartRoutine(item->SetForDefaulter());
         } else {
             ShowGameTypeInfo();
