@@ -48,8 +48,12 @@ PREFIX ?= /usr/local
 install: release
 	cmake --install $(BUILD)/release --prefix $(PREFIX)
 
+# The logic figures, then start-up and memory beside their floors (the window figures under Xvfb
+# where there is no display).
 bench: release
 	$(BUILD)/release/frame_budget
+	@if [ -n "$$DISPLAY" ] || ! command -v xvfb-run >/dev/null; then $(BUILD)/release/startup; \
+	else xvfb-run -a -s "-screen 0 1200x2000x24" $(BUILD)/release/startup; fi
 
 verify-levels: release
 	$(BUILD)/release/twinlane --headless --verify-levels

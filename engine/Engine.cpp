@@ -73,6 +73,9 @@ void Engine::Frame(float dt) {
 
     phase_ = 1;
     input_.BeginFrame();
+    // The UI hit-tests against the last frame's picture: a backend that draws nothing has it
+    // built only now, and only when a pointer event is about to arrive (nothing has moved since).
+    if (!drawListCurrent_ && platform_.pointerInputPending()) drawList_.Build(*scene_);
     platform_.PollInput(input_);
     ui_.Process(dt);
 
@@ -92,7 +95,8 @@ void Engine::Frame(float dt) {
     platform_.audio().Update(dt);
 
     phase_ = 6;
-    drawList_.Build(*scene_);
+    drawListCurrent_ = platform_.drawsFrames();
+    if (drawListCurrent_) drawList_.Build(*scene_);
     platform_.Render(*scene_);
 
     phase_ = 7;

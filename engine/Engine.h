@@ -11,7 +11,8 @@
 //     active object, then the tween step
 //   4 routines resume
 //   5 LateUpdate, then audio sources push volume changes
-//   6 draw (drawList() is filled, then platform.Render)
+//   6 draw (drawList() is filled, then platform.Render; a backend that draws nothing gets no
+//     list, which is then built in step 1 of a frame with pointer input, for the UI's hit tests)
 //   7 objects destroyed during the frame are removed
 #include <cstdint>
 #include <memory>
@@ -129,6 +130,7 @@ private:
     int phase_ = 0;
     bool quit_ = false;
     bool shutdown_ = false;
+    bool drawListCurrent_ = false;  // built in step 6 of the last frame
     static inline uint64_t runs_ = 0;
     uint64_t runId_ = ++runs_;
 };

@@ -40,6 +40,12 @@ public:
         events_.push_back(e);
     }
     bool empty() const { return events_.empty(); }
+    // Whether the next frame gets a pointer or touch event (the UI then hit-tests the screen).
+    bool pointerPending() const {
+        for (const Event& e : events_)
+            if (e.kind == Kind::Pointer || e.kind == Kind::Touch) return true;
+        return false;
+    }
     void Clear() {
         events_.clear();
         calls_.clear();
