@@ -1,5 +1,6 @@
 #include "app/App.h"
 
+#include <csignal>
 #include <ostream>
 
 #include "app/Commands.h"
@@ -9,6 +10,9 @@
 namespace app {
 
 int RunTwinlane(int argc, char** argv, std::ostream& out, std::ostream& err) {
+    // Past a file-size limit a write fails (the store then plays on as on a full disk) instead
+    // of the signal killing the game.
+    std::signal(SIGXFSZ, SIG_IGN);
     ParsedCommandLine parsed = ParseCommandLine(argc, argv);
     if (parsed.exit) {
         out << parsed.output;

@@ -205,11 +205,13 @@ Reply PrefsGet(Driver& d, const DriverArgs& a) {
 
 Reply PrefsSet(Driver& d, const DriverArgs& a) {
     engine::PrefsStore& prefs = d.game().engine().prefs();
-    const bool durable = prefs.SetInt(a.name, a.value);
+    prefs.SetInt(a.name, a.value);
+    // The reply waits for the disk, so a script can rely on what it was told.
+    const bool durable = prefs.WaitForWrites() && prefs.persistent();
     // A memory-only store (no data folder) is asked for; a failing save file is not.
     if (!durable && prefs.persistent()) return Reply::Error(prefs.lastError());
     if (!durable && !d.game().options().dataDir.empty()) {
-        const std::string& why = prefs.lastError();
+        const std::string why = prefs.lastError();
         return Reply::Error(why.empty() ? "the value is kept in memory only; the save file cannot be written"
                                         : why);
     }

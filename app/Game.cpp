@@ -75,6 +75,8 @@ Game::Game(GameOptions options) : options_(std::move(options)) {
         if (!pendingLog_.empty()) pendingLog_ += " | ";
         pendingLog_ += line.text;
     };
+    // What the store said while opening came before the sink: the `log` command still gets it.
+    for (const engine::LogLine& line : engine_->log().lines()) engine_->log().sink(line);
     if (options_.buildScene) {
         options_.buildScene(engine_->scene());
     } else {

@@ -18,29 +18,6 @@ bool IsFolder(const fs::path& p) {
     return fs::is_directory(p, ec);
 }
 
-// Creating and removing a probe file is the only reliable test: permissions, read-only mounts and
-// full disks all show up here.
-std::string CheckWritable(const fs::path& dir) {
-    std::error_code ec;
-    fs::create_directories(dir, ec);
-    if (ec) return ec.message();
-    if (!IsFolder(dir)) return "not a folder";
-    fs::path probe = dir / ".twinlane-write-check";
-    {
-        std::ofstream out(probe, std::ios::binary | std::ios::trunc);
-        if (!out) return "permission denied or read-only";
-        out << "ok";
-        out.flush();
-        if (!out) {
-            out.close();
-            fs::remove(probe, ec);
-            return "the disk is full";
-        }
-    }
-    fs::remove(probe, ec);
-    return {};
-}
-
 }  // namespace
 
 ResolvedFolder ResolveAssetsDir(const Options& options) {
@@ -83,9 +60,10 @@ ResolvedFolder ResolveDataDir(const Options& options) {
             "(pass --data-dir DIR)";
         return r;
     }
-    if (std::string why = CheckWritable(r.path); !why.empty())
-        r.warning = "twinlane: cannot write to the data folder " + r.path + " (" + why +
-                    "); playing on from memory, nothing will be saved";
+    // A folder that cannot hold the save is the store's to report: it says so once, in the same
+    // words as the banner, and tries again while the game runs.
+    std::error_code ec;
+    fs::create_directories(r.path, ec);
     return r;
 }
 

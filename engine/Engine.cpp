@@ -70,6 +70,7 @@ void Engine::Frame(float dt) {
     ++frame_;
     dt_ = dt;
     time_ += double(dt);
+    prefs_->Tick(dt);  // the store's news to the log; a retry when saving fails
 
     phase_ = 1;
     input_.BeginFrame();

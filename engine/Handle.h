@@ -1,7 +1,8 @@
 #pragma once
-// Handles to scene objects. A handle remembers the object's slot and generation; once the
+// Handles to scene objects. A handle remembers the object's scene, slot and generation; once the
 // object is destroyed (at the end of the frame in which Destroy was called) the slot's
-// generation moves on and every handle to it resolves to nullptr.
+// generation moves on and every handle to it resolves to nullptr. A handle asks the scene it was
+// made in, whichever engine is current; it must not be read after that scene is gone.
 #include <cstdint>
 #include <type_traits>
 
@@ -21,13 +22,15 @@ using ObjectId = SlotId<struct ObjectTag>;
 
 class GameObject;
 class Component;
-
-// Resolves an id through the current engine's scene; nullptr when the object is gone.
-GameObject* ResolveObject(ObjectId id);
+class Scene;
 
 namespace detail {
 ObjectId IdOf(const GameObject* o);
 ObjectId IdOf(const Component* c);
+const Scene* SceneOf(const GameObject* o);
+const Scene* SceneOf(const Component* c);
+// The live object under id in scene, or nullptr when it is gone.
+GameObject* Resolve(const Scene& scene, ObjectId id);
 }  // namespace detail
 
 template <class T>
@@ -36,15 +39,21 @@ public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* p) : ptr_(p) {  // NOLINT: implicit so fields can be assigned from pointers
-        if (p) id_ = detail::IdOf(p);
+        if (p) {
+            id_ = detail::IdOf(p);
+            scene_ = detail::SceneOf(p);
+        }
     }
     Ref(T& r) : Ref(&r) {}  // NOLINT
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>>>
     Ref(const Ref<U>& o) : ptr_(o.get()) {  // NOLINT
-        if (ptr_) id_ = o.id();
+        if (ptr_) {
+            id_ = o.id_;
+            scene_ = o.scene_;
+        }
     }
 
-    T* get() const { return (ptr_ && ResolveObject(id_)) ? ptr_ : nullptr; }
+    T* get() const { return (ptr_ && detail::Resolve(*scene_, id_)) ? ptr_ : nullptr; }
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }
@@ -52,6 +61,7 @@ public:
     void reset() {
         ptr_ = nullptr;
         id_ = {};
+        scene_ = nullptr;
     }
 
     // Two handles are equal when they resolve to the same live thing (both gone counts as equal).
@@ -60,8 +70,12 @@ public:
     friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
 
 private:
+    template <class U>
+    friend class Ref;
+
     T* ptr_ = nullptr;
     ObjectId id_{};
+    const Scene* scene_ = nullptr;  // set whenever ptr_ is
 };
 
 }  // namespace engine

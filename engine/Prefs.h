@@ -1,97 +1,137 @@
 #pragma once
 // The persistent key-value store of integers.
 //
-// File: <dataDir>/twinlane.db, SQLite, one table (key TEXT PRIMARY KEY, value INTEGER), schema
-// version in PRAGMA user_version. Reads answer from an in-memory map; every write is one
-// durable transaction (synchronous=FULL) before it returns, so an acknowledged write survives
-// a crash or a kill.
-// A file that is not a store (garbage, empty, truncated, failing its integrity check) or carries
-// a newer schema version is renamed aside as "<name>.corrupt-<UTC time>" (its journal with it;
-// nothing is deleted) with one log line naming it, and play starts from defaults. A file that
-// is only in use or unreadable for now (locked, I/O error) is left alone. A folder or disk that
-// cannot be written keeps the game playing from memory; lastError() says why, for the screen
-// to show, and Retry() catches the file up once writing works again.
+// Reads answer at once from an in-memory map. Writes change the map at once and go to the save
+// file (engine/SaveFile.h) on a writer thread, so no frame waits for the disk: the writer commits
+// them in the order they were made, each batch (and each write outside a batch) whole or not at
+// all, with a full sync. The file therefore always holds the values after some prefix of the
+// writes; WaitForWrites() returns once everything asked so far is on disk (quit, tests, tools).
+//
+// A file or folder that cannot be used at start or later (full disk, read-only folder, a file
+// locked by another program) keeps the game playing from memory: behind() is true, lastError()
+// says why, and Tick() has the writer try again every few seconds, the open as well as the
+// writes. Once it works, the file catches up with everything memory holds and behind() is false.
+// Every line the store has to say reaches the log, and stderr too when the log does not echo.
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <vector>
 
-struct sqlite3;
-struct sqlite3_stmt;
+#include "engine/SaveFile.h"
 
 namespace engine {
 
 struct StoreOptions {
     // How long a statement waits for another connection's lock before the file counts as in use.
     int busyTimeoutMs = 2000;
+    // Seconds of frame time between attempts to reach a file that cannot be written.
+    float retrySeconds = 5;
 };
 
 class PrefsStore {
 public:
-    static constexpr int kSchemaVersion = 1;
-    static constexpr const char* kFileName = "twinlane.db";
+    static constexpr int kSchemaVersion = SaveFile::kSchemaVersion;
+    static constexpr const char* kFileName = SaveFile::kFileName;
 
     explicit PrefsStore(StoreOptions options = {});
     ~PrefsStore();
     PrefsStore(const PrefsStore&) = delete;
     PrefsStore& operator=(const PrefsStore&) = delete;
 
-    // Opens (or creates) <dataDir>/twinlane.db. An empty dataDir keeps everything in memory.
-    // Returns false when the store runs from memory only (see lastError()).
+    // Opens (or creates) <dataDir>/twinlane.db and reads it. An empty dataDir keeps everything in
+    // memory. Returns false when the store plays from memory for now (see lastError()).
     bool Open(const std::string& dataDir);
+    // Waits for every write made so far, then closes the file.
     void Close();
 
     int GetInt(std::string_view key, int defaultValue) const;
-    bool SetInt(std::string_view key, int value);  // false when the write could not be made durable
+    // False when the store already knows the write will not reach a file now.
+    bool SetInt(std::string_view key, int value);
     bool HasKey(std::string_view key) const;
     bool DeleteKey(std::string_view key);
     bool DeleteAll();
 
-    // Writes whatever memory holds that the file does not. True when the file is up to date.
+    // Writes between Begin and End reach the file in one transaction (they nest; the outermost
+    // End hands them to the writer). Reads see each write at once.
+    void BeginBatch();
+    void EndBatch();
+
+    // Blocks until every write made so far has been committed or has failed. True when the file
+    // holds everything memory does.
+    bool WaitForWrites();
+    // Once a frame (main thread): passes on what the writer has to say, paces the retries.
+    void Tick(float dt);
+    // Tries the file again now and waits for the answer. True when the file is up to date.
     bool Retry();
-    bool persistent() const { return db_ != nullptr; }
-    // Memory holds changes the file could not take (or there is no file at all).
-    bool behind() const { return unsaved_ || !lastError_.empty(); }
+
+    bool persistent() const { return !path_.empty(); }
+    // Memory holds changes the file could not take yet (or there is no file for now).
+    bool behind() const { return behind_.load(std::memory_order_acquire); }
     // Caps the file at this many pages; the store then behaves as on a full disk (tests).
     void SetMaxPages(int pages);
-    const std::string& lastError() const { return lastError_; }
+    // Empty while saving works; otherwise one line saying what is wrong with which file.
+    std::string lastError() const;
     const std::string& path() const { return path_; }
-    const std::map<std::string, int, std::less<>>& values() const { return values_; }
+    const StoreValues& values() const { return values_; }
 
 private:
-    bool OpenFile();
-    bool Load();
-    bool LoadFailed(int rc);  // classifies a failure while loading; always false
-    void MoveAside();
-    void Fail(const std::string& message);
-    bool Exec(const char* sql);
-    bool WriteOne(std::string_view key, int value);
-    bool WriteAll();  // rewrites every value in one transaction (after failed writes)
-    void FailWrite();
-    bool Settle(bool ok);  // bookkeeping after a write: failure noted, or catch-up done
-    static std::string Reason(int rc);
+    struct Message {
+        bool error = false;
+        std::string text;
+    };
 
-    // Finalised and closed by their owners, on every path.
-    struct StatementDeleter {
-        void operator()(sqlite3_stmt* st) const;
-    };
-    struct DatabaseDeleter {
-        void operator()(sqlite3* db) const;
-    };
-    using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
-    Statement Prepare(const char* sql);
+    void Submit(StoreChange change);
+    void StartWriter();
+    void WriterLoop();
+    void WriterStep(std::vector<StoreChange>& changes, bool retry);
+    void Deliver();  // main thread: the writer's lines to the log, adopted values to memory
+    void Say(bool error, const std::string& line);
 
     StoreOptions options_;
-    std::unique_ptr<sqlite3, DatabaseDeleter> db_;
-    Statement upsert_;
-    Statement delete_;
-    std::map<std::string, int, std::less<>> values_;
     std::string path_;
+    StoreValues values_;  // main thread
+    std::vector<StoreChange> batch_;
+    int batchDepth_ = 0;
+    uint64_t submitted_ = 0;  // transactions handed to the writer
+    float sinceRetry_ = 0;
+    // Until a file has been read, keys written in this session; the file's other keys are
+    // taken into memory when it is read late.
+    bool fileRead_ = false;
+    bool clearedAll_ = false;
+    std::set<std::string, std::less<>> touched_;
+
+    // Shared with the writer, under mutex_.
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;  // the writer: work, a retry or the stop
+    std::condition_variable done_;  // waiters: a transaction settled
+    std::deque<std::vector<StoreChange>> queue_;
+    uint64_t settled_ = 0;
+    uint64_t retryAsked_ = 0;  // retries asked for, and the last one the writer made
+    uint64_t retryDone_ = 0;
+    bool stop_ = false;
     std::string lastError_;
-    std::string pendingWhy_;  // why the file is being set aside
-    bool unsaved_ = false;    // memory holds changes the file does not
-    int failRc_ = 0;          // SQLite's code for the last failed statement
+    std::vector<Message> messages_;
+    bool adoptReady_ = false;
+    StoreValues adopt_;  // a late-read file's values
+    std::atomic<bool> news_{false};
+    std::atomic<bool> behind_{false};
+
+    // The writer's own, under fileMutex_ (tests reach the file through SetMaxPages).
+    std::mutex fileMutex_;
+    std::unique_ptr<SaveFile> file_;
+    StoreValues mirror_;                       // memory as of the last transaction the writer took
+    bool fileBehind_ = false;                  // the file lacks changes the mirror has
+    bool writerRead_ = false;                  // the file has been read (at start or since)
+    std::vector<StoreChange> sessionChanges_;  // until then, every change, for the late read
+    std::thread writer_;
 };
 
 // Static entry points to the current engine's key-value store.
@@ -104,6 +144,19 @@ public:
     static void DeleteAll();
     // Empty while saving works; otherwise one line saying what is wrong with which file.
     static std::string lastError();
+
+    // Every write made while one lives reaches the file in one transaction, or none does:
+    //   { engine::Store::Batch batch; SetInt("CollectedStars", total); SetInt("Car_3", 1); }
+    class Batch {
+    public:
+        Batch();
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        PrefsStore& store_;
+    };
 };
 
 }  // namespace engine

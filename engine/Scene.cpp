@@ -6,20 +6,6 @@
 
 namespace engine {
 
-GameObject* ResolveObject(ObjectId id) {
-    Engine* e = Engine::Current();
-    return e ? e->scene().Resolve(id) : nullptr;
-}
-
-namespace detail {
-ObjectId IdOf(const GameObject* o) {
-    return o->id();
-}
-ObjectId IdOf(const Component* c) {
-    return c->gameObject().id();
-}
-}  // namespace detail
-
 Scene::Scene(Engine& engine) : engine_(engine) {
     // Sized for a busy level, so spawning and destroying in play does not grow them.
     slots_.reserve(2048);

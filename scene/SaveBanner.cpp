@@ -1,11 +1,10 @@
 // The save banner: a small pill at the bottom of the screen, over every screen and the fade
 // cover, shown while the store cannot write (full disk, read-only folder) and play goes on from
-// memory. It names no file (the log does). While it shows, the store is asked every few seconds
-// to catch the file up, so freed space is used without waiting for the next purchase or win.
+// memory. It names no file (the log does). The store itself tries again every few seconds and
+// catches the file up, so the banner goes once freed space has taken every change.
 #include "engine/Engine.h"
 #include "engine/Object.h"
 #include "engine/Scene.h"
-#include "engine/Time.h"
 #include "engine/Ui.h"
 #include "scene/SceneBuilders.h"
 #include "scene/art/SpriteNames.h"
@@ -20,30 +19,14 @@ namespace {
 class SaveBanner : public engine::Component {
 public:
     engine::Ref<engine::GameObject> banner;
-    float retryInterval = 5;  // seconds between catch-up attempts while saving fails
 
     void Start() override { Show(engine::Engine::Require().prefs().behind()); }
-
-    void LateUpdate() override {
-        engine::PrefsStore& store = engine::Engine::Require().prefs();
-        bool behind = store.behind();
-        if (behind) {
-            sinceRetry_ += engine::Time::frameTime();
-            if (sinceRetry_ >= retryInterval) {
-                sinceRetry_ = 0;
-                behind = !store.Retry();
-            }
-        } else {
-            sinceRetry_ = 0;
-        }
-        Show(behind);
-    }
+    void LateUpdate() override { Show(engine::Engine::Require().prefs().behind()); }
 
 private:
     void Show(bool on) {
         if (engine::GameObject* b = banner.get(); b && b->activeSelf() != on) b->SetActive(on);
     }
-    float sinceRetry_ = 0;
 };
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "game/levels/LevelData.h"
 
 #include <charconv>
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 
 #include "engine/Assets.h"
@@ -14,9 +16,24 @@ namespace {
 
 // Shortest text that reads back as the same float: 12 for 12.0, 0.3 for 0.3.
 std::string Decimal(float value) {
+#if defined(__cpp_lib_to_chars)
     char buffer[32];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, result.ptr);
+#else
+    // This toolchain's library has no floating-point to_chars: as it does, the shorter of the
+    // fewest fixed and the fewest scientific digits that read back as the value.
+    const auto fewest = [value](const char* format, int most) {
+        char text[64];
+        for (int digits = 0;; ++digits) {
+            std::snprintf(text, sizeof text, format, digits, double(value));
+            if (digits >= most || std::strtof(text, nullptr) == value) return std::string(text);
+        }
+    };
+    std::string fixed = fewest("%.*f", 50);
+    std::string scientific = fewest("%.*e", 8);
+    return fixed.size() <= scientific.size() ? fixed : scientific;
+#endif
 }
 
 }  // namespace

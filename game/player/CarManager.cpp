@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
+#include "engine/Scene.h"
 #include "engine/Tween.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/AllLerp.h"
@@ -82,7 +82,7 @@ void CarManager::PlayerSpawn() {
 
 Ref<CarController> CarManager::SpawnCar(Transform& at, GameObject& holder, const char* name, bool hitter,
                                         Ref<GameObject>& car) {
-    GameObject& copy = engine::Engine::Current()->scene().Instantiate(SelectedPlayer(), at.position());
+    GameObject& copy = gameObject().scene().Instantiate(SelectedPlayer(), at.position());
     copy.transform().SetEulerAngles(Vec3{});
     copy.transform().SetParent(&holder.transform(), true);
     copy.name = name;

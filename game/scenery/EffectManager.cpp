@@ -1,6 +1,6 @@
 #include "game/scenery/EffectManager.h"
 
-#include "engine/Engine.h"
+#include "engine/Scene.h"
 
 using engine::GameObject;
 
@@ -20,7 +20,7 @@ GameObject& EffectManager::Effect(const engine::Scene::Template& effect, engine:
             return *object;
         }
     }
-    GameObject& created = engine::Engine::Current()->scene().Instantiate(effect, at);
+    GameObject& created = gameObject().scene().Instantiate(effect, at);
     created.transform().SetEulerAngles(engine::Vec3{});
     if (freeSlot != nullptr) {
         *freeSlot = Pooled{&effect, engine::Ref<GameObject>(&created)};
@@ -31,7 +31,7 @@ GameObject& EffectManager::Effect(const engine::Scene::Template& effect, engine:
 }
 
 void EffectManager::Warm(const engine::Scene::Template& effect, int count) {
-    engine::Scene& scene = engine::Engine::Current()->scene();
+    engine::Scene& scene = gameObject().scene();
     for (int i = 0; i < count; ++i) {
         GameObject& created = scene.Instantiate(effect, engine::Vec3{});
         created.SetActive(false);

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
+#include "engine/Scene.h"
 #include "game/scenery/PropController.h"
 #include "game/scenery/TileConveyor.h"
 #include "game/traffic/TrafficManager.h"
@@ -15,8 +15,8 @@ using engine::Ref;
 namespace {
 
 TileConveyor<PropController> Conveyor(PropManager& m) {
-    return {m.pooledRoadProps, m.pooledPropParent, m.amountToPool,  m.MaxRoadProp,
-            m.RoadPropCount,   m.SpawnedRoadProp,  m.tempSpawnPoint};
+    return {m.gameObject().scene(), m.pooledRoadProps, m.pooledPropParent, m.amountToPool,
+            m.MaxRoadProp,          m.RoadPropCount,   m.SpawnedRoadProp,  m.tempSpawnPoint};
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #include "game/scenery/RoadManager.h"
 
-#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
+#include "engine/Scene.h"
 #include "game/scenery/RoadController.h"
 #include "game/scenery/TileConveyor.h"
 #include "game/traffic/TrafficManager.h"
@@ -13,8 +13,8 @@ using engine::Ref;
 namespace {
 
 TileConveyor<RoadController> Conveyor(RoadManager& m) {
-    return {m.pooledRoads, m.pooledRoad,  m.amountToPool,  m.MaxRoad,
-            m.RoadCount,   m.SpawnedRoad, m.tempSpawnPoint};
+    return {m.gameObject().scene(), m.pooledRoads,   m.pooledRoad, m.amountToPool, m.MaxRoad, m.RoadCount,
+            m.SpawnedRoad,          m.tempSpawnPoint};
 }
 
 }  // namespace
@@ -26,8 +26,8 @@ void RoadManager::CreatePool() {
 void RoadManager::LayRoad() {
     tempSpawnPoint = SpawnPoint;
     if (!roadBg.empty()) {
-        GameObject& bg = engine::Engine::Current()->scene().Instantiate(
-            roadBg.front(), transform().position(), &gameObject());
+        GameObject& bg =
+            gameObject().scene().Instantiate(roadBg.front(), transform().position(), &gameObject());
         bg.transform().SetEulerAngles(engine::Vec3{});
         spawnedBg = Ref<GameObject>(&bg);
     }

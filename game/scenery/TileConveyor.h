@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/Engine.h"
 #include "engine/Handle.h"
 #include "engine/Object.h"
 #include "engine/Scene.h"
@@ -15,6 +14,7 @@
 // made for one call. `Tile` is the tile's ConveyorTile class.
 template <class Tile>
 struct TileConveyor {
+    engine::Scene& scene;  // the managers' own scene
     std::vector<engine::Ref<engine::GameObject>>& pool;
     const engine::Ref<engine::GameObject>& poolParent;
     const int& amountToPool;
@@ -29,7 +29,6 @@ struct TileConveyor {
         GameplayManager* gameplay = GameplayManager::Instance();
         gameplay->creatingPools = true;
         pool.clear();
-        engine::Scene& scene = engine::Engine::Current()->scene();
         const engine::Scene::Template& tile = tileTemplate();
         for (int i = 0; i < amountToPool; ++i) {
             engine::GameObject& copy =

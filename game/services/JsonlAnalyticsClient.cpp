@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Log.h"
+#include "engine/Threads.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ std::string Line(std::string_view eventName, nlohmann::ordered_json params) {
 }  // namespace
 
 JsonlAnalyticsClient::JsonlAnalyticsClient(std::filesystem::path f) : file(std::move(f)) {
-    writer = std::thread([this] { WriterLoop(); });
+    if constexpr (engine::kThreadsAvailable) writer = std::thread([this] { WriterLoop(); });
 }
 
 JsonlAnalyticsClient::~JsonlAnalyticsClient() {
@@ -44,7 +45,12 @@ JsonlAnalyticsClient::~JsonlAnalyticsClient() {
         stopping = true;
     }
     wake.notify_all();
-    writer.join();
+    if (writer.joinable()) {
+        writer.join();
+    } else {
+        std::unique_lock lock(mutex);
+        WriteQueued(lock);
+    }
     ReportWriteError();
 }
 
@@ -66,12 +72,18 @@ void JsonlAnalyticsClient::Enqueue(std::string line) {
         queue.push_back(std::move(line));
         ++enqueuedCount;
     }
-    wake.notify_one();
+    if constexpr (engine::kThreadsAvailable) {
+        wake.notify_one();
+    } else {
+        std::unique_lock lock(mutex);
+        WriteQueued(lock);
+    }
     ReportWriteError();
 }
 
 void JsonlAnalyticsClient::Flush() {
     std::unique_lock lock(mutex);
+    if constexpr (!engine::kThreadsAvailable) WriteQueued(lock);
     const uint64_t target = enqueuedCount;
     wake.notify_one();
     // A disk that refuses writes must not hang the caller: give up once the writer reports it.
@@ -100,27 +112,32 @@ void JsonlAnalyticsClient::WriterLoop() {
             if (stopping) return;
             continue;
         }
-        std::deque<std::string> batch;
-        batch.swap(queue);
-        const size_t batchSize = batch.size();
-        lock.unlock();
-        const bool ok = WriteLines(batch);
-        lock.lock();
-        // WriteLines leaves in the batch only the lines it could not write.
-        writtenCount += batchSize - batch.size();
-        if (ok) {
-            if (writeFailed) {
-                writeFailed = false;
-                errorReported = false;
-            }
-        } else {
-            // Nothing is dropped and nothing written twice: the unwritten rest goes back in
-            // front of what came meanwhile.
-            for (auto it = batch.rbegin(); it != batch.rend(); ++it) queue.push_front(std::move(*it));
-            writeFailed = true;
-            if (stopping) return;
-        }
+        WriteQueued(lock);
+        if (writeFailed && stopping) return;
         written.notify_all();
+    }
+}
+
+void JsonlAnalyticsClient::WriteQueued(std::unique_lock<std::mutex>& lock) {
+    if (queue.empty()) return;
+    std::deque<std::string> batch;
+    batch.swap(queue);
+    const size_t batchSize = batch.size();
+    lock.unlock();
+    const bool ok = WriteLines(batch);
+    lock.lock();
+    // WriteLines leaves in the batch only the lines it could not write.
+    writtenCount += batchSize - batch.size();
+    if (ok) {
+        if (writeFailed) {
+            writeFailed = false;
+            errorReported = false;
+        }
+    } else {
+        // Nothing is dropped and nothing written twice: the unwritten rest goes back in
+        // front of what came meanwhile.
+        for (auto it = batch.rbegin(); it != batch.rend(); ++it) queue.push_front(std::move(*it));
+        writeFailed = true;
     }
 }
 

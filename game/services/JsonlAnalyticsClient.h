@@ -1,6 +1,7 @@
 #pragma once
 // Analytics events as JSON lines appended to a file. Events are queued on the caller's thread
-// and written by a writer thread, so a frame never waits for the disk.
+// and written by a writer thread, so a frame never waits for the disk; a build without threads
+// (the browser's, whose files are in memory) writes them at once.
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -27,8 +28,10 @@ public:
 private:
     void Enqueue(std::string line);
     void WriterLoop();
-    // Writer thread only: writes lines from the front, removing each once written; false if it
-    // stopped at one it could not write.
+    // Writes what is queued; holds `lock` again on return.
+    void WriteQueued(std::unique_lock<std::mutex>& lock);
+    // The writer thread (the caller where there are no threads): writes lines from the front,
+    // removing each once written; false if it stopped at one it could not write.
     bool WriteLines(std::deque<std::string>& lines);
     void ReportWriteError();  // caller's thread: the engine log is not thread-safe
 

@@ -1,7 +1,7 @@
 #include "game/traffic/CarSelect.h"
 
-#include "engine/Engine.h"
 #include "engine/Math.h"
+#include "engine/Scene.h"
 #include "engine/Tween.h"
 #include "game/core/GameplayManager.h"
 #include "game/traffic/Lane.h"
@@ -28,7 +28,7 @@ void CarSelect::SpawnRespectedTraffic() {
 }
 
 void CarSelect::SpawnLicense() {
-    engine::Scene& scene = engine::Engine::Current()->scene();
+    engine::Scene& scene = gameObject().scene();
     engine::GameObject& license =
         scene.Instantiate(TrafficManager::Instance()->licenseObj, transform().position(), &gameObject());
     theLicense = &license;
@@ -46,8 +46,8 @@ void CarSelect::SpawnDefaulter() {
 void CarSelect::SpawnOneOf(const std::vector<engine::Scene::Template>& cars) {
     if (cars.empty()) return;
     const int pick = engine::Random::Range(0, static_cast<int>(cars.size()) - 1);
-    engine::GameObject& car = engine::Engine::Current()->scene().Instantiate(
-        cars[static_cast<std::size_t>(pick)], transform().position(), &gameObject());
+    engine::GameObject& car = gameObject().scene().Instantiate(cars[static_cast<std::size_t>(pick)],
+                                                               transform().position(), &gameObject());
     theCar = &car;
     if (auto* occupant = car.GetComponent<TrafficCarContoller>()) {
         occupant->currentLane = laneName;

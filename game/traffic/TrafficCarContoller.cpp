@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/Engine.h"
+#include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/Tween.h"
 #include "game/audio/AudioManager.h"
@@ -223,7 +223,7 @@ void TrafficCarContoller::GiveStreakAndRemove() {
         if (it != set->child.end()) set->child.erase(it);
     }
     if (set != nullptr) set->CheckChild();
-    if (destroyEffect) engine::Engine::Current()->scene().Instantiate(destroyEffect, transform().position());
+    if (destroyEffect) gameObject().scene().Instantiate(destroyEffect, transform().position());
     if (engine::SpriteRenderer* picture = sr.get()) picture->enabled = false;
 }
 

@@ -2,8 +2,12 @@
 
 #include <algorithm>
 
+<<<<<<< HEAD
 #include "engine/BlockPool.h"
 #include "engine/Engine.h"
+=======
+#include "engine/Scene.h"
+>>>>>>> main
 #include "game/core/GameplayManager.h"
 #include "game/core/TimeManager.h"
 #include "game/levels/LevelManager.h"
@@ -103,7 +107,7 @@ int TrafficManager::Order() {
 }
 
 engine::GameObject* TrafficManager::SelectedTraffic(int type) {
-    engine::Scene& scene = engine::Engine::Current()->scene();
+    engine::Scene& scene = gameObject().scene();
     const engine::Vec3 at = TrafficStartPoint()->position();
     engine::GameObject* set = nullptr;
     int laneType = 0;
@@ -226,7 +230,7 @@ float TrafficManager::GetDistance(engine::Transform& obj1, engine::Transform& ob
 void TrafficManager::SpawnStarList() {
     GameplayManager* gameplay = GameplayManager::Instance();
     gameplay->creatingPools = true;
-    engine::Scene& scene = engine::Engine::Current()->scene();
+    engine::Scene& scene = gameObject().scene();
     const engine::Vec3 at = TrafficStartPoint()->position();
     spawnedStarList.clear();
     spawnedStarList.reserve(static_cast<std::size_t>(std::max(totalStarToSpawn, 0)));

@@ -442,6 +442,11 @@ void SdlPlatform::RedrawPaused() {
 }
 
 void SdlPlatform::PaceFrame(double frameSeconds) {
+#ifdef __EMSCRIPTEN__
+    // The browser paces frames itself (one per animation frame); a delay here would only spin.
+    (void)frameSeconds;
+    return;
+#endif
     Uint64 freq = SDL_GetPerformanceFrequency();
     Uint64 now = SDL_GetPerformanceCounter();
     if (lastPace_ != 0) {

@@ -7,6 +7,7 @@
 
 #include "engine/Audio.h"
 #include "engine/Render.h"
+#include "engine/Threads.h"
 #include "scene/SceneBuilders.h"
 #include "scene/art/ArtCatalogue.h"
 #include "scene/sound/SoundCatalogue.h"
@@ -63,7 +64,7 @@ SpriteList RunPaintJobs(const PaintJobs& jobs, int threads) {
 }
 
 SpriteList PaintArt() {
-    const int cores = int(std::thread::hardware_concurrency());
+    const int cores = engine::kThreadsAvailable ? int(std::thread::hardware_concurrency()) : 1;
     return RunPaintJobs(AllPaintJobs(), std::clamp(cores, 1, 8));
 }
 
@@ -106,14 +107,14 @@ std::optional<Prepared> prepared;
 Prepared Start(std::launch artPolicy) {
     // The sound is synthesised (once per process) while the art is painted.
     return {std::async(artPolicy, art::ArtForNewGame),
-            std::async(std::launch::async, sound::ClipsForNewGame)};
+            std::async(engine::kInBackground, sound::ClipsForNewGame)};
 }
 
 }  // namespace
 
 void PrepareArtAndSound() {
     std::lock_guard lock(preparedMutex);
-    if (!prepared) prepared = Start(std::launch::async);
+    if (!prepared) prepared = Start(engine::kInBackground);
 }
 
 void BuildArtAndSound(engine::Scene& /*scene*/) {

@@ -1,5 +1,6 @@
 #include <future>
 
+#include "engine/Threads.h"
 #include "scene/sound/ClipNames.h"
 #include "scene/sound/SoundCatalogue.h"
 
@@ -7,8 +8,8 @@ namespace scene::sound {
 
 std::vector<engine::AudioClip> SynthesiseClips() {
     using namespace clips;
-    auto menu = std::async(std::launch::async, SynthesiseMenuMusic, kMenuMusic);
-    auto level = std::async(std::launch::async, SynthesiseLevelMusic, kGameMusic);
+    auto menu = std::async(engine::kInBackground, SynthesiseMenuMusic, kMenuMusic);
+    auto level = std::async(engine::kInBackground, SynthesiseLevelMusic, kGameMusic);
     std::vector<engine::AudioClip> effects;
     effects.push_back(SynthesiseTrafficHit(kTrafficHit));
     effects.push_back(SynthesisePoliceHit(kPoliceHit));

@@ -102,7 +102,7 @@ TEST(Twinlane, AnUnwritableDataFolderIsReportedOnceAndPlayGoesOn) {
     std::vector<std::string> err = Lines(r.err);
     ASSERT_GE(err.size(), 1u);
     EXPECT_NE(err[0].find(folder), std::string::npos) << err[0];
-    EXPECT_NE(err[0].find("from memory"), std::string::npos) << err[0];
+    EXPECT_NE(err[0].find("kept in memory and saved as soon as"), std::string::npos) << err[0];
     EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
 }
 

@@ -216,6 +216,25 @@ TEST(BlockPool, AReservationIsCarvedIntoNewBlocksWithoutTheHeap) {
     BlockFree(again, kSize);
 }
 
+// A handle asks the scene its object lives in, not whichever engine happens to be current.
+TEST(Handles, AnswerFromTheirOwnSceneWhileAnotherEngineIsCurrent) {
+    EngineFixture outer;
+    GameObject& kept = outer.engine.scene().CreateObject("Kept");
+    GameObject& gone = outer.engine.scene().CreateObject("Gone");
+    Ref<GameObject> keptRef(kept), goneRef(gone);
+    outer.engine.scene().Destroy(gone);
+    outer.Frames(1);
+    {
+        EngineFixture inner;
+        ASSERT_EQ(Engine::Current(), &inner.engine);
+        EXPECT_EQ(keptRef.get(), &kept) << "the other engine's empty scene hides a live object";
+        // The same slots in the current scene hold live objects now; the gone one stays gone.
+        for (const char* name : {"A", "B", "C", "D"}) inner.engine.scene().CreateObject(name);
+        EXPECT_FALSE(goneRef);
+        EXPECT_EQ(keptRef.get(), &kept);
+    }
+}
+
 TEST(Find, ByTypeAndNameSearchActiveObjectsInCreationOrder) {
     EngineFixture f;
     Scene& scene = f.engine.scene();

@@ -2,6 +2,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,6 +21,7 @@
 using namespace engine;
 using enginetest::EngineFixture;
 using enginetest::TempDir;
+using enginetest::TestPlatform;
 namespace fs = std::filesystem;
 
 namespace {
@@ -92,10 +94,11 @@ std::map<std::string, int, std::less<>> Replay(int writes) {
     return m;
 }
 
-// The writer acknowledges each write through a pipe once SetInt has returned, and is killed at a
-// random point of a long run. The file must then hold exactly the first n writes, where n is
-// the last acknowledged write or the one after it (made, but killed before its acknowledgement).
+// The writer makes writes without waiting and, every few, waits for the disk and acknowledges
+// through a pipe; it is killed at a random point of a long run. The file must then hold exactly
+// the first n writes for some n at or past the last acknowledged one: ordered, whole commits.
 TEST(Prefs, AKilledWriterLeavesExactlyAPrefixHoldingEveryAcknowledgedWrite) {
+    constexpr int kWrites = 50000, kAckEvery = 7;
     std::mt19937 rng(12345);
     for (int round = 0; round < 4; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
@@ -108,16 +111,18 @@ TEST(Prefs, AKilledWriterLeavesExactlyAPrefixHoldingEveryAcknowledgedWrite) {
             ::close(fds[0]);
             PrefsStore store;
             if (!store.Open(dir.str())) _exit(2);
-            for (int i = 1; i <= 50000; ++i) {
+            for (int i = 1; i <= kWrites; ++i) {
                 auto [key, value] = NthWrite(i);
-                if (!store.SetInt(key, value)) _exit(3);
+                store.SetInt(key, value);
+                if (i % kAckEvery) continue;
+                if (!store.WaitForWrites()) _exit(3);
                 if (::write(fds[1], &i, sizeof i) != sizeof i) _exit(4);
             }
             _exit(0);
         }
         ::close(fds[1]);
         // Killed after a random number of writes, or at the latest after 1.5 s, so a slow disk
-        // makes fewer writes rather than a slower test (a quiet machine makes them all).
+        // makes fewer writes rather than a slower test.
         const int killAfter = std::uniform_int_distribution<int>(50, 2500)(rng);
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
         int i = 0, acked = 0;
@@ -135,18 +140,28 @@ TEST(Prefs, AKilledWriterLeavesExactlyAPrefixHoldingEveryAcknowledgedWrite) {
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer was killed mid-run, not finished (exit "
                                          << (WIFEXITED(status) ? WEXITSTATUS(status) : -1) << ")";
         ASSERT_GT(acked, 0);
-        std::printf("[ round %d ] killed after %d acknowledged writes\n", round, acked);
 
         EXPECT_EQ(IntegrityCheck((dir.path / "twinlane.db").string()), "ok");
         PrefsStore reopened;
         ASSERT_TRUE(reopened.Open(dir.str())) << reopened.lastError();
-        const auto& got = reopened.values();
-        EXPECT_TRUE(got == Replay(acked) || got == Replay(acked + 1))
-            << "after " << acked
-            << " acknowledged writes the file holds CollectedStars=" << reopened.GetInt("CollectedStars", -1)
-            << ", TWO_SAME_LANE_=" << reopened.GetInt("TWO_SAME_LANE_", -1);
+        auto expected = Replay(acked);
+        int n = acked;
+        while (expected != reopened.values() && n < kWrites) {
+            ++n;
+            expected.insert_or_assign(NthWrite(n).first, NthWrite(n).second);
+        }
+        std::printf("[ round %d ] killed after %d acknowledged writes; the file holds the first %d\n", round,
+                    acked, n);
+        EXPECT_EQ(expected, reopened.values()) << "the file is no prefix at or past " << acked << " writes";
         EXPECT_TRUE(AsideFiles(dir).empty()) << "a killed writer never leaves a file that looks corrupt";
     }
+}
+
+void MakeDb(const fs::path& db, const std::string& sql) {
+    sqlite3* h = nullptr;
+    sqlite3_open(db.c_str(), &h);
+    sqlite3_exec(h, sql.c_str(), nullptr, nullptr, nullptr);
+    sqlite3_close(h);
 }
 
 TEST(Prefs, UnreadableFilesAreSetAsideAndPlayStartsFromDefaults) {
@@ -165,7 +180,34 @@ TEST(Prefs, UnreadableFilesAreSetAsideAndPlayStartsFromDefaults) {
              std::ofstream(db.string() + "-journal") << "the journal that came with it\n";
          },
          "not a readable save file"},
-        {"zero length", [](const fs::path& db) { std::ofstream{db}; }, "empty"},
+        {"another program's database",
+         [](const fs::path& db) {
+             MakeDb(db,
+                    "CREATE TABLE contacts(name TEXT, phone TEXT); INSERT INTO contacts VALUES('a', '1');");
+         },
+         "another program's database"},
+        {"a value that is text",
+         [](const fs::path& db) {
+             MakeDb(
+                 db,
+                 "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL); PRAGMA user_version=1;"
+                 "INSERT INTO prefs VALUES('Car_2', 1); INSERT INTO prefs VALUES('CollectedStars', 'many');");
+         },
+         "not a whole number of the game's (under \"CollectedStars\")"},
+        {"a value that is a fraction",
+         [](const fs::path& db) {
+             MakeDb(db,
+                    "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL); PRAGMA user_version=1;"
+                    "INSERT INTO prefs VALUES('CollectedStars', 2.5);");
+         },
+         "not a whole number"},
+        {"a value too large",
+         [](const fs::path& db) {
+             MakeDb(db,
+                    "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL); PRAGMA user_version=1;"
+                    "INSERT INTO prefs VALUES('CollectedStars', 8589934592);");
+         },
+         "not a whole number"},
         {"truncated",
          [](const fs::path& db) {
              sqlite3* h = nullptr;
@@ -219,41 +261,142 @@ TEST(Prefs, UnreadableFilesAreSetAsideAndPlayStartsFromDefaults) {
     }
 }
 
-// Another program holding the file locked says nothing about the file: it stays where it is.
+// A start on a full disk can leave a zero-byte file: that is an empty save, not a damaged one.
+TEST(Prefs, AZeroByteFileIsAnEmptySave) {
+    TempDir dir;
+    std::ofstream{dir.path / "twinlane.db"};
+    {
+        EngineFixture f(dir.str());
+        EXPECT_EQ(Store::lastError(), "");
+        EXPECT_EQ(Log::Count("set aside"), 0);
+        Store::SetInt("CollectedStars", 4);
+    }
+    EXPECT_TRUE(AsideFiles(dir).empty());
+    EngineFixture f(dir.str());
+    EXPECT_EQ(Store::GetInt("CollectedStars", 0), 4);
+}
+
+// The same damaged content turning up again (restored by a sync tool, say) is kept once.
+TEST(Prefs, TheSameContentIsNeverSetAsideTwice) {
+    TempDir dir;
+    const fs::path db = dir.path / "twinlane.db";
+    for (int start = 0; start < 3; ++start) {
+        std::ofstream(db) << "the same damaged save, start after start\n";
+        EngineFixture f(dir.str());
+        EXPECT_EQ(Log::Count(start == 0 ? "was set aside" : "set aside before"), 1) << "start " << start;
+    }
+    std::ofstream(db) << "other damage\n";
+    { EngineFixture f(dir.str()); }
+    EXPECT_EQ(AsideFiles(dir).size(), 2u) << "one copy of each content";
+}
+
+// Another program holding the file locked says nothing about the file: it stays where it is, and
+// once the lock goes the store reads it, keeps its other values and writes this session's over it.
 TEST(Prefs, ALockedSaveIsLeftInPlaceAndReadOnceTheLockGoes) {
     TempDir dir;
     {
         PrefsStore s;
         ASSERT_TRUE(s.Open(dir.str()));
         s.SetInt("CollectedStars", 42);
+        s.SetInt("Car_2", 1);
     }
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open((dir.path / "twinlane.db").c_str(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
     {
-        PrefsStore s(StoreOptions{.busyTimeoutMs = 20});
-        EXPECT_FALSE(s.Open(dir.str()));
-        EXPECT_NE(s.lastError().find("in use"), std::string::npos) << s.lastError();
-        s.SetInt("music", 0);  // kept in memory, not forced into the locked file
+        EngineConfig cfg = EngineFixture::Config(dir.str(), {});
+        cfg.store.busyTimeoutMs = 20;
+        TestPlatform platform;
+        Engine engine(platform, cfg);
+        PrefsStore& store = engine.prefs();
+        EXPECT_NE(store.lastError().find("in use"), std::string::npos) << store.lastError();
+        EXPECT_TRUE(store.behind());
+        store.SetInt("music", 0);  // kept in memory, not forced into the locked file
+        store.SetInt("Car_2", 0);
+        EXPECT_FALSE(store.Retry()) << "still locked";
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        EXPECT_TRUE(store.Retry()) << store.lastError();
+        EXPECT_EQ(store.GetInt("CollectedStars", 0), 42) << "the file's own values come back";
+        EXPECT_EQ(store.GetInt("Car_2", 1), 0) << "this session's write wins";
+        EXPECT_EQ(Log::Count("set aside"), 0);
+        EXPECT_EQ(Log::Count("in use"), 1) << "one line, not one per retry";
     }
-    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(other);
     EXPECT_TRUE(AsideFiles(dir).empty());
     EngineFixture f(dir.str());
-    EXPECT_EQ(Log::Count("set aside"), 0);
     EXPECT_EQ(Store::GetInt("CollectedStars", 0), 42);
+    EXPECT_EQ(Store::GetInt("music", 1), 0);
+    EXPECT_EQ(Store::GetInt("Car_2", 1), 0);
 }
 
-TEST(Prefs, AnUnusableFolderKeepsPlayingFromMemoryAndSaysWhy) {
-    TempDir dir;
-    fs::path notADir = dir.path / "occupied";
-    std::ofstream(notADir) << "a file where the save folder should be";
-    EngineFixture f((notADir / "save").string());
-    EXPECT_NE(Store::lastError().find((notADir / "save").string()), std::string::npos) << Store::lastError();
-    EXPECT_EQ(Log::Count("memory only"), 1);
-    Store::SetInt("CollectedStars", 3);
-    EXPECT_EQ(Store::GetInt("CollectedStars", 0), 3) << "kept in memory";
-    EXPECT_EQ(std::ifstream(notADir).rdbuf()->in_avail() > 0, true) << "nothing of the user's is touched";
+// Each kind of folder that cannot hold a save at start: play goes on from memory with one line
+// saying why; once the folder is mended the store opens, writes what memory holds, and says so.
+TEST(Prefs, AStoreThatCannotOpenAtStartComesBackOnceTheFolderIsMended) {
+    ::signal(SIGXFSZ, SIG_IGN);  // as the game does: a refused write is an error, not a kill
+    struct Case {
+        const char* what;
+        std::string (*breakIt)(const fs::path& dir);  // returns the data folder to use
+        void (*mend)(const fs::path& dir);
+        const char* says;
+    };
+    const Case cases[] = {
+        {"a file where the folder should be",
+         [](const fs::path& dir) {
+             std::ofstream(dir / "occupied") << "a file where the save folder should be";
+             return (dir / "occupied" / "save").string();
+         },
+         [](const fs::path& dir) { fs::remove(dir / "occupied"); }, "cannot hold the save file"},
+        {"a file-size limit of 0 (as a full disk)",
+         [](const fs::path& dir) {
+             rlimit none{0, RLIM_INFINITY};
+             ::getrlimit(RLIMIT_FSIZE, &none);
+             none.rlim_cur = 0;
+             ::setrlimit(RLIMIT_FSIZE, &none);
+             return dir.string();
+         },
+         [](const fs::path&) {
+             rlimit back{};
+             ::getrlimit(RLIMIT_FSIZE, &back);
+             back.rlim_cur = back.rlim_max;
+             ::setrlimit(RLIMIT_FSIZE, &back);
+         },
+         "size limit"},
+        {"a read-only folder",
+         [](const fs::path& dir) {
+             fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+             return dir.string();
+         },
+         [](const fs::path& dir) { fs::permissions(dir, fs::perms::owner_all); },
+         "cannot hold the save file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (std::string(c.what) == "a read-only folder" && ::geteuid() == 0) continue;  // root writes anyway
+        TempDir dir;
+        const std::string dataDir = c.breakIt(dir.path);
+        {
+            EngineFixture f(dataDir);
+            PrefsStore& store = f.engine.prefs();
+            EXPECT_TRUE(store.behind());
+            EXPECT_NE(store.lastError().find(c.says), std::string::npos) << store.lastError();
+            EXPECT_EQ(Log::Count("kept in memory"), 1);
+            Store::SetInt("CollectedStars", 3);
+            f.Frames(60);
+            EXPECT_EQ(Store::GetInt("CollectedStars", 0), 3) << "play goes on from memory";
+            c.mend(dir.path);
+            // The store tries again by itself, every 5 s of frames.
+            f.Frames(5 * 60 + 1);
+            store.WaitForWrites();
+            EXPECT_FALSE(store.behind()) << store.lastError();
+            EXPECT_EQ(store.lastError(), "");
+            EXPECT_EQ(Log::Count("can be written again"), 1);
+            Store::SetInt("music", 0);
+        }
+        EXPECT_TRUE(AsideFiles(dir).empty());
+        EngineFixture f(dataDir);
+        EXPECT_EQ(Store::GetInt("CollectedStars", 0), 3) << "the write made before the folder was mended";
+        EXPECT_EQ(Store::GetInt("music", 1), 0);
+    }
 }
 
 TEST(Prefs, AFullDiskIsReportedOnceAndNothingIsLostWhenSpaceComesBack) {
@@ -262,17 +405,17 @@ TEST(Prefs, AFullDiskIsReportedOnceAndNothingIsLostWhenSpaceComesBack) {
         EngineFixture f(dir.str());
         PrefsStore& store = f.engine.prefs();
         Store::SetInt("CollectedStars", 10);
+        ASSERT_TRUE(store.WaitForWrites());
         store.SetMaxPages(2);  // no room to grow
-        int failed = 0;
-        for (int i = 0; i < 200; ++i) {
+        for (int i = 0; i < 200; ++i)
             Store::SetInt("Car_" + std::to_string(i) + "_with_a_long_key_to_fill_pages", 1);
-            failed += !Store::lastError().empty();
-        }
-        ASSERT_GT(failed, 0);
+        EXPECT_FALSE(store.WaitForWrites());
         EXPECT_NE(Store::lastError().find("disk is full"), std::string::npos) << Store::lastError();
         EXPECT_EQ(Log::Count("could not be written"), 1) << "one line, not one per write";
         Store::SetInt("CollectedStars", 11);
+        store.WaitForWrites();
         EXPECT_EQ(Store::GetInt("CollectedStars", 0), 11) << "play goes on from memory";
+        EXPECT_EQ(Log::Count("could not be written"), 1);
         store.SetMaxPages(100000);  // space again
         EXPECT_TRUE(store.Retry()) << "catches up without waiting for the next write";
         EXPECT_EQ(Store::lastError(), "");
@@ -284,6 +427,32 @@ TEST(Prefs, AFullDiskIsReportedOnceAndNothingIsLostWhenSpaceComesBack) {
     EXPECT_EQ(Store::GetInt("CollectedStars", 0), 11) << "writes made while full were caught up";
     EXPECT_EQ(Store::GetInt("Car_199_with_a_long_key_to_fill_pages", 0), 1);
     EXPECT_EQ(Store::GetInt("music", 1), 0);
+}
+
+// A batch reaches the file whole: a write that does not fit takes the whole batch with it.
+TEST(Prefs, ABatchIsCommittedWholeOrNotAtAll) {
+    TempDir dir;
+    {
+        EngineFixture f(dir.str());
+        PrefsStore& store = f.engine.prefs();
+        Store::SetInt("CollectedStars", 100);
+        ASSERT_TRUE(store.WaitForWrites());
+        store.SetMaxPages(2);
+        {
+            Store::Batch batch;
+            Store::SetInt("CollectedStars", 40);
+            EXPECT_EQ(Store::GetInt("CollectedStars", 0), 40) << "reads see a batch's writes at once";
+            Store::SetInt("Car_3", 1);
+            for (int i = 0; i < 200; ++i)
+                Store::SetInt("filler_" + std::to_string(i) + std::string(200, 'x'), 1);
+        }
+        EXPECT_FALSE(store.WaitForWrites());
+        // What the file holds now, read beside the store.
+        PrefsStore beside;
+        beside.Open(dir.str());
+        EXPECT_EQ(beside.GetInt("CollectedStars", 0), 100) << "none of the batch";
+        EXPECT_FALSE(beside.HasKey("Car_3"));
+    }
 }
 
 }  // namespace

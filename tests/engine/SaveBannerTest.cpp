@@ -47,6 +47,8 @@ TEST_F(SaveBannerTest, AFullDiskShowsTheBannerUntilTheFileHasCaughtUp) {
 
     engine().prefs().SetMaxPages(1000000);  // space again; the game writes nothing by itself
     Run("seconds 5.1");
+    engine().prefs().WaitForWrites();  // the retry the frames asked for, made on the writer thread
+    Run("frames 1");
     EXPECT_FALSE(BannerShown()) << "a retry caught the file up";
     EXPECT_EQ(engine().prefs().lastError(), "");
 

@@ -1,0 +1,106 @@
+# The web build: the same engine, game, scene and app layers compiled to WebAssembly with Debian's
+# emscripten, against the libraries scripts/build-web-deps made from Debian's source packages
+# (TWINLANE_WEB_DEPS names that folder). scripts/build-web runs it; the page lands in
+# TWINLANE_WEB_OUT (build/web).
+#
+# Included twice by CMakeLists.txt: first for the libraries (instead of the system's packages),
+# then, once the layers exist, with TWINLANE_WEB_PAGE set, for the page itself.
+
+if(NOT TWINLANE_WEB_PAGE)
+  if(NOT TWINLANE_WEB_DEPS OR NOT EXISTS "${TWINLANE_WEB_DEPS}/lib/libSDL2.a")
+    message(FATAL_ERROR "TWINLANE_WEB_DEPS must name the folder scripts/build-web-deps printed")
+  endif()
+  set(deps "${TWINLANE_WEB_DEPS}")
+
+  # This toolchain's library lacks <coroutine>: the shim goes first on the include path. Routines
+  # hand over to each other with tail calls, which need the WebAssembly tail-call extension.
+  include_directories(BEFORE SYSTEM "${CMAKE_SOURCE_DIR}/platform/web/include")
+  add_compile_options(-mtail-call -Wno-deprecated-experimental-coroutine)
+  add_link_options(-mtail-call)
+
+  # Header-only libraries come from the system's packages; only their own folders are put on the
+  # path (the rest of /usr/include is the host's C library).
+  set(hostinc "${CMAKE_BINARY_DIR}/host-headers")
+  file(MAKE_DIRECTORY "${hostinc}")
+  foreach(dir nlohmann CLI)
+    if(NOT EXISTS "/usr/include/${dir}")
+      message(FATAL_ERROR "/usr/include/${dir} is missing (scripts/install-deps installs it)")
+    endif()
+    file(CREATE_LINK "/usr/include/${dir}" "${hostinc}/${dir}" SYMBOLIC)
+  endforeach()
+
+  include_directories(SYSTEM "${hostinc}")
+  add_library(twinlane_web_hostinc INTERFACE)
+  add_library(nlohmann_json::nlohmann_json ALIAS twinlane_web_hostinc)
+  add_library(CLI11::CLI11 ALIAS twinlane_web_hostinc)
+
+  add_library(twinlane_web_sqlite INTERFACE)
+  target_include_directories(twinlane_web_sqlite SYSTEM INTERFACE "${deps}/include")
+  target_link_libraries(twinlane_web_sqlite INTERFACE "${deps}/lib/libsqlite3.a")
+  add_library(SQLite::SQLite3 ALIAS twinlane_web_sqlite)
+
+  add_library(twinlane_web_box2d INTERFACE)
+  target_include_directories(twinlane_web_box2d SYSTEM INTERFACE "${deps}/include")
+  target_link_libraries(twinlane_web_box2d INTERFACE "${deps}/lib/libbox2d.a")
+  add_library(box2d::box2d ALIAS twinlane_web_box2d)
+
+  # The page has one thread; engine/Threads.h says so to the code.
+  add_library(twinlane_web_threads INTERFACE)
+  add_library(Threads::Threads ALIAS twinlane_web_threads)
+
+  add_library(twinlane_web_sdl INTERFACE)
+  target_include_directories(twinlane_web_sdl SYSTEM INTERFACE "${deps}/include/SDL2")
+  target_link_libraries(twinlane_web_sdl INTERFACE "${deps}/lib/libSDL2_ttf.a" "${deps}/lib/libfreetype.a"
+                        "${deps}/lib/libSDL2_mixer.a" "${deps}/lib/libSDL2.a")
+  add_library(PkgConfig::SDL2 ALIAS twinlane_web_sdl)
+  return()
+endif()
+
+# --- the page ---
+
+# Screenshots in the browser are the browser's (the tests take them through its DevTools
+# protocol); the page has no PNG writer, so the window's offscreen screenshot says so instead.
+get_target_property(sdl_sources tl_sdl SOURCES)
+list(FILTER sdl_sources EXCLUDE REGEX "/platform/sdl/OffscreenScreenshot\\.cpp$")
+set_property(TARGET tl_sdl PROPERTY SOURCES ${sdl_sources} "${CMAKE_SOURCE_DIR}/platform/web/WebScreenshot.cpp")
+
+if(NOT TWINLANE_WEB_OUT)
+  set(TWINLANE_WEB_OUT "${CMAKE_BINARY_DIR}/page")
+endif()
+
+set(web "${CMAKE_SOURCE_DIR}/platform/web")
+set(fonts /usr/share/fonts/truetype/dejavu)
+foreach(font DejaVuSans.ttf DejaVuSans-Bold.ttf)
+  if(NOT EXISTS "${fonts}/${font}")
+    message(FATAL_ERROR "${fonts}/${font} is missing (scripts/install-deps installs fonts-dejavu-core)")
+  endif()
+endforeach()
+
+add_executable(twinlane_web "${web}/WebMain.cpp")
+target_compile_options(twinlane_web PRIVATE ${TWINLANE_WARNINGS})
+target_link_libraries(twinlane_web PRIVATE tl_app)
+set_target_properties(twinlane_web PROPERTIES OUTPUT_NAME twinlane SUFFIX ".js"
+                                              RUNTIME_OUTPUT_DIRECTORY "${TWINLANE_WEB_OUT}")
+# The level tables and the two fonts, packed into twinlane.data at the paths the game reads.
+target_link_options(twinlane_web PRIVATE
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
+  "SHELL:--preload-file ${fonts}/DejaVuSans.ttf@${fonts}/DejaVuSans.ttf"
+  "SHELL:--preload-file ${fonts}/DejaVuSans-Bold.ttf@${fonts}/DejaVuSans-Bold.ttf"
+  "SHELL:--pre-js ${web}/pre.js"
+  "SHELL:--js-library ${web}/library_twinlane.js"
+  -lidbfs.js
+  -sENVIRONMENT=web
+  -sALLOW_MEMORY_GROWTH=1
+  -sINITIAL_MEMORY=134217728
+  -sFORCE_FILESYSTEM=1
+  "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','addRunDependency','removeRunDependency']"
+  "-sEXPORTED_FUNCTIONS=['_main','_twinlane_web_pause','_twinlane_web_query','_twinlane_web_where']")
+set_property(TARGET twinlane_web APPEND PROPERTY LINK_DEPENDS "${web}/pre.js" "${web}/library_twinlane.js")
+
+# The page around it: ours, not the toolchain's demo page.
+foreach(f index.html manifest.webmanifest service-worker.js)
+  add_custom_command(TARGET twinlane_web POST_BUILD
+                     COMMAND ${CMAKE_COMMAND} -E copy_if_different "${web}/${f}" "${TWINLANE_WEB_OUT}/${f}")
+endforeach()
+add_custom_command(TARGET twinlane_web POST_BUILD COMMAND ${CMAKE_COMMAND} -E copy_if_different
+                   "${CMAKE_SOURCE_DIR}/app/desktop/twinlane.svg" "${TWINLANE_WEB_OUT}/icon.svg")
