@@ -2,12 +2,8 @@
 
 #include <algorithm>
 
-<<<<<<< HEAD
 #include "engine/BlockPool.h"
-#include "engine/Engine.h"
-=======
 #include "engine/Scene.h"
->>>>>>> main
 #include "game/core/GameplayManager.h"
 #include "game/core/TimeManager.h"
 #include "game/levels/LevelManager.h"
