@@ -6,6 +6,8 @@
 #include "app/Commands.h"
 #include "app/Options.h"
 #include "app/Paths.h"
+#include "engine/FolderLock.h"
+#include "platform/sdl/MessageBox.h"
 
 namespace app {
 
@@ -36,6 +38,27 @@ int RunTwinlane(int argc, char** argv, std::ostream& out, std::ostream& err) {
     ResolvedFolder data = ResolveDataDir(options);
     if (!data.warning.empty()) err << data.warning << "\n";
     options.dataDir = data.path;
+
+    // One game per data folder, held to the end of this function: two copies on one save would
+    // each write their own memory over the other's progress.
+    engine::FolderLock lock;
+    const bool usesFolder =
+        !options.verifyLevels && !options.dataDir.empty() && (!options.soak || !givenDataDir.empty());
+    const std::string mode =
+        options.notifications     ? "twinlane --notifications"
+        : options.soak            ? "twinlane --soak"
+        : options.bot             ? (options.headless ? "twinlane --headless --bot" : "twinlane --bot")
+        : !options.script.empty() ? (options.headless ? "twinlane --headless --script" : "twinlane --script")
+                                  : "the Twin Lane window";
+    if (usesFolder && !lock.Acquire(options.dataDir, mode)) {
+        const std::string line = "twinlane: the data folder " + options.dataDir + " is in use by " +
+                                 lock.holder() +
+                                 "; close that one first, or give this one another --data-dir";
+        err << line << "\n";
+        const bool window = !options.headless && !options.notifications && !options.soak;
+        if (window) platform::ShowErrorBox("Twin Lane is already running", line);
+        return kFolderInUseExitCode;
+    }
 
     if (options.notifications) return RunNotificationsCommand(options, out, err);
     if (options.verifyLevels) return RunVerifyLevelsCommand(options, out, err);

@@ -14,6 +14,10 @@
 //   6 draw (drawList() is filled, then platform.Render; a backend that draws nothing gets no
 //     list, which is then built in step 1 of a frame with pointer input, for the UI's hit tests)
 //   7 objects destroyed during the frame are removed
+//
+// Paused (SetPaused), a frame still polls input, runs the UI, draws and removes destroyed
+// objects, but physics and tweens stand still, and only the keeper object's hooks and routines
+// run: the pause card lives there. A change of the pause takes effect from the next phase 2.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -66,6 +70,11 @@ public:
 
     void Frame(float dt);
     void RequestQuit() { quit_ = true; }
+    void SetPaused(bool paused, ObjectId keeper = {}) {
+        paused_ = paused;
+        keeper_ = keeper;
+    }
+    bool paused() const { return paused_; }
     bool quitRequested() const { return quit_; }
     // Runs OnApplicationQuit on every live component (once).
     void Shutdown();
@@ -131,6 +140,8 @@ private:
     bool quit_ = false;
     bool shutdown_ = false;
     bool drawListCurrent_ = false;  // built in step 6 of the last frame
+    bool paused_ = false;
+    ObjectId keeper_{};
     static inline uint64_t runs_ = 0;
     uint64_t runId_ = ++runs_;
 };

@@ -107,6 +107,8 @@ void LevelManager::OnLevelFail() {
 
 void LevelManager::LevelsOnWin(bool added) {
     if (added) return;
+    // The progress and the level's stars reach the file in one transaction, on the winning frame.
+    engine::Store::Batch batch;
     GameplayManager* gameplay = GameplayManager::Instance();
     nextLevel = currentLevel + 1;
     if (nextLevel >= static_cast<int>(streakLimitPerLearningLevel.size()) && gameplay->IsLearning() &&
@@ -125,6 +127,15 @@ void LevelManager::LevelsOnWin(bool added) {
     TotalStarsCollected = engine::Store::GetInt(StarsString, 0);
     gameplay->newTypeUnlocked = TotalStarsCollected + star >= 10 && levelType < MaxLevelType &&
                                 engine::Store::GetInt(LevelTypePurchaseTut, 0) != 1;
+    // The stars the level-end count would add: none in a learning level, none when a police
+    // vehicle got away (a rewarded ad may still bring them).
+    if (!TrafficManager::Instance()->isLearning && !CarManager::Instance()->defaulterMissed) BankLevelStars();
+}
+
+void LevelManager::BankLevelStars() {
+    if (star <= starsBanked_) return;
+    engine::Store::SetInt(StarsString, engine::Store::GetInt(StarsString, 0) + star - starsBanked_);
+    starsBanked_ = star;
 }
 
 int LevelManager::StreakLimit() {
@@ -167,6 +178,7 @@ void LevelManager::ResetAllLevelType() {
 
 void LevelManager::ResetCoinStatus() {
     star = 0;
+    starsBanked_ = 0;
     ShowNumber(ActionManager::Instance()->starCountShow, 0);
 }
 
@@ -199,14 +211,23 @@ void LevelManager::ShowStarCounts() {
 }
 
 engine::Routine LevelManager::CountStars(bool always, std::function<void()> onComplete) {
-    TotalStarsCollected = GetStars();
+    // The banked stars are in the account already: the labels count from the total before them.
+    const int banked = starsBanked_;
+    TotalStarsCollected = GetStars() - banked;
+    int counted = 0;
     while (star > 0) {
         --star;
         if (always ||
-            (GameplayManager::Instance()->levelComplete && !CarManager::Instance()->defaulterMissed))
+            (GameplayManager::Instance()->levelComplete && !CarManager::Instance()->defaulterMissed)) {
             ++TotalStarsCollected;
+            ++counted;
+        }
         ShowStarCounts();
         co_await engine::WaitSeconds{0.03f};
     }
+    // Stars picked up after the win was written reach the account with the count, as they did.
+    if (counted > banked) engine::Store::SetInt(StarsString, GetStars() + counted - banked);
+    starsBanked_ = 0;
+    TotalStarsCollected = GetStars();
     if (onComplete) onComplete();
 }

@@ -105,9 +105,13 @@ public:
     engine::Routine AddStarsToAccount(std::function<void()> onComplete);
     // The same count after a rewarded ad: the stars always reach the account.
     engine::Routine AddStarOnWatchingAd(std::function<void()> onComplete);
+    // Writes the level's stars into the account now (the win, an ad's reward), so a game that
+    // stops before or during the count keeps them; the count then only moves the labels.
+    void BankLevelStars();
 
 private:
     const std::string& ProgressKey() const;
     engine::Routine CountStars(bool always, std::function<void()> onComplete);
     void ShowStarCounts();
+    int starsBanked_ = 0;  // stars of this level already in the account and not yet counted
 };

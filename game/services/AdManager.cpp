@@ -98,13 +98,20 @@ void AdManager::OnAdFinished(std::string_view /*placementId*/, ShowResult result
     switch (result) {
         case ShowResult::Failed:
             engine::Log::Warning("The ad did not finish due to an error.");
+            // Not the player's doing: the rewarded-ad button stays for another try (a skip is final).
+            screens->adWatched = false;
             // The start collapsed Home and Next/Retry; without them the panel has no way out.
-            if (started) screens->ShowSwitchUIButtons();
+            if (started)
+                screens->ShowSwitchUIButtons();
+            else if (engine::Button* b = screens->rewardedAdButton.get())
+                b->gameObject().SetActive(true);
             break;
         case ShowResult::Skipped:
             screens->ShowSwitchUIButtons();
             break;
         case ShowResult::Finished:
+            // The reward is the account's at once; the count only moves the labels.
+            LevelManager::Instance()->BankLevelStars();
             StartRoutine(LevelManager::Instance()->AddStarOnWatchingAd(
                 [] { ActionManager::Instance()->ShowSwitchUIButtons(); }));
             break;

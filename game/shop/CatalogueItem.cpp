@@ -82,6 +82,8 @@ void CatalogueItem::Buy() {
         if (old < price) {
             ActionManager::Instance()->ShowLowCoinPopUp();
         } else {
+            // The new total, the ownership and the selection reach the file together or not at all.
+            engine::Store::Batch batch;
             const int now = old - price;
             UpdateStarStatus(0, now, old);
             if (rules_.storesTotalBeforeSound) levels->SetTotalStar(now);

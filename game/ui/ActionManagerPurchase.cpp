@@ -2,6 +2,7 @@
 // to the card, store the new total and the unlock at once, then start a level.
 #include <string>
 
+#include "engine/Prefs.h"
 #include "game/audio/AudioManager.h"
 #include "game/levels/LevelManager.h"
 #include "game/shop/StarCounter.h"
@@ -30,6 +31,7 @@ void ActionManager::OnBuyLevel(int amount, engine::Image* /*buttonCoverImage*/,
         StarValueLerp(0, totalStarText, static_cast<float>(v), static_cast<float>(v),
                       static_cast<float>(v - amount), 1, 2, engine::Ref<engine::GameObject>(fromPosition),
                       engine::Ref<engine::GameObject>(toPosition), [this] { onCompleteStarTransfer(); }));
+    engine::Store::Batch batch;  // charged and unlocked together, or neither
     levels->SetTotalStar(v - amount);
     levels->SaveUnlockedLevelType(lvlType, 1);
 }

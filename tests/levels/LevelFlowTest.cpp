@@ -210,22 +210,30 @@ TEST_F(LevelFlowTest, LearningStreakGoalIsSevenThenTen) {
     EXPECT_FALSE(levels->levelCompleted);
 }
 
+// Banked: the stars were written into the account before the count (on the winning frame, at an
+// ad's reward), and the count only moves the labels from the total before them.
 TEST_F(LevelFlowTest, StarsCountIntoTheAccountOnlyForAWonLevelOneEvery30Milliseconds) {
     struct Case {
         bool won;
         bool defaulterMissed;
         bool watchedAd;
+        bool banked;
         int accountAfter;
     };
-    const Case cases[] = {
-        {true, false, false, 15}, {false, false, false, 10}, {true, true, false, 10}, {true, true, true, 15}};
+    const Case cases[] = {{true, false, false, false, 15},  {true, false, false, true, 15},
+                          {false, false, false, false, 10}, {true, true, false, false, 10},
+                          {true, true, true, false, 15},    {true, true, true, true, 15}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message()
-                     << "won " << c.won << " missed " << c.defaulterMissed << " ad " << c.watchedAd);
+        SCOPED_TRACE(testing::Message() << "won " << c.won << " missed " << c.defaulterMissed << " ad "
+                                        << c.watchedAd << " banked " << c.banked);
         levels->SetTotalStar(10);
         levels->star = 5;
         gameplay->levelComplete = c.won;
         CarManager::Instance()->defaulterMissed = c.defaulterMissed;
+        if (c.banked) {
+            levels->BankLevelStars();
+            EXPECT_EQ(engine::Store::GetInt("CollectedStars", 0), 15) << "in the account before the count";
+        }
         int completions = 0;
         auto done = [&] { ++completions; };
         levels->StartRoutine(c.watchedAd ? levels->AddStarOnWatchingAd(done)
@@ -233,6 +241,9 @@ TEST_F(LevelFlowTest, StarsCountIntoTheAccountOnlyForAWonLevelOneEvery30Millisec
         // One star at once, then one every 0.03 s, which is every second frame at 60 frames a second.
         for (int frame = 0; frame < 8; ++frame) {
             EXPECT_EQ(levels->star, 4 - frame / 2) << "after " << frame << " frames";
+            if (c.accountAfter == 15) {
+                EXPECT_EQ(levels->TotalStarsCollected, 11 + frame / 2) << "the label counts";
+            }
             game.Frames(1);
         }
         EXPECT_EQ(levels->star, 0);
@@ -240,7 +251,7 @@ TEST_F(LevelFlowTest, StarsCountIntoTheAccountOnlyForAWonLevelOneEvery30Millisec
         game.Frames(2);
         EXPECT_EQ(completions, 1);
         EXPECT_EQ(levels->TotalStarsCollected, c.accountAfter);
-        EXPECT_EQ(engine::Store::GetInt("CollectedStars", 0), 10) << "the caller saves when the count ends";
+        EXPECT_EQ(engine::Store::GetInt("CollectedStars", 0), c.accountAfter) << "counted once, never twice";
     }
 }
 
