@@ -9,6 +9,7 @@
 #include "platform/sdl/OffscreenScreenshot.h"
 #include "platform/sdl/SceneRenderer.h"
 #include "platform/sdl/SdlAudioDevice.h"
+#include "platform/sdl/SdlControllers.h"
 #include "platform/sdl/WindowIcon.h"
 
 namespace platform {
@@ -104,7 +105,7 @@ bool IsInputEvent(const SDL_Event& e) {
         case SDL_KEYUP:
             return true;
         default:
-            return false;
+            return SdlControllers::IsControllerInput(e);
     }
 }
 
@@ -179,9 +180,11 @@ SdlPlatform::SdlPlatform(WindowOptions options, std::string dataDir,
     screenshots_ = std::make_unique<OffscreenScreenshot>();
     mixer_ = std::make_unique<SdlAudioDevice>();
     if (!mixer_->ok()) mixer_.reset();
+    controllers_ = std::make_unique<SdlControllers>();
 }
 
 SdlPlatform::~SdlPlatform() {
+    controllers_.reset();
     mixer_.reset();
     screenshots_.reset();
     scene_.reset();
@@ -232,7 +235,27 @@ void SdlPlatform::SetPaused(bool paused) {
 void SdlPlatform::ToggleFullscreen() {
     if (window_ == nullptr) return;
     bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (!full) SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    // Without a window manager nothing gives the window its old size back.
+    if (full && windowedW_ > 0 && windowedH_ > 0) SDL_SetWindowSize(window_, windowedW_, windowedH_);
+    Relayout();
+}
+
+void SdlPlatform::Relayout() {
+    if (window_ == nullptr || renderer_ == nullptr) return;
+    SDL_GetWindowSize(window_, &laidOutW_, &laidOutH_);
+    // The whole output again: the renderer keeps the old area when no size event reached it.
+    SDL_RenderSetViewport(renderer_, nullptr);
+    pausedCardDrawn_ = false;
+    if (scene_) scene_->ForgetFrame();
+}
+
+void SdlPlatform::RelayoutIfResized() {
+    if (window_ == nullptr) return;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    if (w != laidOutW_ || h != laidOutH_) Relayout();
 }
 
 void SdlPlatform::PumpEvents() {
@@ -249,6 +272,10 @@ void SdlPlatform::PumpEvents() {
                 continue;
             case SDL_WINDOWEVENT:
                 OnWindowEvent(e.window.event);
+                continue;
+            case SDL_CONTROLLERDEVICEADDED:
+            case SDL_CONTROLLERDEVICEREMOVED:
+                if (controllers_) controllers_->OnDeviceEvent(e);
                 continue;
             case SDL_RENDER_DEVICE_RESET:
                 if (scene_) scene_->ForgetTextures();
@@ -268,6 +295,7 @@ void SdlPlatform::PumpEvents() {
             // The game shows its own "Paused" card: the tap or key that wakes the window goes to
             // it (a tap on the card goes on with the game).
             bool resumes = e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_FINGERDOWN ||
+                           e.type == SDL_CONTROLLERBUTTONDOWN ||
                            (e.type == SDL_KEYDOWN && e.key.keysym.sym != SDLK_F11);
             if (!resumes) continue;
             SetPaused(false);
@@ -291,8 +319,11 @@ void SdlPlatform::OnWindowEvent(Uint8 event) {
         case SDL_WINDOWEVENT_MINIMIZED:
             SetPaused(true);
             break;
-        case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
+            Relayout();
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
             pausedCardDrawn_ = false;
@@ -382,6 +413,11 @@ bool SdlPlatform::ApplyInputEvent(const SDL_Event& e, engine::InputState& input,
             if (KeyFor(e.key.keysym.sym, k)) input.SetKey(k, e.type == SDL_KEYDOWN);
             return true;
         }
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+        case SDL_CONTROLLERAXISMOTION:
+            if (controllers_) controllers_->Apply(e, input);
+            return true;
         default:
             return true;
     }
@@ -390,6 +426,7 @@ bool SdlPlatform::ApplyInputEvent(const SDL_Event& e, engine::InputState& input,
 void SdlPlatform::PollInput(engine::InputState& input) {
     if (releaseAll_) {
         input.ReleaseAll();
+        if (controllers_) controllers_->Forget();
         releaseAll_ = false;
     }
     if (focusLostPending_) {
@@ -407,6 +444,7 @@ void SdlPlatform::Render(engine::Scene& /*scene*/) {
     engine::Engine* e = engine::Engine::Current();
     if (e == nullptr || scene_ == nullptr) return;
     const engine::DrawList& list = e->drawList();
+    RelayoutIfResized();
     // The window still shows this picture: presenting it again would only cost a frame of drawing.
     if (scene_->SameAsLastFrame(list)) {
         ++framesSkipped_;
@@ -429,6 +467,7 @@ void SdlPlatform::Render(engine::Scene& /*scene*/) {
 void SdlPlatform::RedrawPaused() {
     engine::Engine* e = engine::Engine::Current();
     // The frozen picture only changes when the window does, so a paused game draws nothing else.
+    RelayoutIfResized();
     if (scene_ == nullptr || pausedCardDrawn_) return;
     pausedCardDrawn_ = true;
     if (e != nullptr) {
@@ -477,6 +516,10 @@ const std::string& SdlPlatform::lastScreenshotError() const {
 
 double SdlPlatform::NowSeconds() {
     return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency());
+}
+
+int SdlPlatform::controllersConnected() const {
+    return controllers_ ? controllers_->connected() : 0;
 }
 
 std::string SdlPlatform::rendererName() const {

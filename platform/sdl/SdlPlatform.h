@@ -1,7 +1,8 @@
 #pragma once
 // The window backend: an SDL2 window of the portrait game, letterboxed to the 1080 x 1920
 // reference, high-DPI aware, F11 for full screen; mouse as the pointer, fingers as touches,
-// arrow keys, Escape and the Android back key; audio through SDL2_mixer. When the window loses
+// arrow keys, Escape and the Android back key, game controllers (SdlControllers); audio through
+// SDL2_mixer. When the window loses
 // focus or goes to the background, one more frame tells the game (Input::FocusLost: it puts up
 // its "Paused" card), then no frame runs and the sound stops until the player taps or presses a
 // key, which the game then sees like any other.
@@ -21,6 +22,7 @@
 namespace platform {
 
 class SceneRenderer;
+class SdlControllers;
 class OffscreenScreenshot;
 class SdlAudioDevice;
 
@@ -79,6 +81,8 @@ public:
     std::string Name() const override;
 
     SDL_Window* sdlWindow() const { return window_; }
+    // Game controllers open now.
+    int controllersConnected() const;
     // The renderer in use: "opengl", "opengles2", "software", ...
     std::string rendererName() const;
     SDL_Renderer* sdlRenderer() const { return renderer_; }
@@ -94,6 +98,10 @@ private:
     int FingerSlot(SDL_FingerID id, bool create);
     void SetIcon();
     void FitToDisplay();
+    // The window's size changed (an event, full screen, or a change no event told of, as when
+    // full screen ends without a window manager): the drawing area and the letterbox follow.
+    void Relayout();
+    void RelayoutIfResized();
 
     WindowOptions options_;
     std::string dataDir_;
@@ -103,6 +111,7 @@ private:
     std::unique_ptr<SceneRenderer> scene_;
     std::unique_ptr<OffscreenScreenshot> screenshots_;
     std::unique_ptr<SdlAudioDevice> mixer_;
+    std::unique_ptr<SdlControllers> controllers_;
     std::unique_ptr<engine::AudioDevice> fallbackAudio_;
     std::function<void(engine::InputState&)> extraInput_;
     std::function<void(double, double)> frameTimer_;
@@ -113,7 +122,9 @@ private:
     bool closeRequested_ = false;
     bool paused_ = false;
     bool releaseAll_ = false;
-    bool focusLostPending_ = false;  // the next frame tells the game that the focus went
+    bool focusLostPending_ = false;      // the next frame tells the game that the focus went
+    int laidOutW_ = 0, laidOutH_ = 0;    // the window size the last layout was made for
+    int windowedW_ = 0, windowedH_ = 0;  // the size to go back to when full screen ends
     bool sdlStarted_ = false;
     uint64_t framesPresented_ = 0;
     uint64_t framesSkipped_ = 0;
