@@ -33,7 +33,7 @@ constexpr DriverChoice kDirections[] = {{"left", kLeft}, {"right", kRight}, {"up
 constexpr DriverChoice kKeys[] = {
     {"left", int(engine::KeyCode::LeftArrow)}, {"right", int(engine::KeyCode::RightArrow)},
     {"up", int(engine::KeyCode::UpArrow)},     {"down", int(engine::KeyCode::DownArrow)},
-    {"escape", int(engine::KeyCode::Escape)},
+    {"escape", int(engine::KeyCode::Escape)},  {"p", int(engine::KeyCode::P)},
 };
 
 constexpr DriverChoice kPhases[] = {

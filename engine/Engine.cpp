@@ -77,18 +77,23 @@ void Engine::Frame(float dt) {
     platform_.PollInput(input_);
     ui_.Process(dt);
 
+    // A pause asked for by this frame's UI counts from here; one asked for later, from the next
+    // frame, so every phase of a frame sees the same state.
+    const bool paused = paused_;
+    const ObjectId only = paused ? keeper_ : ObjectId{};
+
     phase_ = 2;
-    physics_->Step(dt);
+    if (!paused) physics_->Step(dt);
 
     phase_ = 3;
-    scene_->RunStartAndUpdate(frame_);
-    tweens_->Step(dt, frame_);
+    if (!paused || !(only == ObjectId{})) scene_->RunStartAndUpdate(frame_, only);
+    if (!paused) tweens_->Step(dt, frame_);
 
     phase_ = 4;
-    routines_->Step(dt);
+    if (!paused || !(only == ObjectId{})) routines_->Step(dt, only);
 
     phase_ = 5;
-    scene_->RunLateUpdate(frame_);
+    if (!paused || !(only == ObjectId{})) scene_->RunLateUpdate(frame_, only);
     for (size_t i = 0; i < audioSources_.size(); ++i) audioSources_[i]->SyncVolume();
     platform_.audio().Update(dt);
 
@@ -178,6 +183,9 @@ bool Input::KeyReleased(KeyCode k) {
 }
 bool Input::AnyPressed() {
     return In().AnyPressed();
+}
+bool Input::FocusLost() {
+    return In().FocusLost();
 }
 
 // --- Sprites ---

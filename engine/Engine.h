@@ -13,6 +13,10 @@
 //   5 LateUpdate, then audio sources push volume changes
 //   6 draw (drawList() is filled, then platform.Render)
 //   7 objects destroyed during the frame are removed
+//
+// Paused (SetPaused), a frame still polls input, runs the UI, draws and removes destroyed
+// objects, but physics and tweens stand still, and only the keeper object's hooks and routines
+// run: the pause card lives there. A change of the pause takes effect from the next phase 2.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -65,6 +69,11 @@ public:
 
     void Frame(float dt);
     void RequestQuit() { quit_ = true; }
+    void SetPaused(bool paused, ObjectId keeper = {}) {
+        paused_ = paused;
+        keeper_ = keeper;
+    }
+    bool paused() const { return paused_; }
     bool quitRequested() const { return quit_; }
     // Runs OnApplicationQuit on every live component (once).
     void Shutdown();
@@ -129,6 +138,8 @@ private:
     int phase_ = 0;
     bool quit_ = false;
     bool shutdown_ = false;
+    bool paused_ = false;
+    ObjectId keeper_{};
     static inline uint64_t runs_ = 0;
     uint64_t runId_ = ++runs_;
 };

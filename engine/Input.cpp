@@ -9,6 +9,7 @@ void InputState::BeginFrame() {
     up_.reset();
     mouseDown_.fill(false);
     mouseUp_.fill(false);
+    focusLost_ = false;
     // Fingers lifted last frame are gone; the rest hold still until the platform moves them.
     int n = 0;
     for (int i = 0; i < touchCount_; ++i) {

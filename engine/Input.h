@@ -60,6 +60,8 @@ public:
     void TouchMoved(int fingerId, Vec2 pos);
     void TouchEnded(int fingerId, Vec2 pos, bool canceled = false);
     void ReleaseAll();  // focus lost: everything held goes up
+    // The window lost focus or went to the background since the last frame (the game pauses).
+    void SetFocusLost() { focusLost_ = true; }
 
     // Game side.
     bool KeyHeld(KeyCode k) const { return held_[Index(k)]; }
@@ -72,6 +74,7 @@ public:
     int TouchCount() const { return touchCount_; }
     Touch TouchAt(int i) const { return (i >= 0 && i < touchCount_) ? touches_[size_t(i)] : Touch{}; }
     bool AnyPressed() const { return down_.any() || mouseDown_[0] || mouseDown_[1] || mouseDown_[2]; }
+    bool FocusLost() const { return focusLost_; }
 
     void Clear() { *this = InputState{}; }
 
@@ -86,6 +89,7 @@ private:
     Vec2 mousePos_{};
     std::array<Touch, kMaxTouches> touches_{};
     int touchCount_ = 0;
+    bool focusLost_ = false;
 };
 
 // Static entry points to the current engine's input snapshot of this frame.
@@ -101,6 +105,7 @@ public:
     static bool KeyHeld(KeyCode k);
     static bool KeyReleased(KeyCode k);
     static bool AnyPressed();
+    static bool FocusLost();
 };
 
 }  // namespace engine

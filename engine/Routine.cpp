@@ -139,7 +139,7 @@ int RoutineScheduler::runningCount() const {
     return n;
 }
 
-void RoutineScheduler::Step(float dt) {
+void RoutineScheduler::Step(float dt, ObjectId only) {
     Engine* e = Engine::Current();
     uint64_t frame = e ? e->frameCount() : 0;
     // Index loop: resuming may start routines (they run to their first wait and are not
@@ -147,6 +147,7 @@ void RoutineScheduler::Step(float dt) {
     for (size_t i = 0; i < slots_.size(); ++i) {
         auto& s = slots_[i];
         if (!s.active || s.killed || s.running || s.waitFrame >= frame) continue;
+        if (!(only == ObjectId{}) && !(s.host == only)) continue;
         if (e) {
             GameObject* host = e->scene().Resolve(s.host);
             if (!host || !host->activeInHierarchy() || host->IsDestroyed()) {

@@ -181,7 +181,9 @@ public:
     void Stop(RoutineHandle h);
     void StopAllOn(ObjectId host);
     bool IsRunning(RoutineHandle h) const;
-    void Step(float dt);  // the routine phase of a frame
+    // The routine phase of a frame; with `only` set, just the routines hosted on that object
+    // (the game is paused).
+    void Step(float dt, ObjectId only = {});
     void Clear();
     int runningCount() const;
 

@@ -101,25 +101,31 @@ bool Scene::Due(const Component& c, bool started, uint64_t frame) {
     return c.enabled && o.activeInHierarchy_ && !o.destroyed_;
 }
 
-void Scene::RunStartAndUpdate(uint64_t frame) {
+namespace {
+bool Selected(const Component& c, ObjectId only) {
+    return only == ObjectId{} || c.gameObject().id() == only;
+}
+}  // namespace
+
+void Scene::RunStartAndUpdate(uint64_t frame, ObjectId only) {
     // Index loops throughout: hooks may create objects (their components join the end and
     // wait for the next frame).
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];
-        if (!Due(*c, false, frame)) continue;
+        if (!Due(*c, false, frame) || !Selected(*c, only)) continue;
         c->started_ = true;
         c->Start();
     }
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];
-        if (Due(*c, true, frame)) c->Update();
+        if (Due(*c, true, frame) && Selected(*c, only)) c->Update();
     }
 }
 
-void Scene::RunLateUpdate(uint64_t frame) {
+void Scene::RunLateUpdate(uint64_t frame, ObjectId only) {
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];
-        if (Due(*c, true, frame)) c->LateUpdate();
+        if (Due(*c, true, frame) && Selected(*c, only)) c->LateUpdate();
     }
 }
 

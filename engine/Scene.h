@@ -70,8 +70,9 @@ public:
     Engine& engine() const { return engine_; }
 
     // Frame phases run by Engine::Frame.
-    void RunStartAndUpdate(uint64_t frame);
-    void RunLateUpdate(uint64_t frame);
+    // With `only` set, just the components on that object run (the game is paused).
+    void RunStartAndUpdate(uint64_t frame, ObjectId only = {});
+    void RunLateUpdate(uint64_t frame, ObjectId only = {});
     void FlushDestroyed();
     void SendApplicationQuit();
     void Clear();  // destroys everything now (engine shutdown)

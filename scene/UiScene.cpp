@@ -35,6 +35,8 @@ void BuildUiScene(engine::Scene& scene) {
     ui::BuildMenuScreen(scene, menu, screens);
     engine::GameObject& overlays = ui::MakeCanvas(scene, "OverlayCanvas", 30);
     ui::BuildOverlays(scene, overlays, screens);
+    engine::GameObject& pause = ui::MakeCanvas(scene, "PauseCanvas", 90);
+    ui::BuildPauseCard(scene, pause, screens);
     engine::GameObject& cover = ui::MakeCanvas(scene, "TransitionCanvas", 100);
     ui::BuildTransition(scene, cover, screens);
 

@@ -109,6 +109,21 @@ void AudioManager::StopAndChangeMusic() {
     }
 }
 
+void AudioManager::DuckMusic(bool duck) {
+    if (duck == ducked) return;
+    ducked = duck;
+    for (std::size_t i = 0; i < musicAudioSource.size(); ++i) {
+        engine::AudioSource* source = musicAudioSource[i].get();
+        if (source == nullptr) continue;
+        if (duck) {
+            volumeBeforeDuck[i] = source->volume;
+            source->volume *= kDuckedVolume;
+        } else {
+            source->volume = volumeBeforeDuck[i];
+        }
+    }
+}
+
 void AudioManager::SFXOneShotSound(engine::ClipId clip) {
     if (engine::AudioSource* source = SelectedSource()) source->PlayOnce(clip, SFX_VOLUME);
 }

@@ -51,6 +51,9 @@ public:
     void ToggleMusic();
     void ToggleSound();
 
+    // While the game is paused the music plays on, quieter; its ramps stand still with the game.
+    void DuckMusic(bool duck);
+
     void CheckAudio();
     void StopMusicOnStart();
     void ChangeSoundVolume(float value);
@@ -65,6 +68,9 @@ public:
                                        float time, float speed);
 
 private:
+    static constexpr float kDuckedVolume = 0.3f;
+    bool ducked = false;
+    std::array<float, 2> volumeBeforeDuck{};
     // A switch's two labels: the on label while on, the off label while off.
     static void ShowSwitch(engine::Ref<engine::GameObject>& onLabel,
                            engine::Ref<engine::GameObject>& offLabel, bool on);

@@ -109,7 +109,7 @@ engine::Routine GameplayManager::StartingGame() {
     PropManager::Instance()->LayRoadProp();
     CarManager::Instance()->PlayerSpawn();
     TrafficManager::Instance()->isLearning = IsLearning();
-    co_await engine::WaitSeconds{0.3f};
+    co_await ActionManager::WaitUnlessQuick(0.3f);
 
     ActionManager::Instance()->IngameTopIn();
     CarManager::Instance()->GetLanePoints();

@@ -114,20 +114,26 @@ void ActionManager::PlayButtonSound() {
 void ActionManager::PressPlay(bool /*play*/) {
     if (buttonPressed) return;
     buttonPressed = true;
+    // A level started from the menu always shows its whole objective card.
+    quickStartArmed = quickStart = false;
     PlayButtonSound();
     StartRoutine(PlayPressed(0, true));
 }
 
 engine::Routine ActionManager::PlayPressed(float /*waitTime*/, bool play) {
-    fadingIn = true;
-    StartFadeIn();
-    co_await engine::WaitWhile{[this] { return fadingIn; }};
+    // After a Next or Retry the cover is already up; a quick start does not fade it in again.
+    const bool covered = transitionImage && transitionImage->color.a >= 1.f;
+    if (!(quickStart && covered)) {
+        fadingIn = true;
+        StartFadeIn();
+        co_await engine::WaitWhile{[this, covered] { return fadingIn && !(quickStart && covered); }};
+    }
     GameplayManager::Instance()->StartGame();
     SetActive(MenuPanel, !play);
     SetActive(IngamePanel, true);
     AudioManager* audio = AudioManager::Instance();
     audio->PlayMusic(audio->GameMusic);
-    StartFadeOut(0.5f);
+    StartFadeOut(quickStart ? 0.f : 0.5f);
     buttonPressed = false;
 }
 
@@ -277,14 +283,21 @@ void ActionManager::ReleaseSwitchLock() {
     switchSequenceRunning = false;
 }
 
+void ActionManager::ArmQuickStart() {
+    quickStart = false;
+    quickStartArmed = !GameplayManager::Instance()->IsLearning();
+}
+
 void ActionManager::OnPressNext() {
     if (!TakeSwitchLock()) return;
+    ArmQuickStart();
     PlayButtonSound();
     StartRoutine(NextPressed());
 }
 
 void ActionManager::OnPressRetry() {
     if (!TakeSwitchLock()) return;
+    ArmQuickStart();
     AnalyticsManager::Instance()->RetryingLevel();
     PlayButtonSound();
     StartRoutine(RetryPressed());
@@ -292,6 +305,7 @@ void ActionManager::OnPressRetry() {
 
 void ActionManager::OnPressHome() {
     if (!TakeSwitchLock()) return;
+    quickStartArmed = quickStart = false;
     PlayButtonSound();
     StartRoutine(HomePressed());
 }
@@ -314,7 +328,7 @@ engine::Routine ActionManager::NextPressed() {
     co_await engine::WaitWhile{[this] { return fadingIn; }};
     SetActive(SwitchLevelPanel, false);
     ResetScene();
-    co_await engine::WaitSeconds{0.2f};
+    co_await WaitUnlessQuick(0.2f);
     ReleaseSwitchLock();
     StartRoutine(PlayPressed(0, true));
 }
@@ -323,9 +337,9 @@ engine::Routine ActionManager::RetryPressed() {
     StartFadeIn();
     co_await engine::WaitWhile{[this] { return fadingIn; }};
     SetActive(SwitchLevelPanel, false);
-    co_await engine::WaitSeconds{0.2f};
+    co_await WaitUnlessQuick(0.2f);
     ResetScene();
-    co_await engine::WaitSeconds{0.3f};
+    co_await WaitUnlessQuick(0.3f);
     ReleaseSwitchLock();
     StartRoutine(PlayPressed(0, true));
 }
@@ -334,6 +348,10 @@ engine::Routine ActionManager::HomePressed() {
     AudioManager::Instance()->StopAndChangeMusic();
     StartFadeIn();
     co_await engine::WaitWhile{[this] { return fadingIn; }};
+    co_await HomeUnderCover();
+}
+
+engine::Routine ActionManager::HomeUnderCover() {
     GameplayManager* game = GameplayManager::Instance();
     SetActive(MenuPanel, true);
     ShowAlertCanvas(false);

@@ -102,6 +102,21 @@ public:
     // The app's page in the store, opened by the rate-us button; a setting.
     std::string rateUsUrl;
 
+    // --- Pause and quick start (ActionManagerPause.cpp) -----------------------------------------
+    // The HUD's pause button, the "Paused" card and its Home button (shown only in a level).
+    engine::Ref<engine::GameObject> PauseButton;
+    engine::Ref<engine::GameObject> PausePanel;
+    engine::Ref<engine::GameObject> pauseHomeButton;
+    // The object whose hooks and routines keep running while the game is paused: it reads the
+    // pause keys every frame and runs the pause card's Home.
+    engine::Ref<engine::GameObject> pauseKeeper;
+    // The "Paused" card is up and the game stands still.
+    bool paused = false;
+    // A Next or Retry started the level now starting: a tap, click, key or swipe before the
+    // objective card has folded skips what is left of the covered waits and of the card.
+    bool quickStartArmed = false;
+    bool quickStart = false;
+
     // --- Screen flow -------------------------------------------------------------------------
     void Start() override;
 
@@ -166,6 +181,21 @@ public:
     void GuideTextForDefaulter(bool ShowHand);
     void OnPressOk();
 
+    // --- Pause and quick start ----------------------------------------------------------------
+    // Bound to PauseButton, ResumeButton (and the card itself) and the card's Home button.
+    void OnPressPause();
+    void OnPressResume();
+    void OnPressPauseHome();
+    // Once a frame, paused or not (from the keeper): the P key, Escape while paused, the window
+    // losing focus, the pause button's visibility and the taps of a quick start.
+    void PauseStatus();
+    // A level is playing: the cars are steered and no level end or screen change is under way.
+    bool CanPause();
+    void Pause();
+    void Resume();
+    // Waits `seconds` as a WaitSeconds would, but ends early once a quick start is asked for.
+    static engine::Routine WaitUnlessQuick(float seconds);
+
     // --- Level-type purchase (defined with the shop) -----------------------------------------
     void OnBuyLevel(int amount, engine::Image* buttonCoverImage, engine::GameObject* fromPosition,
                     engine::GameObject* toPosition, int lvlType);
@@ -210,4 +240,10 @@ private:
     void SetAlertColour(engine::Color colour);
     void PulseScale(engine::GameObject& target);
     engine::Routine DestroyWhenLanded(engine::Ref<engine::GameObject> star);
+
+    engine::Routine PauseHomePressed();
+    // Home once the cover is up: the menu back, the level reset, the fade-out.
+    engine::Routine HomeUnderCover();
+    // Arms the quick start for a Next or Retry pressed outside the learning levels.
+    void ArmQuickStart();
 };

@@ -28,14 +28,30 @@ void ActionManager::SetObjectiveText() {
 
 engine::Routine ActionManager::ShowObjective() {
     SetObjectiveText();
-    ui::SetText(levelNumberText, LevelTitle(GameplayManager::Instance()->IsLearning()));
+    const bool learning = GameplayManager::Instance()->IsLearning();
+    ui::SetText(levelNumberText, LevelTitle(learning));
+    // Learning levels and levels started from the menu always show the whole card.
+    const bool quick = quickStartArmed && !learning;
     engine::Ref<GameObject> card = ObjectivePanel;
+    if (quick && quickStart) {
+        // Asked for under the cover: the player knows the level, so the drive-in starts now.
+        quickStartArmed = quickStart = false;
+        CarManager::Instance()->CarInPosition();
+        co_return;
+    }
     if (GameObject* panel = card.get()) {
         panel->SetActive(true);
         Tweens::ScaleY(*panel, 1, 0.2f);
     }
-    co_await engine::WaitSeconds{2.5f};
+    if (quick) {
+        co_await WaitUnlessQuick(2.5f);
+    } else {
+        co_await engine::WaitSeconds{2.5f};
+    }
+    quickStartArmed = quickStart = false;
     if (GameObject* panel = card.get()) {
+        // A tap while the card was still opening: it folds from where it got to.
+        if (quick) Tweens::Cancel(*panel);
         Tweens::ScaleY(*panel, 0, 0.2f).SetOnComplete([card] {
             CarManager::Instance()->CarInPosition();
             if (GameObject* p = card.get()) p->SetActive(false);

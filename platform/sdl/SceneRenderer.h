@@ -24,8 +24,6 @@ public:
     // Clears the output (bars black, the reference area in the list's clear colour) and draws
     // every item. Does not present.
     void Draw(const engine::DrawList& list);
-    // A dimmed screen with a centred "Paused" card, over whatever was drawn last.
-    void DrawPausedCard();
     // Once per presented frame.
     void EndFrame() { text_.EndFrame(); }
     // Whether `list` shows exactly what the last remembered frame showed in an output of the same
@@ -52,7 +50,6 @@ private:
     void DrawQuad(SDL_Texture* texture, const engine::DrawItem& item);
     void DrawText(const engine::DrawItem& item);
     SDL_FRect ToOutput(engine::Vec2 center, engine::Vec2 size) const;
-    void FillRoundedRect(float cx, float cy, float w, float h, float radius, SDL_Color color);
 
     // What the last presented frame showed, kept without allocating once warm.
     struct Shown {

@@ -217,6 +217,7 @@ engine::AudioDevice& SdlPlatform::audio() {
 void SdlPlatform::SetPaused(bool paused) {
     if (paused == paused_) return;
     paused_ = paused;
+    focusLostPending_ = paused;
     if (paused_) {
         releaseAll_ = true;  // keys and buttons held when focus went are let go
         pending_.clear();
@@ -263,12 +264,13 @@ void SdlPlatform::PumpEvents() {
         if (!IsInputEvent(e) || IsEmulatedMouse(e)) continue;
         if ((e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) && e.key.repeat) continue;
         if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11) ToggleFullscreen();
-        if (paused_) {
-            // The tap or key that ends the pause is the player's "go on", not a move in the game.
+        if (paused()) {
+            // The game shows its own "Paused" card: the tap or key that wakes the window goes to
+            // it (a tap on the card goes on with the game).
             bool resumes = e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_FINGERDOWN ||
                            (e.type == SDL_KEYDOWN && e.key.keysym.sym != SDLK_F11);
-            if (resumes) SetPaused(false);
-            continue;
+            if (!resumes) continue;
+            SetPaused(false);
         }
         pending_.push_back(e);
     }
@@ -390,6 +392,10 @@ void SdlPlatform::PollInput(engine::InputState& input) {
         input.ReleaseAll();
         releaseAll_ = false;
     }
+    if (focusLostPending_) {
+        input.SetFocusLost();
+        focusLostPending_ = false;
+    }
     unsigned edges = 0;
     size_t used = 0;
     while (used < pending_.size() && ApplyInputEvent(pending_[used], input, edges)) ++used;
@@ -402,13 +408,12 @@ void SdlPlatform::Render(engine::Scene& /*scene*/) {
     if (e == nullptr || scene_ == nullptr) return;
     const engine::DrawList& list = e->drawList();
     // The window still shows this picture: presenting it again would only cost a frame of drawing.
-    if (!paused_ && scene_->SameAsLastFrame(list)) {
+    if (scene_->SameAsLastFrame(list)) {
         ++framesSkipped_;
         return;
     }
     const Uint64 start = SDL_GetPerformanceCounter();
     scene_->Draw(list);
-    if (paused_) scene_->DrawPausedCard();
     const Uint64 drawn = SDL_GetPerformanceCounter();
     SDL_RenderPresent(renderer_);
     if (frameTimer_) {
@@ -417,10 +422,7 @@ void SdlPlatform::Render(engine::Scene& /*scene*/) {
                     double(SDL_GetPerformanceCounter() - drawn) * msPerTick);
     }
     scene_->EndFrame();
-    if (paused_)
-        scene_->ForgetFrame();
-    else
-        scene_->RememberFrame(list);
+    scene_->RememberFrame(list);
     ++framesPresented_;
 }
 
@@ -435,10 +437,8 @@ void SdlPlatform::RedrawPaused() {
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
     }
-    scene_->DrawPausedCard();
     SDL_RenderPresent(renderer_);
     scene_->EndFrame();
-    scene_->ForgetFrame();  // the card is on screen now, not the remembered frame
 }
 
 void SdlPlatform::PaceFrame(double frameSeconds) {

@@ -1,9 +1,10 @@
 #pragma once
 // The window backend: an SDL2 window of the portrait game, letterboxed to the 1080 x 1920
 // reference, high-DPI aware, F11 for full screen; mouse as the pointer, fingers as touches,
-// arrow keys, Escape and the Android back key; audio through SDL2_mixer. The game pauses itself
-// (a "Paused" card, the engine frozen) when the window loses focus or goes to the background,
-// until the player taps or presses a key.
+// arrow keys, Escape and the Android back key; audio through SDL2_mixer. When the window loses
+// focus or goes to the background, one more frame tells the game (Input::FocusLost: it puts up
+// its "Paused" card), then no frame runs and the sound stops until the player taps or presses a
+// key, which the game then sees like any other.
 #include <SDL.h>
 
 #include <array>
@@ -48,10 +49,11 @@ public:
     // Reads the window's events: input is kept for the next PollInput, window events act at once.
     void PumpEvents();
     bool closeRequested() const { return closeRequested_; }
-    bool paused() const { return paused_; }
+    // Frozen: the focus went and the frame that told the game has run.
+    bool paused() const { return paused_ && !focusLostPending_; }
     void SetPaused(bool paused);
-    // Draws the last frame again with the pause card over it, and presents; only when the window
-    // needs it (the pause began, the window was exposed or resized).
+    // Draws the last frame again and presents; only when the window needs it (the pause began,
+    // the window was exposed or resized).
     void RedrawPaused();
     // Input from elsewhere (the script driver) played into the snapshot after the window's own.
     void SetExtraInput(std::function<void(engine::InputState&)> fn) { extraInput_ = std::move(fn); }
@@ -111,6 +113,7 @@ private:
     bool closeRequested_ = false;
     bool paused_ = false;
     bool releaseAll_ = false;
+    bool focusLostPending_ = false;  // the next frame tells the game that the focus went
     bool sdlStarted_ = false;
     uint64_t framesPresented_ = 0;
     uint64_t framesSkipped_ = 0;

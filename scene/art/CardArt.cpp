@@ -128,7 +128,8 @@ engine::Bitmap LockedCover() {
     const float s = 0.5f;
     const int w = int(ui::kCard.w * s), h = int(ui::kCard.h * s);
     Painter p(w, h);
-    p.RoundRect(10, 10, float(w) - 20, float(h) - 26, 22, Col(kInk).Alpha(0.62f));
+    // Light enough that the level type's picture still shows what it is behind the lock.
+    p.RoundRect(10, 10, float(w) - 20, float(h) - 26, 22, Col(kInk).Alpha(0.3f));
     p.Circle(float(w) / 2, float(h) * 0.46f, 70, Col(kInk).Alpha(0.7f));
     p.CircleOutline(float(w) / 2, float(h) * 0.46f, 70, 5, Col(1, 1, 1, 0.8f));
     DrawGlyph(p, sprites::kIconLock, float(w) / 2, float(h) * 0.46f, 96, Col(1, 1, 1), false);
@@ -294,7 +295,7 @@ engine::Bitmap Logo(const SpriteList& list) {
     Word(p, "TWIN", float(w) / 2, mid - 126, 90, 96, 18, 24);
     Word(p, "LANE", float(w) / 2, mid + 22, 90, 96, 18, 24);
     const engine::Bitmap& car1 = Find(list, sprites::PlayerCar(1));
-    const engine::Bitmap& car2 = Find(list, sprites::PlayerCar(3));
+    const engine::Bitmap& car2 = Find(list, sprites::PlayerCar(1));
     p.DrawBitmap(car1, 14, float(h) / 2 - 70, 72, 134);
     p.DrawBitmap(car2, float(w) - 86, float(h) / 2 - 70, 72, 134);
     return p.Take();
@@ -308,7 +309,7 @@ engine::Bitmap AppIcon(const SpriteList& list) {
     p.DrawBitmap(Find(list, sprites::kRoadTile), 48, 0, 160, 256);
     p.SetClipToAlpha(false);
     p.DrawBitmap(Find(list, sprites::PlayerCar(1)), 66, 110, 48, 90);
-    p.DrawBitmap(Find(list, sprites::PlayerCar(3)), 142, 110, 48, 90);
+    p.DrawBitmap(Find(list, sprites::PlayerCar(1)), 142, 110, 48, 90);
     PaintGoldStar(p, 128, 64, 30);
     p.RoundRectOutline(8, 8, 240, 240, 56, 6, kInk);
     return p.Take();

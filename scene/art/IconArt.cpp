@@ -72,6 +72,11 @@ const std::map<std::string, Glyph>& Glyphs() {
              p.Line({34, 50}, {84, 50}, 14, c);
              p.RoundPolygon({{44, 24}, {14, 50}, {44, 76}}, 4, c);
          }},
+        {sprites::kIconPause,
+         [](Painter& p, const Paint& c) {
+             p.RoundRect(24, 18, 18, 64, 5, c);
+             p.RoundRect(58, 18, 18, 64, 5, c);
+         }},
         {sprites::kIconPlay,
          [](Painter& p, const Paint& c) {
              p.RoundPolygon({{30, 18}, {82, 50}, {30, 82}}, 7, c);

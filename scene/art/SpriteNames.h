@@ -166,13 +166,14 @@ inline constexpr const char* kIconQuit = "icon_quit";  // door/power
 inline constexpr const char* kIconInfo = "icon_info";
 inline constexpr const char* kIconLicense = "icon_license";  // small license card for the streak display
 inline constexpr const char* kIconPolice = "icon_police";    // police light for the guide
+inline constexpr const char* kIconPause = "icon_pause";      // two bars: the in-game pause button
 
 // Every icon, for tests and previews.
-inline constexpr std::array<const char*, 23> kIcons = {
+inline constexpr std::array<const char*, 24> kIcons = {
     kIconStar,  kIconMusicOn, kIconMusicOff, kIconSoundOn, kIconSoundOff, kIconHome,
     kIconRetry, kIconNext,    kIconPlay,     kIconShop,    kIconBank,     kIconCar,
     kIconRoad,  kIconLock,    kIconClose,    kIconBack,    kIconCheck,    kIconAd,
-    kIconRate,  kIconQuit,    kIconInfo,     kIconLicense, kIconPolice,
+    kIconRate,  kIconQuit,    kIconInfo,     kIconLicense, kIconPolice,   kIconPause,
 };
 
 // ---- Level-type carousel: one illustrated card per level type (type n is entry n - 1), kCard size,

@@ -16,6 +16,8 @@ namespace scene::ui {
 
 namespace {
 
+using sprites::ButtonColor;
+
 constexpr float kTopBarHeight = 260;
 
 void BuildTopBar(engine::Scene& scene, engine::GameObject& ingame, ActionManager& screens) {
@@ -52,6 +54,16 @@ void BuildTopBar(engine::Scene& scene, engine::GameObject& ingame, ActionManager
                                    "0", {theme::font::kLarge, look::kStar, true, engine::Text::MiddleRight});
     screens.starCounterObj = &stars;
     stars.SetActive(false);
+
+    // Pause, at the bar's left end beside the counter; shown only while a level plays.
+    const engine::Vec2 round = look::V(theme::ui::kButtonRound) * 0.72f;
+    engine::Button& pause = MakeButton(scene, "PauseButton", &top, Anchor::BottomLeft, {look::kSafeSide, 24},
+                                       round, look::kWhite, Sprite(sprites::ButtonRound(ButtonColor::Blue)),
+                                       "", look::Body(), [] { ActionManager::Instance()->OnPressPause(); });
+    Icon(scene, "icon", &pause.gameObject(), Anchor::Center, {0, 0}, look::V(theme::ui::kIcon) * 0.8f,
+         sprites::kIconPause);
+    screens.PauseButton = &pause.gameObject();
+    pause.gameObject().SetActive(false);
 }
 
 void BuildAlerts(engine::Scene& scene, engine::GameObject& ingame, ActionManager& screens) {

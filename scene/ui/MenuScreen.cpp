@@ -109,7 +109,7 @@ void BuildCardDemo(engine::Scene& scene, engine::GameObject& card, int type) {
     engine::Ref<engine::GameObject> carA(
         &Icon(scene, "demoCarA", &card, Anchor::Center, {0, 0}, carSize, sprites::PlayerCar(1)).gameObject());
     engine::Ref<engine::GameObject> carB(
-        &Icon(scene, "demoCarB", &card, Anchor::Center, {0, 0}, carSize, sprites::PlayerCar(3)).gameObject());
+        &Icon(scene, "demoCarB", &card, Anchor::Center, {0, 0}, carSize, sprites::PlayerCar(1)).gameObject());
     auto& animator = card.AddComponent<engine::Animator>();
     const char* states[kCards] = {"Type1", "Type2", "Type3", "Type4", "Type5"};
     for (int i = 0; i < kCards; ++i) {

@@ -5,6 +5,7 @@
 #include "engine/Render.h"
 #include "engine/Ui.h"
 #include "game/ui/ActionManager.h"
+#include "game/ui/PauseKeys.h"
 #include "scene/ui/Look.h"
 #include "scene/ui/UiCopy.h"
 #include "scene/ui/UiScreens.h"
@@ -135,6 +136,30 @@ void BuildOverlays(engine::Scene& scene, engine::GameObject& canvas, ActionManag
     BuildDefaulterGuide(scene, canvas, screens);
     BuildLowCoinPopUp(scene, canvas, screens);
     BuildQuitPanel(scene, canvas, screens);
+}
+
+void BuildPauseCard(engine::Scene& scene, engine::GameObject& canvas, ActionManager& screens) {
+    // The canvas keeps running while the game is paused: it reads the pause keys and runs Home.
+    canvas.AddComponent<PauseKeys>();
+    screens.pauseKeeper = &canvas;
+    engine::GameObject& root = FillNode(scene, "PausePanel", &canvas);
+    // A tap anywhere off the card's buttons goes on with the game.
+    MakeButton(scene, "pauseDimmer", &root, Anchor::Center, {0, 0}, kFull, look::kWhite,
+               Sprite(sprites::kDimmer), "", look::Body(),
+               [] { ActionManager::Instance()->OnPressResume(); });
+    engine::GameObject& card = Icon(scene, "card", &root, Anchor::Center, {0, 0},
+                                    look::V(theme::ui::kPanelPopup), sprites::kPanelPopup)
+                                   .gameObject();
+    Label(scene, "title", &card, Anchor::Top, {0, -35}, {780, 100}, "Paused", PopUpTitle());
+    Label(scene, "body", &card, Anchor::Center, {0, 20}, {720, 120}, "Tap to go on.", look::Body());
+    engine::Button& home =
+        WideButton(scene, "pauseHomeButton", &card, Anchor::Bottom, {-190, 60}, ButtonColor::Blue, "HOME",
+                   [] { ActionManager::Instance()->OnPressPauseHome(); });
+    WideButton(scene, "ResumeButton", &card, Anchor::Bottom, {190, 60}, ButtonColor::Green, "RESUME",
+               [] { ActionManager::Instance()->OnPressResume(); });
+    screens.pauseHomeButton = &home.gameObject();
+    screens.PausePanel = &root;
+    root.SetActive(false);
 }
 
 void BuildTransition(engine::Scene& scene, engine::GameObject& canvas, ActionManager& screens) {

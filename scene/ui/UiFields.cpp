@@ -55,6 +55,9 @@ void RegisterActionManagerFields() {
     Expose("transitionWaitTime", &ActionManager::transitionWaitTime);
     Expose("transitionSpeed", &ActionManager::transitionSpeed);
     Expose("isLearning", &ActionManager::isLearning);
+    Expose("paused", &ActionManager::paused);
+    Expose("quickStartArmed", &ActionManager::quickStartArmed);
+    Expose("quickStart", &ActionManager::quickStart);
     Expose("totalGameStar", &ActionManager::totalGameStar);
     Expose("praise", &ActionManager::praise);
     Expose("loseMessage", &ActionManager::loseMessage);

@@ -14,6 +14,8 @@ void BuildMenuScreen(engine::Scene& scene, engine::GameObject& canvas, ActionMan
 void BuildGameScreen(engine::Scene& scene, engine::GameObject& canvas, ActionManager& screens);
 void BuildLevelEndPanel(engine::Scene& scene, engine::GameObject& ingamePanel, ActionManager& screens);
 void BuildOverlays(engine::Scene& scene, engine::GameObject& canvas, ActionManager& screens);
+// The "Paused" card; its canvas is the object that runs while the game is paused.
+void BuildPauseCard(engine::Scene& scene, engine::GameObject& canvas, ActionManager& screens);
 void BuildTransition(engine::Scene& scene, engine::GameObject& canvas, ActionManager& screens);
 // The animator states of the two hands: "Swipe_Up", "Swipe_Down", "Swipe_Left", "Swipe_Right".
 void AddSwipeStates(engine::Animator& animator, float distance, bool posePerMove);

@@ -141,7 +141,7 @@ TEST(DriverParse, EchoedInputIsShortAndPrintable) {
     EXPECT_LT(bad.error.size(), 200u) << "a huge line gives a short error";
     EXPECT_NE(bad.error.find("zzz...'"), std::string::npos) << bad.error;
     app::ParsedDriverLine control = ParseDriverLine("key le\001ft\rx");
-    EXPECT_EQ(control.error, "key needs left, right, up, down or escape, got 'le?ft?x'");
+    EXPECT_EQ(control.error, "key needs left, right, up, down, escape or p, got 'le?ft?x'");
 }
 
 // The messages a script reads are protocol: those the table composes from its rows must read
@@ -156,7 +156,7 @@ TEST(DriverParse, MessagesComposedFromTheTableReadAsBefore) {
                    {"ad ready", "ad needs mode MODE"},
                    {"ad mode", "ad mode needs ready, skip, fail or none, got ''"},
                    {"swipe up down", "swipe needs left, right, up or down, got 'up down'"},
-                   {"key space", "key needs left, right, up, down or escape, got 'space'"},
+                   {"key space", "key needs left, right, up, down, escape or p, got 'space'"},
                    {"touch 1 2", "touch needs down, move or up and X Y, e.g. 'touch down 540 960'"},
                    {"pointer up 1e7 2", "pointer position must be two numbers, got '1e7' '2'"},
                    {"press", "press needs an object name"},

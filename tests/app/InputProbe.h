@@ -19,6 +19,7 @@ public:
     Vec2 lastMouse{};
     int escapeDowns = 0, leftDowns = 0, touchBegins = 0, mouseDowns = 0;
     int mouseHeldFrames = 0;
+    int focusLosts = 0;
 
     void Update() override {
         int frame = int(engine::Time::frameCount());
@@ -26,6 +27,7 @@ public:
         if (engine::Input::KeyPressed(engine::KeyCode::Escape)) ++escapeDowns;
         if (engine::Input::KeyPressed(engine::KeyCode::LeftArrow)) ++leftDowns;
         if (engine::Input::MouseHeld(0)) ++mouseHeldFrames;
+        if (engine::Input::FocusLost()) ++focusLosts;
         if (engine::Input::MousePressed(0)) {
             ++mouseDowns;
             mouseDownAt = m;

@@ -1,5 +1,5 @@
 // What the window shows: the portrait screen letterboxed into any window shape, a still picture
-// not drawn again, the paused card, full screen on F11. Read back from the window's own renderer
+// not drawn again, the frozen frame of a pause, full screen on F11. Read back from the window's own renderer
 // (SDL's offscreen video driver, so no display is needed).
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -19,6 +19,14 @@ struct Rgb {
 
 constexpr engine::Color kRoad{0.2f, 0.4f, 0.8f, 1};  // the camera's background: the reference area
 
+class PaintOnFocusLoss : public engine::Component {
+public:
+    engine::SpriteRenderer* box = nullptr;
+    void Update() override {
+        if (engine::Input::FocusLost() && box != nullptr) box->color = {1, 0, 0, 1};
+    }
+};
+
 class WindowDraw : public ::testing::Test {
 protected:
     void Open(int width, int height,
@@ -34,6 +42,8 @@ protected:
             car = &box.AddComponent<engine::SpriteRenderer>();
             car->color = {1, 1, 1, 1};
             car->size = {2, 2};  // 200 reference pixels, in the middle of the screen
+            // Stands for the game's pause card: the box turns red when the focus goes.
+            box.AddComponent<PaintOnFocusLoss>().box = car;
         };
         game = std::make_unique<app::Game>(o);
         if (game->window() == nullptr) GTEST_SKIP() << "no SDL window: " << game->error();
@@ -48,6 +58,7 @@ protected:
     }
     static bool IsRoad(Rgb c) { return c.r == 51 && c.g == 102 && c.b == 204; }
     static bool IsBlack(Rgb c) { return c.r == 0 && c.g == 0 && c.b == 0; }
+    static bool IsRed(Rgb c) { return c.r > 200 && c.g < 60 && c.b < 60; }
 
     void WindowEvent(Uint8 event) {
         SDL_Event e{};
@@ -125,22 +136,20 @@ TEST_F(WindowDraw, AStillPictureIsNotDrawnAgainButAnyChangeIs) {
         << "the half red box again, from a texture made again";
 }
 
-TEST_F(WindowDraw, LeavingTheWindowShowsThePausedCardOverTheFrozenGame) {
+TEST_F(WindowDraw, LeavingTheWindowShowsTheFrameInWhichTheGamePausedAndThenNothingNew) {
     Open(540, 960);
     if (!game) return;
     WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
     ASSERT_TRUE(game->WindowTick());
+    EXPECT_FALSE(IsRed(Pixel(270, 480)));
     WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
-    EXPECT_FALSE(game->WindowTick());
-    Rgb card = Pixel(270, 400);  // the card's middle, below its title
-    EXPECT_GT(card.r + card.g + card.b, 3 * 230) << "a light card";
-    Rgb dimmed = Pixel(20, 100);
-    EXPECT_LT(dimmed.b, 204) << "the game behind the card is dimmed";
-    EXPECT_FALSE(IsBlack(dimmed)) << "but still there";
+    EXPECT_TRUE(game->WindowTick());
+    EXPECT_TRUE(IsRed(Pixel(270, 480))) << "the game's answer to the lost focus is on screen";
     uint64_t presented = game->window()->framesPresented();
     EXPECT_FALSE(game->WindowTick());
     EXPECT_FALSE(game->WindowTick());
     EXPECT_EQ(game->window()->framesPresented(), presented) << "a paused window draws nothing new";
+    EXPECT_TRUE(IsRed(Pixel(270, 480)));
 }
 
 TEST_F(WindowDraw, F11TogglesFullScreen) {

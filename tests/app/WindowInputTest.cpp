@@ -132,26 +132,28 @@ TEST_F(WindowInput, BackKeyIsEscapeAndKeyRepeatsAreNotNewPresses) {
     EXPECT_EQ(probe->leftDowns, 1);
 }
 
-TEST_F(WindowInput, LosingFocusFreezesTheGameUntilATapThatTheGameNeverSees) {
+TEST_F(WindowInput, LosingFocusTellsTheGameInOneFrameThenFreezesUntilATapThatTheGameSees) {
     Window(SDL_WINDOWEVENT_FOCUS_GAINED);
     ASSERT_TRUE(game->WindowTick());
     Mouse(SDL_MOUSEBUTTONDOWN, 270, 480);  // held when the focus goes
     ASSERT_TRUE(game->WindowTick());
+    const int heldBefore = probe->mouseHeldFrames;
     Window(SDL_WINDOWEVENT_FOCUS_LOST);
-    int frozenAt = Frame();
+    EXPECT_TRUE(game->WindowTick()) << "one frame tells the game, which puts up its card";
+    EXPECT_EQ(probe->focusLosts, 1);
+    EXPECT_EQ(probe->mouseHeldFrames, heldBefore) << "what was held when focus went is let go";
+    const int frozenAt = Frame();
     EXPECT_FALSE(game->WindowTick());
     EXPECT_FALSE(game->WindowTick());
     EXPECT_TRUE(game->window()->paused());
-    EXPECT_EQ(Frame(), frozenAt) << "no frame runs while paused";
+    EXPECT_EQ(Frame(), frozenAt) << "then no frame runs";
 
-    Mouse(SDL_MOUSEBUTTONUP, 270, 480);
-    Mouse(SDL_MOUSEBUTTONDOWN, 270, 480);  // the tap that ends the pause
+    Mouse(SDL_MOUSEBUTTONUP, 270, 480);    // not a wake-up
+    Mouse(SDL_MOUSEBUTTONDOWN, 270, 480);  // the tap that wakes the window
     EXPECT_TRUE(game->WindowTick());
     EXPECT_FALSE(game->window()->paused());
-    EXPECT_EQ(probe->mouseDowns, 1) << "only the press before the pause reached the game";
-    int heldBefore = probe->mouseHeldFrames;
-    game->WindowTick();
-    EXPECT_EQ(probe->mouseHeldFrames, heldBefore) << "what was held when focus went is let go";
+    EXPECT_EQ(probe->mouseDowns, 2) << "the waking tap reaches the game's card";
+    EXPECT_EQ(probe->focusLosts, 1);
 }
 
 TEST_F(WindowInput, ANewWindowThatX11HidesWhileMappingItStartsPlaying) {
@@ -163,6 +165,7 @@ TEST_F(WindowInput, ANewWindowThatX11HidesWhileMappingItStartsPlaying) {
     EXPECT_FALSE(game->window()->paused());
     Window(SDL_WINDOWEVENT_FOCUS_GAINED);
     Window(SDL_WINDOWEVENT_HIDDEN);
+    EXPECT_TRUE(game->WindowTick()) << "the frame that tells the game";
     EXPECT_FALSE(game->WindowTick()) << "hiding a window in use pauses it";
 }
 
@@ -171,14 +174,19 @@ TEST_F(WindowInput, GoingToTheBackgroundPausesAndAKeyResumes) {
         SDL_Event e{};
         e.type = type;
         SDL_PushEvent(&e);
+        const int told = probe->focusLosts;
+        EXPECT_TRUE(game->WindowTick()) << "the frame that tells the game";
+        EXPECT_EQ(probe->focusLosts, told + 1);
         EXPECT_FALSE(game->WindowTick());
         EXPECT_TRUE(game->window()->paused());
+        const int lefts = probe->leftDowns;
         KeyEvent(SDL_KEYDOWN, SDLK_LEFT);
         EXPECT_TRUE(game->WindowTick());
-        EXPECT_EQ(probe->leftDowns, 0);
+        EXPECT_EQ(probe->leftDowns, lefts + 1) << "the waking key reaches the game";
         KeyEvent(SDL_KEYUP, SDLK_LEFT);
     }
     Window(SDL_WINDOWEVENT_MINIMIZED);
+    EXPECT_TRUE(game->WindowTick());
     EXPECT_FALSE(game->WindowTick());
 }
 

@@ -266,3 +266,48 @@ TEST(Random, SameSeedSameDrawsAndIntRangesAreInclusive) {
 }
 
 }  // namespace
+
+namespace {
+
+Routine CountFrames(int& frames) {
+    for (;;) {
+        ++frames;
+        co_await WaitFrame{};
+    }
+}
+
+}  // namespace
+
+// Paused, only the keeper object runs: its hooks and routines go on, everything else (hooks,
+// routines, tweens) stands where it was until the pause ends.
+TEST(Lifecycle, APauseStopsEverythingButTheKeeper) {
+    Journal j;
+    EngineFixture f;
+    GameObject& world = f.engine.scene().CreateObject("World");
+    world.AddComponent<Probe>(&j, "W");
+    GameObject& keeper = f.engine.scene().CreateObject("Keeper");
+    keeper.AddComponent<Probe>(&j, "K");
+    int worldFrames = 0, keeperFrames = 0;
+    StartRoutine(world, CountFrames(worldFrames));
+    StartRoutine(keeper, CountFrames(keeperFrames));
+    Tweens::MoveX(world, 10, 1.0f);
+    f.Frames(1);
+    j.clear();
+
+    f.engine.SetPaused(true, keeper.id());
+    const float x = world.transform().position().x;
+    const int before = worldFrames;
+    f.Frames(30);
+    EXPECT_EQ(world.transform().position().x, x) << "tweens stand still";
+    EXPECT_EQ(worldFrames, before) << "and the world's routines";
+    EXPECT_EQ(keeperFrames, before + 30) << "the keeper's run on";
+    EXPECT_EQ(j.size(), 60u);
+    for (const std::string& hook : j) EXPECT_EQ(hook.substr(0, 2), "K:");
+
+    f.engine.SetPaused(false);
+    j.clear();
+    f.Frames(1);
+    EXPECT_EQ(j, (Journal{"W:Update", "K:Update", "W:LateUpdate", "K:LateUpdate"}));
+    EXPECT_GT(world.transform().position().x, x);
+    EXPECT_EQ(worldFrames, before + 1);
+}

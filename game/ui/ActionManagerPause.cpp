@@ -1,0 +1,110 @@
+// The pause of a level (the HUD's pause button, P, the window losing focus) with its "Paused"
+// card, and the quick start of a level begun by Next or Retry.
+#include "engine/Engine.h"
+#include "engine/Input.h"
+#include "engine/Time.h"
+#include "game/audio/AudioManager.h"
+#include "game/core/GameplayManager.h"
+#include "game/services/AdManager.h"
+#include "game/ui/ActionManager.h"
+#include "game/ui/UiHelpers.h"
+
+using engine::GameObject;
+using engine::Input;
+using engine::KeyCode;
+
+namespace {
+
+// A press of any kind in this frame: a key, a mouse button, a finger touching down (a swipe
+// starts with one).
+bool AnyPressThisFrame() {
+    if (Input::AnyPressed()) return true;
+    for (int i = 0; i < Input::TouchCount(); ++i)
+        if (Input::TouchAt(i).phase == engine::TouchPhase::Began) return true;
+    return false;
+}
+
+}  // namespace
+
+// --- Quick start ------------------------------------------------------------------------------
+
+engine::Routine ActionManager::WaitUnlessQuick(float seconds) {
+    // The same frames as a WaitSeconds: from the next frame until the frame times add up.
+    double left = seconds;
+    do {
+        co_await engine::WaitFrame{};
+        left -= double(engine::Time::frameTime());
+    } while (left > 1e-6 && !Instance()->quickStart);
+}
+
+// --- Pause ------------------------------------------------------------------------------------
+
+bool ActionManager::CanPause() {
+    GameplayManager* game = GameplayManager::Instance();
+    if (!game->isPlaying || game->levelComplete || game->levelFailed) return false;
+    if (buttonPressed || AdManager::Instance()->IsShowingAd()) return false;
+    return ui::IsActive(IngamePanel) && !ui::IsActive(MenuPanel);
+}
+
+void ActionManager::PauseStatus() {
+    if (paused) {
+        if (Input::KeyPressed(KeyCode::P) || Input::KeyPressed(KeyCode::Escape)) OnPressResume();
+        return;
+    }
+    if (quickStartArmed && !quickStart && AnyPressThisFrame()) quickStart = true;
+    const bool canPause = CanPause();
+    ui::SetActive(PauseButton, canPause);
+    // Whatever is on screen, coming back to the window finds it where it was left.
+    if (Input::FocusLost() || (canPause && Input::KeyPressed(KeyCode::P))) Pause();
+}
+
+void ActionManager::Pause() {
+    if (paused) return;
+    paused = true;
+    ui::SetActive(pauseHomeButton, CanPause());
+    ui::SetActive(PausePanel, true);
+    AudioManager::Instance()->DuckMusic(true);
+    GameObject* keeper = pauseKeeper.get();
+    engine::Engine::Require().SetPaused(true, keeper != nullptr ? keeper->id() : engine::ObjectId{});
+}
+
+void ActionManager::Resume() {
+    if (!paused) return;
+    paused = false;
+    ui::SetActive(PausePanel, false);
+    AudioManager::Instance()->DuckMusic(false);
+    engine::Engine::Require().SetPaused(false);
+}
+
+void ActionManager::OnPressPause() {
+    if (paused || !CanPause()) return;
+    PlayButtonSound();
+    Pause();
+}
+
+void ActionManager::OnPressResume() {
+    if (!paused || buttonPressed) return;
+    PlayButtonSound();
+    Resume();
+}
+
+void ActionManager::OnPressPauseHome() {
+    GameObject* keeper = pauseKeeper.get();
+    if (!paused || keeper == nullptr || !ui::IsActive(pauseHomeButton) || !TakeSwitchLock()) return;
+    quickStartArmed = quickStart = false;
+    PlayButtonSound();
+    engine::StartRoutine(*keeper, PauseHomePressed());
+}
+
+engine::Routine ActionManager::PauseHomePressed() {
+    // Runs on the keeper: the level stays frozen under the cover as it fades in, so nothing can
+    // crash or end behind it.
+    AudioManager::Instance()->StopAndChangeMusic();
+    const float alpha = transitionImage ? transitionImage->color.a : 0.f;
+    GameObject& keeper = *pauseKeeper.get();
+    engine::StartRoutine(keeper, FadeInWithCallback(0.2f, transitionImage, alpha, 1, 1, transitionSpeed,
+                                                    [this] { EmptyFunction(); }));
+    co_await engine::WaitWhile{[this] { return fadingIn; }};
+    Resume();
+    StartRoutine(HomeUnderCover());
+}
