@@ -1,18 +1,12 @@
 #include "app/Options.h"
 
 #include <CLI/CLI.hpp>
-#include <algorithm>
 #include <charconv>
 #include <cmath>
 
 namespace app {
 
 namespace {
-
-std::string OneLine(std::string text) {
-    std::replace(text.begin(), text.end(), '\n', ' ');
-    return text;
-}
 
 std::string CheckCombination(const Options& o, bool strictGiven, bool typeGiven, bool levelsGiven,
                              bool reactionGiven) {
@@ -31,6 +25,29 @@ std::string CheckCombination(const Options& o, bool strictGiven, bool typeGiven,
 }
 
 }  // namespace
+
+std::string Printable(std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (u < 0x20 || u == 0x7f) {
+            out += "\\x";
+            out += kHex[u >> 4];
+            out += kHex[u & 15];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     ParsedCommandLine result;
@@ -104,7 +121,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     } catch (const CLI::ParseError& e) {
         result.exit = true;
         result.exitCode = kUsageExitCode;
-        result.error = "twinlane: " + OneLine(e.what()) + " (twinlane --help lists the options)";
+        result.error = "twinlane: " + Printable(e.what()) + " (twinlane --help lists the options)";
         return result;
     }
     if (std::vector<std::string> extras = cli.remaining(); !extras.empty()) {
@@ -113,7 +130,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         result.exit = true;
         result.exitCode = kUsageExitCode;
         result.error = std::string("twinlane: ") + (isOption ? "unknown option '" : "unexpected argument '") +
-                       first + "' (twinlane --help lists the options)";
+                       Printable(first) + "' (twinlane --help lists the options)";
         return result;
     }
 
@@ -150,7 +167,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
             result.exit = true;
             result.exitCode = kUsageExitCode;
             result.error = "twinlane: --seed needs a whole number from 0 to 18446744073709551615, got '" +
-                           seedText + "'";
+                           Printable(seedText) + "'";
             return result;
         }
         o.seed = seed;
@@ -164,7 +181,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
             result.exit = true;
             result.exitCode = kUsageExitCode;
             result.error = "twinlane: --reaction needs a time in seconds from 0 to 10, got '" +
-                           reactionOpt->as<std::string>() + "'";
+                           Printable(reactionOpt->as<std::string>()) + "'";
             return result;
         }
         o.reaction = reaction;

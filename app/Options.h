@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace app {
@@ -43,6 +44,10 @@ struct ParsedCommandLine {
 inline constexpr int kUsageExitCode = 2;
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+// Text from the command line (a value, a path) as a message shows it: control characters are
+// written as escapes (\n, \t, \x1b), so a message stays one line and shows what was given.
+std::string Printable(std::string_view text);
 ParsedCommandLine ParseCommandLine(int argc, char** argv);
 
 }  // namespace app

@@ -24,7 +24,7 @@ ResolvedFolder ResolveAssetsDir(const Options& options) {
     ResolvedFolder r;
     if (!options.assetsDir.empty()) {
         if (!IsFolder(options.assetsDir)) {
-            r.error = "twinlane: --assets " + options.assetsDir + ": no such folder";
+            r.error = "twinlane: --assets " + Printable(options.assetsDir) + ": no such folder";
             return r;
         }
         r.path = options.assetsDir;
@@ -46,7 +46,7 @@ ResolvedFolder ResolveAssetsDir(const Options& options) {
     r.path = TWINLANE_INSTALLED_ASSETS;
     std::string looked;
     for (const fs::path& c : candidates)
-        looked += (looked.empty() ? "" : ", ") + c.lexically_normal().string();
+        looked += (looked.empty() ? "" : ", ") + Printable(c.lexically_normal().string());
     r.warning = "twinlane: no assets folder found (looked in " + looked + "); pass --assets DIR";
     return r;
 }

@@ -33,7 +33,7 @@ int RunScriptCommand(const Options& options, std::ostream& out, std::ostream& er
     if (!fromStdin) {
         file.open(options.script);
         if (!file) {
-            err << "twinlane: cannot read the script " << options.script << "\n";
+            err << "twinlane: cannot read the script " << Printable(options.script) << "\n";
             return kUsageExitCode;
         }
     }
@@ -45,7 +45,7 @@ int RunScriptCommand(const Options& options, std::ostream& out, std::ostream& er
     Driver driver(game);
     // From a pipe another program decides each next command from the last reply, so every
     // reply goes out at once.
-    return driver.Run(fromStdin ? std::cin : file, out, options.strict, fromStdin);
+    return driver.Run(fromStdin ? std::cin : file, out, err, options.strict, fromStdin);
 }
 
 int RunWindowCommand(const Options& options, std::ostream& /*out*/, std::ostream& err) {

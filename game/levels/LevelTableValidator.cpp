@@ -9,15 +9,41 @@ namespace {
 
 enum class CellType { Integer, Float };
 
+// Each column's type and the values a level can be played with. The bounds are far outside any
+// tuning (the shipped tables stay within a third of each); beyond them a level is unplayable
+// (at 120 units a second traffic crosses the 48-unit screen in 0.4 s) or never ends, as a typo
+// of a few zeros would make it.
 struct Column {
     const char* name;
     CellType type;
+    double lowest;
+    double highest;
+    bool positive;  // `lowest` is 0 and excluded
 };
 
 constexpr Column kColumns[] = {
-    {"Level", CellType::Integer},    {"CarSpeed", CellType::Float},       {"TimeBetween", CellType::Float},
-    {"TotalSet", CellType::Integer}, {"TimeOffsetHigh", CellType::Float}, {"TimeOffsetLow", CellType::Float},
+    {"Level", CellType::Integer, 1, 10000, false},       {"CarSpeed", CellType::Float, 0, 120, true},
+    {"TimeBetween", CellType::Float, 0, 20, true},       {"TotalSet", CellType::Integer, 0, 500, true},
+    {"TimeOffsetHigh", CellType::Float, -10, 10, false}, {"TimeOffsetLow", CellType::Float, -10, 10, false},
 };
+
+std::string Number(double v) {
+    std::ostringstream out;
+    out << v;
+    return out.str();
+}
+
+// Empty when the cell is within its column's bounds, else what is wrong, naming the bounds.
+std::string OutOfBounds(const Column& column, const CSVReader::Cell& cell) {
+    const double v =
+        column.type == CellType::Integer ? double(std::get<int>(cell)) : double(std::get<float>(cell));
+    const std::string found = column.type == CellType::Integer ? std::to_string(std::get<int>(cell))
+                                                               : Number(std::get<float>(cell));
+    if (column.positive && !(v > 0)) return "must be positive, found " + found;
+    if (v >= column.lowest && v <= column.highest) return {};
+    if (column.positive) return "must be at most " + Number(column.highest) + ", found " + found;
+    return "must be from " + Number(column.lowest) + " to " + Number(column.highest) + ", found " + found;
+}
 
 std::string Shown(const CSVReader::Cell& cell) {
     std::ostringstream out;
@@ -93,6 +119,16 @@ std::vector<LevelTableProblem> LevelTableValidator::Check(std::string_view file,
         }
         if (!typesOk) continue;
 
+        for (const Column& column : kColumns) {
+            std::string what = OutOfBounds(column, row.at(column.name));
+            if (what.empty()) continue;
+            // "Level" is only read by the designer and the log: worth a warning, blocking nothing.
+            if (column.name == std::string_view("Level"))
+                problems.push_back({name, line, 0, column.name, std::move(what)});
+            else
+                bad(column.name, std::move(what));
+        }
+
         // Rows are levels by their position; a "Level" cell that disagrees usually means a row
         // was dropped or doubled above it. Worth a warning, once (the rows after it follow suit),
         // but the row itself is sound.
@@ -103,23 +139,14 @@ std::vector<LevelTableProblem> LevelTableValidator::Check(std::string_view file,
                                     std::to_string(level) + " (rows count by position)"});
         }
 
-        const float speed = std::get<float>(row.at("CarSpeed"));
         const float between = std::get<float>(row.at("TimeBetween"));
         const int sets = std::get<int>(row.at("TotalSet"));
         const float high = std::get<float>(row.at("TimeOffsetHigh"));
         const float low = std::get<float>(row.at("TimeOffsetLow"));
-        auto number = [](float v) {
-            std::ostringstream out;
-            out << v;
-            return out.str();
-        };
-        if (speed <= 0) bad("CarSpeed", "must be positive, found " + number(speed));
-        if (between <= 0) bad("TimeBetween", "must be positive, found " + number(between));
-        if (sets <= 0) bad("TotalSet", "must be positive, found " + std::to_string(sets));
         if (low > high)
-            bad("TimeOffsetLow", number(low) + " is above TimeOffsetHigh " + number(high));
+            bad("TimeOffsetLow", Number(low) + " is above TimeOffsetHigh " + Number(high));
         else if (between > 0 && between + low <= 0)
-            bad("TimeOffsetLow", "TimeBetween " + number(between) + " + TimeOffsetLow " + number(low) +
+            bad("TimeOffsetLow", "TimeBetween " + Number(between) + " + TimeOffsetLow " + Number(low) +
                                      " leaves no time between sets");
         if (policeDraw && sets < SetsNeededForPoliceDraw(level))
             bad("TotalSet", std::to_string(sets) + " sets are too few for the police draw of level " +

@@ -48,6 +48,25 @@ TEST(CommandLine, BadLinesExitWithUsageCodeAndOneClearLine) {
     }
 }
 
+TEST(CommandLine, ControlCharactersInValuesAreEscapedInTheMessage) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* error;
+    };
+    for (const Case& c :
+         {Case{{"--seed", "7\n"},
+               "twinlane: --seed needs a whole number from 0 to 18446744073709551615, got '7\\n'"},
+          Case{{"--head\tless"},
+               "twinlane: unknown option '--head\\tless' (twinlane --help lists the options)"},
+          Case{{"stray\x7f\x01"},
+               "twinlane: unexpected argument 'stray\\x7f\\x01' (twinlane --help lists the options)"}}) {
+        app::ParsedCommandLine r = app::ParseCommandLine(c.args);
+        EXPECT_EQ(r.exitCode, app::kUsageExitCode);
+        EXPECT_EQ(r.error, c.error);
+    }
+    EXPECT_EQ(app::Printable("a\rb\x1b[0m c\\d"), "a\\rb\\x1b[0m c\\d") << "printable text stays as it is";
+}
+
 TEST(CommandLine, ModesAndValuesAreKept) {
     app::ParsedCommandLine r = app::ParseCommandLine(Split(
         "--headless --script - --strict --data-dir /tmp/d --seed 18446744073709551615 --assets /tmp/a"));

@@ -272,6 +272,9 @@ TEST_F(DriverTest, ScreenshotWritesAPngOfTheReferenceSize) {
     std::string bad = Run("screenshot " + (dataDir() / "no/such/folder/shot.png").string());
     EXPECT_EQ(bad.rfind("error: cannot write the screenshot ", 0), 0u) << bad;
     EXPECT_NE(bad.find("no/such/folder/shot.png"), std::string::npos) << bad;
+    // A device that takes no bytes: the failed writes must not pass for a saved screenshot.
+    EXPECT_EQ(Run("screenshot /dev/full"),
+              "error: cannot write the screenshot /dev/full: No space left on device");
 }
 
 TEST_F(DriverTest, RunAnswersEveryLineAndStrictStopsAtTheFirstError) {
@@ -289,9 +292,38 @@ TEST_F(DriverTest, RunAnswersEveryLineAndStrictStopsAtTheFirstError) {
         SCOPED_TRACE(c.script);
         app::Driver driver(game());
         std::istringstream in(c.script);
-        std::ostringstream out;
-        EXPECT_EQ(driver.Run(in, out, c.strict, true), c.exitCode);
+        std::ostringstream out, err;
+        EXPECT_EQ(driver.Run(in, out, err, c.strict, true), c.exitCode);
         EXPECT_EQ(out.str(), c.output);
+        EXPECT_EQ(err.str(), "");
+    }
+}
+
+TEST_F(DriverTest, ALineOverTheCapIsRefusedOnceAndEndsTheRun) {
+    const size_t cap = app::Driver::kMaxLineBytes;
+    const std::string longest = "count " + std::string(cap - 6, 'x');  // exactly the cap
+    struct Case {
+        bool strict;
+        std::string script;
+        std::string output;
+        int exitCode;
+    };
+    for (const Case& c : {Case{false, longest + "\ncount Star\n", "0\n2\n", 0},
+                          Case{false, "count Star\n" + longest + "x\ncount Star\n",
+                               "2\nerror: line 2 is longer than 65536 bytes, the most a driver line may "
+                               "hold; the run stops here\n",
+                               1},
+                          // No line end at all, as from a device that only ever gives zeros.
+                          Case{false, std::string(3 * cap, '\0'),
+                               "error: line 1 is longer than 65536 bytes, the most a driver line may hold; "
+                               "the run stops here\n",
+                               1}}) {
+        app::Driver driver(game());
+        std::istringstream in(c.script);
+        std::ostringstream out, err;
+        EXPECT_EQ(driver.Run(in, out, err, c.strict, false), c.exitCode);
+        EXPECT_EQ(out.str(), c.output);
+        EXPECT_EQ(err.str(), "");
     }
 }
 
@@ -299,8 +331,8 @@ TEST_F(DriverTest, TheGameQuittingEndsTheRun) {
     engine().RequestQuit();
     app::Driver driver(game());
     std::istringstream in("count Star\ncount Star\n");
-    std::ostringstream out;
-    EXPECT_EQ(driver.Run(in, out, false, false), 0);
+    std::ostringstream out, err;
+    EXPECT_EQ(driver.Run(in, out, err, false, false), 0);
     EXPECT_EQ(out.str(), "2\n");
 }
 

@@ -66,7 +66,14 @@ TEST(Twinlane, BadCommandLinesGiveOneLineAndExitCode2) {
          {Case{{"--no-such-option"}, "--no-such-option"},
           Case{{"--headless", "--script", (data / "missing.txt").string()}, "missing.txt"},
           Case{{"--headless", "--script", "-", "--assets", (data / "nowhere").string()}, "nowhere"},
-          Case{{"--seed", "ten"}, "--seed"}}) {
+          Case{{"--seed", "ten"}, "--seed"},
+          // A line break or a terminal escape inside a value is shown escaped, on the one line.
+          Case{{"--seed", "1\n2"}, "got '1\\n2'"},
+          Case{{"--frobnicate\nnow"}, "unknown option '--frobnicate\\nnow'"},
+          Case{{"--renderer", "gpu\n\x1b[2J"}, "gpu\\n\\x1b[2J"},
+          Case{{"--headless", "--script", (data / "two\nlines.txt").string()}, "two\\nlines.txt"},
+          Case{{"--headless", "--script", "-", "--assets", (data / "no\r\twhere").string()},
+               "no\\r\\twhere"}}) {
         SCOPED_TRACE(c.mentions);
         ProcessResult r = Twinlane(c.args);
         EXPECT_EQ(r.exitCode, 2);
@@ -74,6 +81,40 @@ TEST(Twinlane, BadCommandLinesGiveOneLineAndExitCode2) {
         std::vector<std::string> lines = Lines(r.err);
         ASSERT_EQ(lines.size(), 1u) << r.err;
         EXPECT_NE(lines[0].find(c.mentions), std::string::npos) << lines[0];
+        for (char ch : lines[0]) EXPECT_FALSE(static_cast<unsigned char>(ch) < 0x20) << lines[0];
+    }
+}
+
+// A script that never ends its first line (a device of zeros) gets one reply and an end, not a
+// process that grows until the memory runs out.
+TEST(Twinlane, AnEndlessScriptLineIsRefusedOnceAndTheRunEnds) {
+    testsupport::TempDir data;
+    for (const char* device : {"/dev/zero", "/dev/full"}) {
+        SCOPED_TRACE(device);
+        ProcessResult r = Twinlane({"--headless", "--script", device, "--data-dir", data.str()});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.out,
+                  "error: line 1 is longer than 65536 bytes, the most a driver line may hold; the run stops "
+                  "here\n");
+    }
+}
+
+// Replies nobody can read end the run at once, with a line saying why and a failing exit code,
+// whether they go out one by one (standard input) or at the end (a script file).
+TEST(Twinlane, RepliesThatCannotBeWrittenEndTheRun) {
+    testsupport::TempDir data;
+    const std::string script = (data / "run.txt").string();
+    std::ofstream(script) << "frames 1\nprefs set a 1\nframes 1\n";
+    for (const std::string& from : {std::string("- < ") + script, script}) {
+        SCOPED_TRACE(from);
+        ProcessResult r =
+            RunProcess("/bin/sh",
+                       {"-c", std::string("exec ") + TWINLANE_BINARY + " --headless --data-dir " +
+                                  data.str() + " --script " + from + " > /dev/full"},
+                       {}, kEnv);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.err,
+                  "twinlane: cannot write the driver's replies (No space left on device); the run stops\n");
     }
 }
 

@@ -47,6 +47,14 @@ TEST(LevelTableValidator, BrokenCellsAreReportedWithLineColumnAndLevel) {
         {"negative interval", 60, "60,15.0,-1.0,20,0.3,-0.2", "TimeBetween", "positive"},
         {"no time between sets", 61, "61,15.0,0.3,20,0.3,-0.3", "TimeOffsetLow", "no time"},
         {"too few sets for the police draw", 30, "30,15.0,2.5,14,0.3,-0.2", "TotalSet", "police"},
+        // A few zeros too many: a level that never ends, or traffic too fast to see.
+        {"endless level", 5, "5,15.0,2.5,1000000000,0.3,-0.2", "TotalSet",
+         "must be at most 500, found 1000000000"},
+        {"speed past any screen", 6, "6,1000000000.0,2.5,20,0.3,-0.2", "CarSpeed",
+         "must be at most 120, found 1e+09"},
+        {"sets minutes apart", 7, "7,15.0,250.0,20,0.3,-0.2", "TimeBetween", "must be at most 20, found 250"},
+        {"spread past any interval", 8, "8,15.0,2.5,20,30.0,-0.2", "TimeOffsetHigh",
+         "must be from -10 to 10, found 30"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -77,6 +85,18 @@ TEST(LevelTableValidator, AMisnumberedRowIsWarnedAboutButServesItsLevel) {
     EXPECT_EQ(problems[0].column, "Level");
     EXPECT_EQ(problems[0].level, 0) << "blocks no level";
     EXPECT_NE(problems[0].Describe().find("says 21 but this row is level 20"), std::string::npos);
+}
+
+TEST(LevelTableValidator, BoundsAdmitTheirEdgesAndALevelNumberOutOfThemBlocksNothing) {
+    EXPECT_TRUE(Check(Table([](auto& lines) { lines[9] = "9,120.0,20.0,500,10.0,-10.0"; })).empty());
+    EXPECT_TRUE(Check(Table([](auto& lines) { lines[9] = "9,0.001,0.001,1,0.0,0.0"; }), false).empty());
+
+    const auto problems = Check(Table([](auto& lines) { lines[100] = "1000000,15.0,2.5,20,0.3,-0.2"; }));
+    ASSERT_EQ(problems.size(), 2u) << "out of bounds, and not the number of its row";
+    EXPECT_EQ(problems[0].column, "Level");
+    EXPECT_EQ(problems[0].level, 0);
+    EXPECT_NE(problems[0].Describe().find("must be from 1 to 10000, found 1000000"), std::string::npos);
+    EXPECT_EQ(problems[1].level, 0);
 }
 
 TEST(LevelTableValidator, PoliceDrawNeedsMoreSetsAsLevelsGrow) {
