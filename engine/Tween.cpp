@@ -92,7 +92,7 @@ void Tween::Capture() {
     }
 }
 
-void Tween::Apply(float e) {
+void Tween::Apply(float e, const TweenPath* curve) {
     GameObject* go = target.get();
     if (!go) return;
     Transform& tr = go->transform();
@@ -149,6 +149,8 @@ void Tween::Apply(float e) {
             if (onUpdateColor) onUpdateColor(e == 1 ? colorTo : Color::Lerp(colorFrom, colorTo, e));
             break;
         case TweenKind::Bezier: {
+            if (curve == nullptr) break;
+            const std::array<float, 33>& arcLength = curve->arcLength;
             // e is the fraction of the arc length; find the curve parameter for it.
             float total = arcLength.back();
             float want = e * total, t = e;
@@ -160,9 +162,9 @@ void Tween::Apply(float e) {
                 t = (float(i - 1) + f) / float(arcLength.size() - 1);
             }
             if (e >= 1) t = 1;
-            tr.SetPosition(BezierPoint(bezier, t));
+            tr.SetPosition(BezierPoint(curve->points, t));
             if (orientToPath) {
-                Vec3 d = BezierTangent(bezier, t);
+                Vec3 d = BezierTangent(curve->points, t);
                 if (d.x != 0 || d.y != 0) tr.SetRotationZ(std::atan2(d.y, d.x) * Maths::Rad2Deg);
             }
             break;
@@ -176,6 +178,8 @@ void Tween::Apply(float e) {
 TweenSystem::TweenSystem() {
     free_.reserve(kChunk);
     cancelScratch_.reserve(kChunk);
+    paths_.reserve(16);
+    freePaths_.reserve(16);
 }
 
 TweenSystem::~TweenSystem() = default;
@@ -194,31 +198,18 @@ Tween& TweenSystem::Create(TweenKind kind, GameObject& target, float time) {
         }
     }
     Tween& t = *Slot(index);
-    uint32_t gen = t.generation;
-    t.onComplete = nullptr;
-    t.onUpdateFloat = nullptr;
-    t.onUpdateColor = nullptr;
-    t.call = nullptr;
+    // Every field back to its default; only the slot's generation carries over, so ids of the
+    // slot's earlier tweens stay dead.
+    const uint32_t generation = t.generation;
+    t = Tween{};
+    t.generation = generation;
+    t.index = index;
+    t.kind = kind;
     t.target = Ref<GameObject>(&target);
-    t.from = t.to = {};
-    t.axis = {0, 0, 1};
-    t.colorFrom = t.colorTo = {};
-    t.valueFrom = t.valueTo = 0;
-    t.angle = t.appliedAngle = 0;
     t.duration = time;
-    t.delay = 0;
-    t.elapsed = 0;
     Engine* e = Engine::Current();
     t.createdFrame = e ? e->frameCount() : 0;
-    t.index = index;
-    t.generation = gen;
-    t.kind = kind;
-    t.ease = Ease::Linear;
     t.alive = true;
-    t.started = false;
-    t.pingPong = false;
-    t.forward = true;
-    t.orientToPath = false;
     ++activeCount_;
     return t;
 }
@@ -246,8 +237,36 @@ void TweenSystem::Free(Tween& t) {
     t.target.reset();
     t.onUpdateFloat = nullptr;
     t.onUpdateColor = nullptr;
+    if (t.path != Tween::kNoPath) {
+        freePaths_.push_back(t.path);
+        t.path = Tween::kNoPath;
+    }
     free_.push_back(t.index);
     --activeCount_;
+}
+
+void TweenSystem::SetPath(Tween& t, const std::array<Vec3, 4>& points) {
+    if (t.path == Tween::kNoPath) {
+        if (!freePaths_.empty()) {
+            t.path = freePaths_.back();
+            freePaths_.pop_back();
+        } else {
+            t.path = uint32_t(paths_.size());
+            paths_.emplace_back();
+            // Every path can come back to the free list without it growing in play.
+            freePaths_.reserve(paths_.capacity());
+        }
+    }
+    TweenPath& curve = paths_[t.path];
+    curve.points = points;
+    curve.arcLength[0] = 0;
+    Vec3 prev = BezierPoint(points, 0);
+    const size_t n = curve.arcLength.size() - 1;
+    for (size_t i = 1; i <= n; ++i) {
+        Vec3 p = BezierPoint(points, float(i) / float(n));
+        curve.arcLength[i] = curve.arcLength[i - 1] + Vec3::Distance(prev, p);
+        prev = p;
+    }
 }
 
 void TweenSystem::Finish(Tween& t, bool callOnComplete) {
@@ -262,7 +281,6 @@ void TweenSystem::Finish(Tween& t, bool callOnComplete) {
 }
 
 void TweenSystem::Step(float dt, uint64_t frame) {
-    frame_ = frame;
     for (uint32_t i = 0; i < count_; ++i) {
         Tween& t = *Slot(i);
         if (!t.alive || t.createdFrame >= frame) continue;
@@ -281,16 +299,16 @@ void TweenSystem::Step(float dt, uint64_t frame) {
         if (p >= 1 - 1e-6f) p = 1;  // absorbs float drift of summed frame times
         if (t.pingPong) {
             if (p >= 1) {
-                t.Apply(t.forward ? 1.f : 0.f);
+                t.Apply(t.forward ? 1.f : 0.f, PathOf(t));
                 t.forward = !t.forward;
                 t.elapsed = t.delay;  // the next leg starts from here
                 continue;
             }
             float e = Evaluate(t.ease, p);
-            t.Apply(t.forward ? e : 1 - e);
+            t.Apply(t.forward ? e : 1 - e, PathOf(t));
             continue;
         }
-        t.Apply(Evaluate(t.ease, p));
+        t.Apply(Evaluate(t.ease, p), PathOf(t));
         if (p >= 1) Finish(t, true);
     }
 }
@@ -347,6 +365,8 @@ void TweenSystem::Clear() {
     }
     chunks_.clear();
     free_.clear();
+    paths_.clear();
+    freePaths_.clear();
     count_ = 0;
     activeCount_ = 0;
 }
@@ -416,18 +436,11 @@ Tween& Tweens::Value(GameObject& obj, float from, float to, float time, SmallFun
     return t;
 }
 Tween& Tweens::MoveBezier(GameObject& obj, std::array<Vec3, 4> pts, float time, bool orientToPath) {
-    Tween& t = Sys().Create(TweenKind::Bezier, obj, time);
+    TweenSystem& system = Sys();
+    Tween& t = system.Create(TweenKind::Bezier, obj, time);
     // Callers give start, control near the end, control near the start, end (see MoveBezier).
-    t.bezier = {pts[0], pts[2], pts[1], pts[3]};
+    system.SetPath(t, {pts[0], pts[2], pts[1], pts[3]});
     t.orientToPath = orientToPath;
-    t.arcLength[0] = 0;
-    Vec3 prev = BezierPoint(t.bezier, 0);
-    const size_t n = t.arcLength.size() - 1;
-    for (size_t i = 1; i <= n; ++i) {
-        Vec3 p = BezierPoint(t.bezier, float(i) / float(n));
-        t.arcLength[i] = t.arcLength[i - 1] + Vec3::Distance(prev, p);
-        prev = p;
-    }
     return t;
 }
 Tween& Tweens::DelayedCall(GameObject& obj, float time, SmallFunction<void()> fn) {

@@ -45,6 +45,12 @@ enum class TweenKind : uint8_t {
     DelayedCall
 };
 
+// The curve of a path tween, kept apart from the tween so the others do not carry it.
+struct TweenPath {
+    std::array<Vec3, 4> points{};       // start, control 1, control 2, end (standard order)
+    std::array<float, 33> arcLength{};  // cumulative length at 32 even steps of the curve parameter
+};
+
 class Tween {
 public:
     Tween& SetEase(Ease e) {
@@ -83,8 +89,10 @@ public:
 private:
     friend class TweenSystem;
     friend class Tweens;
-    void Apply(float e);  // writes the value at eased progress e
-    void Capture();       // takes the start value
+    static constexpr uint32_t kNoPath = UINT32_MAX;
+
+    void Apply(float e, const TweenPath* curve);  // writes the value at eased progress e
+    void Capture();                               // takes the start value
 
     Ref<GameObject> target;
     SmallFunction<void()> onComplete;
@@ -95,8 +103,7 @@ private:
     Color colorFrom{}, colorTo{};
     float valueFrom = 0, valueTo = 0;
     float angle = 0, appliedAngle = 0;
-    std::array<Vec3, 4> bezier{};       // start, control 1, control 2, end (standard order)
-    std::array<float, 33> arcLength{};  // cumulative length at 32 even steps of the curve parameter
+    uint32_t path = kNoPath;  // the Bezier kind's curve in the system's path pool
     float duration = 0, delay = 0, elapsed = 0;
     uint64_t createdFrame = 0;
     uint32_t index = 0, generation = 1;
@@ -123,11 +130,17 @@ public:
     bool IsAlive(TweenId id) const;
     int activeCount() const { return activeCount_; }
     size_t slotCount() const { return chunks_.size() * kChunk; }
+    size_t pathCount() const { return paths_.size(); }  // curves made for Bezier tweens, in use or free
     void Clear();
+    // Gives a Bezier tween its curve (points in the standard order) from the path pool.
+    void SetPath(Tween& t, const std::array<Vec3, 4>& points);
 
 private:
     static constexpr int kChunk = 64;
     Tween* Slot(uint32_t i) const { return &chunks_[i / kChunk][i % kChunk]; }
+    const TweenPath* PathOf(const Tween& t) const {
+        return t.path == Tween::kNoPath ? nullptr : &paths_[t.path];
+    }
     void Free(Tween& t);
     void Finish(Tween& t, bool callOnComplete);
 
@@ -137,7 +150,8 @@ private:
     uint32_t count_ = 0;  // slots in use or freed (high-water mark)
     int activeCount_ = 0;
     int cancelDepth_ = 0;
-    uint64_t frame_ = 0;
+    std::vector<TweenPath> paths_;  // indexed by Tween::path
+    std::vector<uint32_t> freePaths_;
     Tween inert_;
 };
 

@@ -14,6 +14,8 @@
 #include "game/shop/ShopManager.h"
 #include "game/shop/StarPurchase.h"
 #include "game/ui/ActionManager.h"
+#include "game/ui/ShopTabs.h"
+#include "game/ui/TextMirror.h"
 #include "scene/SceneBuilders.h"
 #include "scene/art/SpriteNames.h"
 #include "scene/art/Theme.h"
@@ -85,6 +87,11 @@ void Tabs(engine::Scene& scene, GameObject& panel, ShopManager& shop, const shop
     const Tab tabs[] = {{"OpenCarShop", "Cars", -320, &ShopManager::OpenCarShop},
                         {"OpenTrackShop", "Roads", 0, &ShopManager::OpenTrackShop},
                         {"OpenBank", "Bank", 320, &ShopManager::OpenBank}};
+    auto& marks = panel.AddComponent<ShopTabs>();
+    marks.openFace = art.tabTint;
+    marks.openText = art.text;
+    marks.closedFace = theme::kPanelBottom.As<Color>();
+    marks.closedText = theme::kTextMuted.As<Color>();
     for (const Tab& tab : tabs) {
         if (ChildOf(panel, tab.name)) continue;  // the panel may bring its own tabs
         engine::Button& b =
@@ -95,7 +102,19 @@ void Tabs(engine::Scene& scene, GameObject& panel, ShopManager& shop, const shop
         b.AddListener([ref, open] {
             if (ShopManager* s = ref.get()) (s->*open)();
         });
+        GameObject* caption = ChildOf(b.gameObject(), "caption");
+        marks.tabs.push_back({b.gameObject().GetComponent<engine::Image>(),
+                              caption ? caption->GetComponent<engine::Text>() : nullptr, nullptr});
     }
+}
+
+// After the pages exist: each tab learns the page it opens.
+void TabPages(GameObject& body, GameObject& cars, GameObject& roads, GameObject& bank) {
+    auto* marks = body.GetComponent<ShopTabs>();
+    if (marks == nullptr || marks->tabs.size() != 3) return;
+    marks->tabs[0].page = &cars;
+    marks->tabs[1].page = &roads;
+    marks->tabs[2].page = &bank;
 }
 
 // The parts every shop item shares: the picture that shows its state (and takes the click that
@@ -211,12 +230,78 @@ engine::Scene::Template StarReach(const shopart::Art& art) {
     };
 }
 
+// The bank's other rows: the player's total, and what stars buy at the shop's prices.
+void BankGuide(engine::Scene& scene, GameObject& page, ShopManager& shop, const shopart::Art& art) {
+    const Color white{1, 1, 1, 1};
+    engine::Image& totalRow = shopui::Picture(scene, "bankTotalRow", &page, {0, 400}, {820, 120}, white,
+                                              engine::Sprites::Find(scene::sprites::kPill));
+    totalRow.raycastTarget = false;
+    GameObject& row = totalRow.gameObject();
+    shopui::Picture(scene, "star", &row, {-330, 0}, {90, 90}, white, art.star).raycastTarget = false;
+    shopui::Label(scene, "bankTotalCaption", &row, {-80, 0}, {360, 80}, "YOUR STARS", theme::font::kBody,
+                  art.text, true);
+    engine::Text& total = shopui::Label(scene, "bankTotal", &row, {250, 0}, {260, 100}, "0",
+                                        theme::font::kLarge, art.gold, true);
+    if (GameObject* shown = scene.FindAny("storeCoinText")) {
+        auto& mirror = row.AddComponent<TextMirror>();
+        mirror.source = shown->GetComponent<engine::Text>();
+        mirror.target = &total;
+    }
+
+    shopui::Label(scene, "bankBuysTitle", &page, {0, -110}, {820, 70}, "WHAT STARS BUY", theme::font::kBody,
+                  art.darkText, true);
+    auto cheapest = [](const std::vector<int>& prices) {
+        int best = 0;
+        for (int p : prices)
+            if (p > 0 && (best == 0 || p < best)) best = p;
+        return best;
+    };
+    struct Buy {
+        const char* name;
+        const char* icon;
+        const char* what;
+        std::string price;
+    };
+    const Buy buys[] = {
+        {"bankBuysCars", scene::sprites::kIconCar, "New cars",
+         "from " + std::to_string(cheapest(shop.carPrice))},
+        {"bankBuysRoads", scene::sprites::kIconRoad, "New roads",
+         "from " + std::to_string(cheapest(shop.trackPrice))},
+        {"bankBuysTypes", scene::sprites::kIconPlay, "Level types",
+         std::to_string(shop.SetButtonFunction(ShopManager::ButtonFunc::LevelType2)) + "-" +
+             std::to_string(shop.SetButtonFunction(ShopManager::ButtonFunc::LevelType5))},
+    };
+    float y = -220;
+    for (const Buy& buy : buys) {
+        engine::Image& card =
+            shopui::Picture(scene, buy.name, &page, {0, y}, {820, 112}, theme::Hex(0xDFE5F4).As<Color>());
+        card.raycastTarget = false;
+        GameObject& c = card.gameObject();
+        shopui::Picture(scene, "badge", &c, {-330, 0}, {88, 88}, white,
+                        engine::Sprites::Find(scene::sprites::ButtonRound(scene::sprites::ButtonColor::Blue)))
+            .raycastTarget = false;
+        shopui::Picture(scene, "icon", &c, {-330, 2}, {60, 60}, white, engine::Sprites::Find(buy.icon))
+            .raycastTarget = false;
+        shopui::Label(scene, "what", &c, {-100, 0}, {340, 80}, buy.what, theme::font::kBody, art.darkText,
+                      true);
+        shopui::Label(scene, "price", &c, {200, 0}, {280, 80}, buy.price, theme::font::kBody, art.darkText);
+        shopui::Picture(scene, "star", &c, {355, 0}, {64, 64}, white, art.star).raycastTarget = false;
+        y -= 132;
+    }
+    shopui::Label(scene, "bankRoadNote", &page, {0, -640}, {820, 120},
+                  "More stars lie on the road:\nwin a level to keep the ones you pick up.",
+                  theme::font::kSmall, art.darkText);
+}
+
 void Bank(engine::Scene& scene, GameObject& page, GameObject& panel, ShopManager& shop,
           const shopart::Art& art) {
+    BankGuide(scene, page, shop, art);
     // Under the pack's card, so it shows only while the card is hidden (no ad ready, or paid out).
-    shopui::Label(scene, "bankEmptyNote", &page, {0, 300}, {760, 140},
+    shopui::Label(scene, "bankEmptyNote", &page, {0, 160}, {760, 140},
                   "No star pack to watch right now.\nCheck back later.", theme::font::kSmall, art.darkText);
-    GameObject& packObj = shopui::Node(scene, "OneAdPack", &page, {0, 300}, {820, 300});
+    // The offer is the page's main row: drawn larger than its card art.
+    GameObject& packObj = shopui::Node(scene, "OneAdPack", &page, {0, 160}, {820, 300});
+    packObj.transform().SetLocalScale({1.12f, 1.12f, 1});
     BankPurchase& pack = packObj.AddComponent<BankPurchase>();
     pack.bankPack = ShopManager::BankPack::OneAd;
 
@@ -236,7 +321,7 @@ void Bank(engine::Scene& scene, GameObject& page, GameObject& panel, ShopManager
         art.text, engine::Sprites::Find(scene::sprites::ButtonWide(scene::sprites::ButtonColor::Blue)));
     pack.buyButton = &watch;
 
-    GameObject& spawn = shopui::Node(scene, "spawnPoint", &page, {-280, 300}, {10, 10});
+    GameObject& spawn = shopui::Node(scene, "spawnPoint", &page, {-300, 160}, {10, 10});
     pack.spawnPoint = &spawn;
     GameObject* storeCoin = scene.FindAny("storeCoinText");
     pack.reachPoint = storeCoin ? storeCoin : &spawn;
@@ -332,6 +417,7 @@ void BuildShopScene(engine::Scene& scene) {
         CarShop(scene, cars, shop, art);
         TrackShop(scene, roads, shop, art);
         Bank(scene, bank, body, shop, art);
+        TabPages(body, cars, roads, bank);
         shop.carShop = &cars;
         shop.trackShop = &roads;
         shop.bank = &bank;

@@ -39,9 +39,11 @@ bool NullAudioDevice::IsPlaying(uint32_t sourceId) {
     return c != nullptr && c->playing && !c->paused;
 }
 
-void NullAudioDevice::PlayOnce(uint32_t sourceId, engine::ClipId /*clip*/, float /*volume*/) {
+void NullAudioDevice::PlayOnce(uint32_t sourceId, engine::ClipId clip, float /*volume*/) {
     // One-shots mix over the source's clip and do not change its playing state.
     ++At(sourceId).oneShots;
+    if (clip >= clipOneShots_.size()) clipOneShots_.resize(size_t(clip) + 1);
+    ++clipOneShots_[clip];
 }
 
 void NullAudioDevice::Pause(uint32_t sourceId) {
@@ -80,6 +82,10 @@ float NullAudioDevice::volumeOf(uint32_t sourceId) const {
 int NullAudioDevice::oneShotsOf(uint32_t sourceId) const {
     const Channel* c = Find(sourceId);
     return c ? c->oneShots : 0;
+}
+
+int NullAudioDevice::oneShotsOfClip(engine::ClipId clip) const {
+    return clip < clipOneShots_.size() ? clipOneShots_[clip] : 0;
 }
 
 }  // namespace platform

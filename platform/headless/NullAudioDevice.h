@@ -19,10 +19,12 @@ public:
     void Resume(uint32_t sourceId) override;
     void Update(float dt) override;
 
-    // For tests: what a source was last asked to play, and how many one-shots it has played.
+    // For tests: what a source was last asked to play, how many one-shots it has played, and
+    // how many one-shots of a clip have played from any source.
     engine::ClipId clipOf(uint32_t sourceId) const;
     float volumeOf(uint32_t sourceId) const;
     int oneShotsOf(uint32_t sourceId) const;
+    int oneShotsOfClip(engine::ClipId clip) const;
 
 private:
     struct Channel {
@@ -38,6 +40,7 @@ private:
     Channel& At(uint32_t sourceId);
     const Channel* Find(uint32_t sourceId) const;
     std::vector<Channel> channels_;  // indexed by source id; grows only when a new source first plays
+    std::vector<int> clipOneShots_;  // indexed by clip id; grows only when a new clip first plays once
 };
 
 }  // namespace platform

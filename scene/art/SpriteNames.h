@@ -100,9 +100,12 @@ inline constexpr const char* kSwipeArrow = "swipe_arrow";  // UI 200 x 120, arro
 
 // ---- UI building blocks (sizes in theme::ui). Panels and buttons are white-on-colour already;
 // tint only the ones noted as "white".
-inline constexpr const char* kPixel = "ui_pixel";         // 8 x 8 plain white: fades, dimmers, bars
-inline constexpr const char* kPanel = "ui_panel";         // generic rounded card, kPanel size
-inline constexpr const char* kPanelEnd = "ui_panel_end";  // level-end panel
+inline constexpr const char* kPixel = "ui_pixel";                // 8 x 8 plain white: fades, dimmers, bars
+inline constexpr const char* kPanel = "ui_panel";                // generic rounded card, kPanel size
+inline constexpr const char* kPanelEnd = "ui_panel_end";         // level-end panel
+inline constexpr const char* kPanelEndTop = "ui_panel_end_top";  // its slices (theme::ui)
+inline constexpr const char* kPanelEndMiddle = "ui_panel_end_middle";  // stretches to the content
+inline constexpr const char* kPanelEndBottom = "ui_panel_end_bottom";
 inline constexpr const char* kPanelObjective = "ui_panel_objective";  // objective card
 inline constexpr const char* kPanelPopup = "ui_panel_popup";  // low-star pop-up, quit panel, paused card
 inline constexpr const char* kPanelShop = "ui_panel_shop";    // the shop sheet

@@ -117,6 +117,10 @@ inline constexpr Size kEdgeAlert{160, 1920};
 // (more at the bottom, where the shadow falls).
 inline constexpr float kPanelInset = 20;
 inline constexpr float kPanelInsetBottom = 32;
+// The level-end card is laid out by what it shows, from three slices: its top (the header band
+// and the rounded corners), a plain middle that stretches, and its rounded bottom.
+inline constexpr float kPanelEndTop = 300;
+inline constexpr float kPanelEndBottom = 120;
 // Coloured header band at the top of a panel (the title goes there); 0 = no band.
 inline constexpr float kHeaderEnd = 150;        // level-end panel, purple: the level number only
 inline constexpr float kHeaderObjective = 130;  // objective card, blue

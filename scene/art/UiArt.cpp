@@ -18,15 +18,28 @@ void Add(SpriteList& out, const char* name, engine::Bitmap image) {
     out.push_back({name, std::move(image), 1, {0.5f, 0.5f}});
 }
 
+// `count` rows of `image` from row `first`.
+engine::Bitmap Rows(const engine::Bitmap& image, int first, int count) {
+    engine::Bitmap out(image.w, count);
+    for (int y = 0; y < count; ++y)
+        for (int x = 0; x < image.w; ++x) out.at(x, y) = image.at(x, first + y);
+    return out;
+}
+
 // A card with a drop shadow, a light vertical gradient and an optional coloured header band.
-engine::Bitmap PaintPanel(Size size, float scale, float header, Col headerColour) {
+// A flat body (one colour top to bottom) can be cut into slices that meet without a seam.
+engine::Bitmap PaintPanel(Size size, float scale, float header, Col headerColour, bool flatBody = false) {
     const int w = int(size.w * scale), h = int(size.h * scale);
     Painter p(w, h);
     const float in = theme::ui::kPanelInset * scale, inB = theme::ui::kPanelInsetBottom * scale;
     const float r = theme::ui::kCornerRadius * scale;
     const float cw = float(w) - 2 * in, ch = float(h) - in - inB;
     p.SoftRoundRect(in, in + 8 * scale, cw, ch, r, 14 * scale, Col(0, 0, 0, 0.35f));
-    p.RoundRect(in, in, cw, ch, r, Paint::Vertical(in, theme::kPanelTop, in + ch, theme::kPanelBottom));
+    if (flatBody) {
+        p.RoundRect(in, in, cw, ch, r, Col(theme::kPanelTop));
+    } else {
+        p.RoundRect(in, in, cw, ch, r, Paint::Vertical(in, theme::kPanelTop, in + ch, theme::kPanelBottom));
+    }
     if (header > 0) {
         const float hh = header * scale;
         p.SetClipToAlpha(true);
@@ -91,6 +104,13 @@ void PaintUi(PaintJobs& jobs) {
     for (const PanelLook& s : panels) {
         jobs.Add([s](SpriteList& out) { Add(out, s.name, PaintPanel(s.size, 0.5f, s.header, s.colour)); });
     }
+    jobs.Add([](SpriteList& out) {
+        const engine::Bitmap whole = PaintPanel(ui::kPanelEnd, 0.5f, ui::kHeaderEnd, theme::kPurple, true);
+        const int top = int(ui::kPanelEndTop * 0.5f), bottom = int(ui::kPanelEndBottom * 0.5f);
+        Add(out, sprites::kPanelEndTop, Rows(whole, 0, top));
+        Add(out, sprites::kPanelEndMiddle, Rows(whole, whole.h / 2, 2));
+        Add(out, sprites::kPanelEndBottom, Rows(whole, whole.h - bottom, bottom));
+    });
 
     const std::pair<theme::Rgba8, theme::Rgba8> colours[sprites::kButtonColorCount] = {
         {theme::kGreen, theme::kGreenDark},   {theme::kBlue, theme::kBlueDark},

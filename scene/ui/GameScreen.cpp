@@ -6,6 +6,7 @@
 #include "engine/Ui.h"
 #include "game/scenery/MoveMe.h"
 #include "game/ui/ActionManager.h"
+#include "game/ui/FollowShown.h"
 #include "game/ui/StarFlightStart.h"
 #include "scene/ui/Look.h"
 #include "scene/ui/UiScreens.h"
@@ -88,6 +89,11 @@ void BuildAlerts(engine::Scene& scene, engine::GameObject& ingame, ActionManager
 }
 
 void BuildTutorial(engine::Scene& scene, engine::GameObject& ingame, ActionManager& screens) {
+    // A dark plate under the instruction keeps it readable over the lane dashes; drawn before
+    // it, it follows the instruction's showing and size.
+    engine::GameObject& plateHolder = FillNode(scene, "swipePlateHolder", &ingame);
+    engine::Image& plate = Icon(scene, "swipePlate", &plateHolder, Anchor::Center, {0, -120}, {820, 150},
+                                sprites::kPill, {1, 1, 1, 0.92f});
     // Over the lower road, above the cars and clear of the player's thumb.
     engine::Text& instruction = Label(scene, "swipeInstructionText", &ingame, Anchor::Center, {0, -120},
                                       {960, 130}, "", {theme::font::kHeadline, look::kText, true});
@@ -100,6 +106,10 @@ void BuildTutorial(engine::Scene& scene, engine::GameObject& ingame, ActionManag
     screens.swipeInstructionText = &instruction;
     text.transform().SetLocalScale({0, 0, 1});
     text.SetActive(false);
+    auto& follow = plateHolder.AddComponent<FollowShown>();
+    follow.leader = &text;
+    follow.follower = &plate.gameObject();
+    plate.gameObject().SetActive(false);
 }
 
 void BuildObjective(engine::Scene& scene, engine::GameObject& ingame, ActionManager& screens) {

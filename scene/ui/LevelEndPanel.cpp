@@ -1,5 +1,6 @@
 // The level-end panel: title, headline and subline, the star total, the rewarded-ad offer and
-// the Home and Next/Retry buttons (or the lone Home button when a new level type is affordable).
+// the Home and Next/Retry buttons (or the lone Home button when a new level type is affordable),
+// stacked by what the panel shows.
 #include <string>
 
 #include "engine/Render.h"
@@ -7,6 +8,7 @@
 #include "game/scenery/ColorSwitch.h"
 #include "game/ui/ActionManager.h"
 #include "game/ui/LevelEndHeadline.h"
+#include "game/ui/StackLayout.h"
 #include "scene/ui/Look.h"
 #include "scene/ui/UiScreens.h"
 #include "scene/ui/UiSprites.h"
@@ -19,29 +21,40 @@ namespace {
 using sprites::ButtonColor;
 
 constexpr engine::Vec2 kRoundButton{200, 200};
+// The card's slices (theme::ui::kPanelEndTop and ...Bottom) and where its rows start and end.
+constexpr float kFirstRow = theme::ui::kPanelInset + theme::ui::kHeaderEnd + 40;
+constexpr float kRowGap = 36;
+constexpr float kLastRowMargin = theme::ui::kPanelInsetBottom + 56;
+
+engine::UiRect& RectOf(engine::GameObject& obj) {
+    return *obj.GetComponent<engine::UiRect>();
+}
 
 }  // namespace
 
 void BuildLevelEndPanel(engine::Scene& scene, engine::GameObject& ingamePanel, ActionManager& screens) {
-    const engine::Vec2 size = look::V(theme::ui::kPanelEnd);
+    const float width = theme::ui::kPanelEnd.w;
     // The panel grows in with a dimmer behind it that settles the road down and takes the
     // presses that miss the card.
     engine::GameObject& root = FillNode(scene, "SwitchLevelPanel", &ingamePanel);
     Picture(scene, "dimmer", &root, Anchor::Center, {0, 0},
             {engine::kReferenceWidth, engine::kReferenceHeight}, look::kWhite, Sprite(sprites::kDimmer));
-    engine::Image& card = Picture(scene, "card", &root, Anchor::Center, {0, -40}, size, look::kWhite,
-                                  Sprite(sprites::kPanelEnd));
-    engine::GameObject& panel = card.gameObject();
+    engine::GameObject& panel = Node(scene, "card", &root, Anchor::Center, {0, -40}, {width, 1000});
+    const float top = theme::ui::kPanelEndTop, bottom = theme::ui::kPanelEndBottom;
+    Icon(scene, "cardTop", &panel, Anchor::Top, {0, 0}, {width, top}, sprites::kPanelEndTop);
+    engine::Image& middle =
+        Icon(scene, "cardMiddle", &panel, Anchor::Top, {0, -top}, {width, 100}, sprites::kPanelEndMiddle);
+    Icon(scene, "cardBottom", &panel, Anchor::Bottom, {0, 0}, {width, bottom}, sprites::kPanelEndBottom);
     screens.SwitchLevelPanel = &root;
-    const float inner = size.x - 2 * theme::ui::kPadding;
+    const float inner = width - 2 * theme::ui::kPadding;
 
     screens.levelNumber = &Label(scene, "levelNumber", &panel, Anchor::Top, {0, -50}, {inner, 120}, "",
                                  look::Title(look::kText));
-    // Sized so the longest praise or lose text stays on one line.
-    engine::Text& headline = Label(scene, "switchPanelAwsmText", &panel, Anchor::Top, {0, -230},
-                                   {size.x - 60, 130}, "", {theme::font::kHeadline - 4, look::kWin, true});
+    // Wide enough for the longest praise or lose text on one line, with room to spare.
+    engine::Text& headline = Label(scene, "switchPanelAwsmText", &panel, Anchor::Top, {0, 0}, {inner, 130},
+                                   "", {theme::font::kHeadline - 22, look::kWin, true});
     engine::Text& subline =
-        Label(scene, "switchPanelStreak2", &panel, Anchor::Top, {0, -370}, {inner, 100}, "", look::Large());
+        Label(scene, "switchPanelStreak2", &panel, Anchor::Top, {0, 0}, {inner, 100}, "", look::Large());
     // The headline blinks between two golds after a win (three times faster) and between two
     // reds after a crash.
     ColorSwitch& blink = headline.gameObject().AddComponent<ColorSwitch>();
@@ -58,7 +71,7 @@ void BuildLevelEndPanel(engine::Scene& scene, engine::GameObject& ingamePanel, A
     // The star account.
     const engine::Vec2 pill = look::V(theme::ui::kPill);
     engine::Image& total =
-        Icon(scene, "StarTotal", &panel, Anchor::Center, {0, 20}, {pill.x + 80, pill.y + 20}, sprites::kPill);
+        Icon(scene, "StarTotal", &panel, Anchor::Top, {0, 0}, {pill.x + 80, pill.y + 20}, sprites::kPill);
     Icon(scene, "starIcon", &total.gameObject(), Anchor::Left, {20, 0}, {96, 96}, sprites::kIconStar);
     screens.totalStarCountText =
         &Label(scene, "totalStarCountText", &total.gameObject(), Anchor::Right, {-30, 0}, {260, pill.y}, "0",
@@ -66,7 +79,7 @@ void BuildLevelEndPanel(engine::Scene& scene, engine::GameObject& ingamePanel, A
 
     // Keep the level's stars by watching an ad (after a DEFAULTER level with a police escape).
     engine::Button& ad =
-        MakeButton(scene, "rewardedAdButton", &panel, Anchor::Center, {0, -180}, {640, 150}, look::kWhite,
+        MakeButton(scene, "rewardedAdButton", &panel, Anchor::Top, {0, 0}, {640, 150}, look::kWhite,
                    Sprite(sprites::ButtonWide(ButtonColor::Purple)), "", look::Body(), nullptr);
     Icon(scene, "adIcon", &ad.gameObject(), Anchor::Left, {40, 0}, {96, 96}, sprites::kIconAd);
     Label(scene, "adCaption", &ad.gameObject(), Anchor::Center, {-20, 0}, {300, 150}, "KEEP",
@@ -78,20 +91,23 @@ void BuildLevelEndPanel(engine::Scene& scene, engine::GameObject& ingamePanel, A
     screens.rewardedAdButton = &ad;
     ad.gameObject().SetActive(false);
 
-    engine::Button& home = MakeButton(scene, "HomeButton", &panel, Anchor::Bottom, {-170, 90}, kRoundButton,
+    // Home and Next/Retry side by side, or the lone Home when a new level type waits.
+    engine::GameObject& buttons =
+        Node(scene, "buttonsRow", &panel, Anchor::Top, {0, 0}, {inner, kRoundButton.y});
+    engine::Button& home = MakeButton(scene, "HomeButton", &buttons, Anchor::Center, {-170, 0}, kRoundButton,
                                       look::kWhite, Sprite(sprites::ButtonRound(ButtonColor::Grey)), "",
                                       look::Body(), [] { ActionManager::Instance()->OnPressHome(); });
     Icon(scene, "icon", &home.gameObject(), Anchor::Center, {0, 0}, {110, 110}, sprites::kIconHome);
 
     engine::Button& next =
-        MakeButton(scene, "NextretryButton", &panel, Anchor::Bottom, {170, 90}, kRoundButton, look::kWhite,
+        MakeButton(scene, "NextretryButton", &buttons, Anchor::Center, {170, 0}, kRoundButton, look::kWhite,
                    Sprite(sprites::ButtonRound(ButtonColor::Green)), "", look::Body(),
                    [] { ActionManager::Instance()->LevelChangedPressed(); });
     screens.nextRetryImg =
         &Icon(scene, "face", &next.gameObject(), Anchor::Center, {0, 0}, {110, 110}, sprites::kIconNext);
     screens.imgs = {Sprite(sprites::kIconNext), Sprite(sprites::kIconRetry)};
 
-    engine::Button& secondary = MakeButton(scene, "SecondaryHomeButton", &panel, Anchor::Bottom, {0, 90},
+    engine::Button& secondary = MakeButton(scene, "SecondaryHomeButton", &buttons, Anchor::Center, {0, 0},
                                            look::V(theme::ui::kButtonWide), look::kWhite,
                                            Sprite(sprites::ButtonWide(ButtonColor::Orange)), "", look::Body(),
                                            [] { ActionManager::Instance()->OnPressHome(); });
@@ -107,6 +123,22 @@ void BuildLevelEndPanel(engine::Scene& scene, engine::GameObject& ingamePanel, A
     home.gameObject().SetActive(false);
     next.gameObject().SetActive(false);
     secondary.gameObject().SetActive(false);
+
+    // The headline, subline and buttons show a moment after the panel: their room is kept.
+    auto& stack = root.AddComponent<StackLayout>();
+    stack.rows = {{&RectOf(headline.gameObject()), true},
+                  {&RectOf(subline.gameObject()), true},
+                  {&RectOf(total.gameObject()), true},
+                  {&RectOf(ad.gameObject()), false},
+                  {&RectOf(buttons), true}};
+    stack.card = &RectOf(panel);
+    stack.middle = &RectOf(middle.gameObject());
+    stack.firstRow = kFirstRow;
+    stack.gap = kRowGap;
+    stack.margin = kLastRowMargin;
+    stack.fixedTop = top;
+    stack.fixedBottom = bottom;
+    stack.Arrange();
 
     root.transform().SetLocalScale({0, 0, 1});
     root.SetActive(false);

@@ -210,17 +210,25 @@ void BuildCarousel(engine::Scene& scene, engine::GameObject& menu) {
     BuildPageDots(scene, menu, kCarouselY - kCardSize.y * 0.5f - 40);
 }
 
-// A round switch button whose two icons are the on and off labels.
+// A round switch button: on, a blue face with the glyph; off, a grey face over it with the
+// crossed glyph and a red "OFF" tag, so the two states read apart at a glance.
 void BuildSwitch(engine::Scene& scene, engine::GameObject& menu, const char* name, float x,
                  const char* onName, const char* offName, const char* onIcon, const char* offIcon,
                  std::function<void()> onClick) {
-    engine::Button& button = MakeButton(
-        scene, name, &menu, Anchor::Bottom, {x, look::kSafeBottom}, look::V(theme::ui::kButtonRound),
-        look::kWhite, Sprite(sprites::ButtonRound(ButtonColor::Blue)), "", look::Body(), std::move(onClick));
+    const engine::Vec2 size = look::V(theme::ui::kButtonRound);
+    engine::Button& button =
+        MakeButton(scene, name, &menu, Anchor::Bottom, {x, look::kSafeBottom}, size, look::kWhite,
+                   Sprite(sprites::ButtonRound(ButtonColor::Blue)), "", look::Body(), std::move(onClick));
     Icon(scene, onName, &button.gameObject(), Anchor::Center, {0, 0}, look::V(theme::ui::kIcon), onIcon);
-    Icon(scene, offName, &button.gameObject(), Anchor::Center, {0, 0}, look::V(theme::ui::kIcon), offIcon)
-        .gameObject()
-        .SetActive(false);
+    engine::GameObject& off = Node(scene, offName, &button.gameObject(), Anchor::Center, {0, 0}, size);
+    Icon(scene, "offFace", &off, Anchor::Center, {0, 0}, size, sprites::ButtonRound(ButtonColor::Grey));
+    Icon(scene, "offIcon", &off, Anchor::Center, {0, 0}, look::V(theme::ui::kIcon), offIcon,
+         look::C(theme::kGreyDark));
+    engine::Image& tag = Icon(scene, "offTag", &off, Anchor::Bottom, {0, -18}, {120, 56},
+                              sprites::ButtonWide(ButtonColor::Red));
+    Label(scene, "offText", &tag.gameObject(), Anchor::Center, {0, 2}, {120, 56}, "OFF",
+          {theme::font::kTiny, look::kText, true});
+    off.SetActive(false);
 }
 
 }  // namespace

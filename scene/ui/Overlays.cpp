@@ -35,6 +35,8 @@ engine::Button& WideButton(engine::Scene& scene, const std::string& name, engine
 
 void BuildShopPanel(engine::Scene& scene, engine::GameObject& canvas, ActionManager& screens) {
     engine::GameObject& shop = FillNode(scene, "ShopPanel", &canvas);
+    // An opaque backdrop: the menu's star total and buttons do not show round the sheet.
+    Picture(scene, "backdrop", &shop, Anchor::Center, {0, 0}, kFull, look::C(theme::kMenuBgTop));
     // The dimmer takes the presses that miss the sheet, so nothing under the shop reacts.
     Picture(scene, "dimmer", &shop, Anchor::Center, {0, 0}, kFull, look::kWhite, Sprite(sprites::kDimmer));
     // Centred: the sheet reaches from the top of the safe area almost to the bottom edge.

@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/Ui.h"
-#include "tests/core/BareEngine.h"
+#include "tests/support/EngineFixture.h"
 
 namespace {
 
 struct AllLerpTest : ::testing::Test {
-    coretest::BareEngine bare;
+    testsupport::EngineFixture bare{{.seed = 7}};
     AllLerp& lerp = bare.scene().CreateObject("AllLerp").AddComponent<AllLerp>();
     engine::GameObject& host = bare.scene().CreateObject("Host");
     engine::GameObject& target = bare.scene().CreateObject("Target");

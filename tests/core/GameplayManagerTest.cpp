@@ -9,14 +9,14 @@
 #include "game/core/TimeManager.h"
 #include "game/levels/LevelManager.h"
 #include "game/traffic/TrafficManager.h"
-#include "tests/core/BareEngine.h"
+#include "tests/support/EngineFixture.h"
 
 namespace {
 
 // The game flow controller and the managers its rules read, without the rest of the scene. The
 // controller's own frame hooks stay off so nothing else is driven.
 struct GameplayTest : ::testing::Test {
-    coretest::BareEngine bare;
+    testsupport::EngineFixture bare{{.seed = 7}};
     GameplayManager& gameplay = Add<GameplayManager>("GameplayManager");
     LevelManager& levels = Add<LevelManager>("LevelManager");
     TrafficManager& traffic = Add<TrafficManager>("TrafficManager");

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/core/BareEngine.h"
+#include "tests/support/EngineFixture.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ public:
 constexpr const char* kWarning = "[Singleton] Instance 'ProbeManager' already destroyed. Returning null.";
 
 TEST(Singleton, CreatesOneNamedObjectOnFirstAccessAndKeepsIt) {
-    coretest::BareEngine bare;
+    testsupport::EngineFixture bare{{.seed = 7}};
     ProbeManager* first = ProbeManager::Instance();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->gameObject().name, "ProbeManager (Singleton)");
@@ -27,14 +27,14 @@ TEST(Singleton, CreatesOneNamedObjectOnFirstAccessAndKeepsIt) {
 }
 
 TEST(Singleton, FindsTheSceneObjectBeforeCreatingOne) {
-    coretest::BareEngine bare;
+    testsupport::EngineFixture bare{{.seed = 7}};
     ProbeManager& placed = bare.scene().CreateObject("Managers").AddComponent<ProbeManager>();
     EXPECT_EQ(ProbeManager::Instance(), &placed);
     EXPECT_EQ(bare.scene().Find("ProbeManager (Singleton)"), nullptr);
 }
 
 TEST(Singleton, AnswersNoneWithAWarningOnceTheApplicationQuits) {
-    coretest::BareEngine bare;
+    testsupport::EngineFixture bare{{.seed = 7}};
     ASSERT_NE(ProbeManager::Instance(), nullptr);
     bare.engine.Shutdown();
     engine::Log::Clear();
@@ -44,7 +44,7 @@ TEST(Singleton, AnswersNoneWithAWarningOnceTheApplicationQuits) {
 }
 
 TEST(Singleton, DestroyingAnyInstanceShutsTheClassDown) {
-    coretest::BareEngine bare;
+    testsupport::EngineFixture bare{{.seed = 7}};
     ProbeManager& kept = bare.scene().CreateObject("Kept").AddComponent<ProbeManager>();
     engine::GameObject& spare = bare.scene().CreateObject("Spare");
     spare.AddComponent<ProbeManager>();
@@ -56,11 +56,11 @@ TEST(Singleton, DestroyingAnyInstanceShutsTheClassDown) {
 
 TEST(Singleton, EachEngineRunStartsAfresh) {
     {
-        coretest::BareEngine first;
+        testsupport::EngineFixture first{{.seed = 7}};
         ASSERT_NE(ProbeManager::Instance(), nullptr);
         first.engine.Shutdown();
     }
-    coretest::BareEngine second;
+    testsupport::EngineFixture second{{.seed = 7}};
     ProbeManager* fresh = ProbeManager::Instance();
     ASSERT_NE(fresh, nullptr);
     EXPECT_EQ(&fresh->gameObject(), second.scene().Find("ProbeManager (Singleton)"));

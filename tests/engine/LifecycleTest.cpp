@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "TestPlatform.h"
 #include "engine/Engine.h"
+#include "tests/support/EngineFixture.h"
 
 using namespace engine;
-using enginetest::EngineFixture;
+using testsupport::EngineFixture;
 
 namespace {
 
@@ -106,7 +106,7 @@ Routine NoteEachFrame(Journal* j) {
     }
 }
 
-struct RenderProbe : enginetest::TestPlatform {
+struct RenderProbe : platform::HeadlessPlatform {
     Journal* j = nullptr;
     void Render(Scene&) override {
         if (j) j->push_back("Render");
@@ -116,7 +116,7 @@ struct RenderProbe : enginetest::TestPlatform {
 TEST(FrameOrder, PhasesRunInTheDocumentedOrder) {
     Journal j;
     RenderProbe platform;
-    Engine engine(platform, EngineFixture::Config({}, {}));
+    Engine engine(platform, testsupport::TestEngineConfig({}));
     Scene& scene = engine.scene();
     GameObject& a = scene.CreateObject("A");
     a.AddComponent<PhaseProbe>(&j);

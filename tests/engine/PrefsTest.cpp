@@ -15,20 +15,20 @@
 #include <random>
 #include <string>
 
-#include "TestPlatform.h"
 #include "engine/Engine.h"
+#include "tests/support/EngineFixture.h"
+#include "tests/support/TempDir.h"
 
 using namespace engine;
-using enginetest::EngineFixture;
-using enginetest::TempDir;
-using enginetest::TestPlatform;
+using testsupport::EngineFixture;
+using testsupport::TempDir;
 namespace fs = std::filesystem;
 
 namespace {
 
 std::vector<fs::path> AsideFiles(const TempDir& dir) {
     std::vector<fs::path> out;
-    for (auto& e : fs::directory_iterator(dir.path))
+    for (auto& e : fs::directory_iterator(dir.path()))
         if (e.path().filename().string().starts_with("twinlane.db.corrupt-") &&
             !e.path().filename().string().ends_with("-journal"))
             out.push_back(e.path());
@@ -56,7 +56,7 @@ std::string IntegrityCheck(const std::string& file) {
 TEST(Prefs, ValuesSurviveAReopenAndTheFileIsOwnerOnly) {
     TempDir dir;
     {
-        EngineFixture f(dir.str());
+        EngineFixture f({.dataDir = dir.str()});
         EXPECT_EQ(Store::GetInt("CollectedStars", 7), 7) << "explicit default for a missing key";
         Store::SetInt("CollectedStars", 120);
         Store::SetInt("Car_3", 1);
@@ -64,12 +64,12 @@ TEST(Prefs, ValuesSurviveAReopenAndTheFileIsOwnerOnly) {
         Store::DeleteKey("Car_3");
         EXPECT_EQ(Store::lastError(), "");
     }
-    EngineFixture f(dir.str());
+    EngineFixture f({.dataDir = dir.str()});
     EXPECT_EQ(Store::GetInt("CollectedStars", 0), 120);
     EXPECT_EQ(Store::GetInt("music", 1), 0);
     EXPECT_FALSE(Store::HasKey("Car_3"));
     struct stat st {};
-    ASSERT_EQ(::stat((dir.path / "twinlane.db").c_str(), &st), 0);
+    ASSERT_EQ(::stat((dir.path() / "twinlane.db").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
@@ -141,7 +141,7 @@ TEST(Prefs, AKilledWriterLeavesExactlyAPrefixHoldingEveryAcknowledgedWrite) {
                                          << (WIFEXITED(status) ? WEXITSTATUS(status) : -1) << ")";
         ASSERT_GT(acked, 0);
 
-        EXPECT_EQ(IntegrityCheck((dir.path / "twinlane.db").string()), "ok");
+        EXPECT_EQ(IntegrityCheck((dir.path() / "twinlane.db").string()), "ok");
         PrefsStore reopened;
         ASSERT_TRUE(reopened.Open(dir.str())) << reopened.lastError();
         auto expected = Replay(acked);
@@ -236,11 +236,11 @@ TEST(Prefs, UnreadableFilesAreSetAsideAndPlayStartsFromDefaults) {
     };
     for (const Case& c : cases) {
         TempDir dir;
-        fs::path db = dir.path / "twinlane.db";
+        fs::path db = dir.path() / "twinlane.db";
         c.make(db);
         auto original = fs::file_size(db);
         {
-            EngineFixture f(dir.str());
+            EngineFixture f({.dataDir = dir.str()});
             EXPECT_EQ(Store::GetInt("CollectedStars", 0), 0) << c.what;
             EXPECT_EQ(Log::Count("was set aside"), 1) << c.what << ": one clear line";
             EXPECT_TRUE(Log::Contains(db.string())) << c.what << ": the line names the file";
@@ -255,7 +255,7 @@ TEST(Prefs, UnreadableFilesAreSetAsideAndPlayStartsFromDefaults) {
             EXPECT_TRUE(fs::exists(aside[0].string() + "-journal")) << "the journal goes with its file";
             EXPECT_FALSE(fs::exists(db.string() + "-journal")) << "and is not left to the new store";
         }
-        EngineFixture again(dir.str());
+        EngineFixture again({.dataDir = dir.str()});
         EXPECT_EQ(Store::GetInt("CollectedStars", 0), 5) << c.what;
         EXPECT_EQ(Log::Count("set aside"), 0) << c.what;
     }
@@ -264,29 +264,29 @@ TEST(Prefs, UnreadableFilesAreSetAsideAndPlayStartsFromDefaults) {
 // A start on a full disk can leave a zero-byte file: that is an empty save, not a damaged one.
 TEST(Prefs, AZeroByteFileIsAnEmptySave) {
     TempDir dir;
-    std::ofstream{dir.path / "twinlane.db"};
+    std::ofstream{dir.path() / "twinlane.db"};
     {
-        EngineFixture f(dir.str());
+        EngineFixture f({.dataDir = dir.str()});
         EXPECT_EQ(Store::lastError(), "");
         EXPECT_EQ(Log::Count("set aside"), 0);
         Store::SetInt("CollectedStars", 4);
     }
     EXPECT_TRUE(AsideFiles(dir).empty());
-    EngineFixture f(dir.str());
+    EngineFixture f({.dataDir = dir.str()});
     EXPECT_EQ(Store::GetInt("CollectedStars", 0), 4);
 }
 
 // The same damaged content turning up again (restored by a sync tool, say) is kept once.
 TEST(Prefs, TheSameContentIsNeverSetAsideTwice) {
     TempDir dir;
-    const fs::path db = dir.path / "twinlane.db";
+    const fs::path db = dir.path() / "twinlane.db";
     for (int start = 0; start < 3; ++start) {
         std::ofstream(db) << "the same damaged save, start after start\n";
-        EngineFixture f(dir.str());
+        EngineFixture f({.dataDir = dir.str()});
         EXPECT_EQ(Log::Count(start == 0 ? "was set aside" : "set aside before"), 1) << "start " << start;
     }
     std::ofstream(db) << "other damage\n";
-    { EngineFixture f(dir.str()); }
+    { EngineFixture f({.dataDir = dir.str()}); }
     EXPECT_EQ(AsideFiles(dir).size(), 2u) << "one copy of each content";
 }
 
@@ -301,12 +301,12 @@ TEST(Prefs, ALockedSaveIsLeftInPlaceAndReadOnceTheLockGoes) {
         s.SetInt("Car_2", 1);
     }
     sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open((dir.path / "twinlane.db").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_open((dir.path() / "twinlane.db").c_str(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
     {
-        EngineConfig cfg = EngineFixture::Config(dir.str(), {});
+        EngineConfig cfg = testsupport::TestEngineConfig({.dataDir = dir.str()});
         cfg.store.busyTimeoutMs = 20;
-        TestPlatform platform;
+        platform::HeadlessPlatform platform;
         Engine engine(platform, cfg);
         PrefsStore& store = engine.prefs();
         EXPECT_NE(store.lastError().find("in use"), std::string::npos) << store.lastError();
@@ -323,7 +323,7 @@ TEST(Prefs, ALockedSaveIsLeftInPlaceAndReadOnceTheLockGoes) {
         EXPECT_EQ(Log::Count("in use"), 1) << "one line, not one per retry";
     }
     EXPECT_TRUE(AsideFiles(dir).empty());
-    EngineFixture f(dir.str());
+    EngineFixture f({.dataDir = dir.str()});
     EXPECT_EQ(Store::GetInt("CollectedStars", 0), 42);
     EXPECT_EQ(Store::GetInt("music", 1), 0);
     EXPECT_EQ(Store::GetInt("Car_2", 1), 0);
@@ -373,9 +373,9 @@ TEST(Prefs, AStoreThatCannotOpenAtStartComesBackOnceTheFolderIsMended) {
         SCOPED_TRACE(c.what);
         if (std::string(c.what) == "a read-only folder" && ::geteuid() == 0) continue;  // root writes anyway
         TempDir dir;
-        const std::string dataDir = c.breakIt(dir.path);
+        const std::string dataDir = c.breakIt(dir.path());
         {
-            EngineFixture f(dataDir);
+            EngineFixture f({.dataDir = dataDir});
             PrefsStore& store = f.engine.prefs();
             EXPECT_TRUE(store.behind());
             EXPECT_NE(store.lastError().find(c.says), std::string::npos) << store.lastError();
@@ -383,7 +383,7 @@ TEST(Prefs, AStoreThatCannotOpenAtStartComesBackOnceTheFolderIsMended) {
             Store::SetInt("CollectedStars", 3);
             f.Frames(60);
             EXPECT_EQ(Store::GetInt("CollectedStars", 0), 3) << "play goes on from memory";
-            c.mend(dir.path);
+            c.mend(dir.path());
             // The store tries again by itself, every 5 s of frames.
             f.Frames(5 * 60 + 1);
             store.WaitForWrites();
@@ -393,7 +393,7 @@ TEST(Prefs, AStoreThatCannotOpenAtStartComesBackOnceTheFolderIsMended) {
             Store::SetInt("music", 0);
         }
         EXPECT_TRUE(AsideFiles(dir).empty());
-        EngineFixture f(dataDir);
+        EngineFixture f({.dataDir = dataDir});
         EXPECT_EQ(Store::GetInt("CollectedStars", 0), 3) << "the write made before the folder was mended";
         EXPECT_EQ(Store::GetInt("music", 1), 0);
     }
@@ -402,7 +402,7 @@ TEST(Prefs, AStoreThatCannotOpenAtStartComesBackOnceTheFolderIsMended) {
 TEST(Prefs, AFullDiskIsReportedOnceAndNothingIsLostWhenSpaceComesBack) {
     TempDir dir;
     {
-        EngineFixture f(dir.str());
+        EngineFixture f({.dataDir = dir.str()});
         PrefsStore& store = f.engine.prefs();
         Store::SetInt("CollectedStars", 10);
         ASSERT_TRUE(store.WaitForWrites());
@@ -423,7 +423,7 @@ TEST(Prefs, AFullDiskIsReportedOnceAndNothingIsLostWhenSpaceComesBack) {
         EXPECT_EQ(Log::Count("can be written again"), 1);
         Store::SetInt("music", 0);
     }
-    EngineFixture f(dir.str());
+    EngineFixture f({.dataDir = dir.str()});
     EXPECT_EQ(Store::GetInt("CollectedStars", 0), 11) << "writes made while full were caught up";
     EXPECT_EQ(Store::GetInt("Car_199_with_a_long_key_to_fill_pages", 0), 1);
     EXPECT_EQ(Store::GetInt("music", 1), 0);
@@ -433,7 +433,7 @@ TEST(Prefs, AFullDiskIsReportedOnceAndNothingIsLostWhenSpaceComesBack) {
 TEST(Prefs, ABatchIsCommittedWholeOrNotAtAll) {
     TempDir dir;
     {
-        EngineFixture f(dir.str());
+        EngineFixture f({.dataDir = dir.str()});
         PrefsStore& store = f.engine.prefs();
         Store::SetInt("CollectedStars", 100);
         ASSERT_TRUE(store.WaitForWrites());

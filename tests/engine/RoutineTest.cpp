@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "TestPlatform.h"
 #include "engine/Engine.h"
+#include "tests/support/EngineFixture.h"
 
 using namespace engine;
-using enginetest::EngineFixture;
+using testsupport::EngineFixture;
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "TestPlatform.h"
 #include "engine/Engine.h"
+#include "tests/support/EngineFixture.h"
 
 using namespace engine;
-using enginetest::EngineFixture;
+using testsupport::EngineFixture;
 
 namespace {
 
@@ -170,12 +170,33 @@ TEST_F(TweenFixture, BezierMovesEvenlyByArcLengthAndFacesAlongThePath) {
 }
 
 TEST_F(TweenFixture, SlotsAreReusedSoWarmPlayDoesNotGrowThePool) {
+    const std::array<Vec3, 4> pts = {Vec3{0, 0}, Vec3{0, 10}, Vec3{0, 5}, Vec3{10, 10}};
     for (int round = 0; round < 5; ++round) {
         for (int i = 0; i < 50; ++i) Tweens::MoveX(obj, float(i), 0.1f);
+        for (int i = 0; i < 10; ++i) Tweens::MoveBezier(obj, pts, 0.1f, false);
         f.Frames(7);
     }
     EXPECT_EQ(f.engine.tweens().activeCount(), 0);
     EXPECT_EQ(f.engine.tweens().slotCount(), 64u) << "one chunk served every round";
+    EXPECT_EQ(f.engine.tweens().pathCount(), 10u) << "only path tweens take a curve, and give it back";
+}
+
+TEST_F(TweenFixture, ATweenInAReusedSlotKeepsNothingOfTheOneBefore) {
+    bool firstDone = false, secondDone = false;
+    TweenId first =
+        Tweens::MoveX(obj, 5, 1).SetDelay(2).SetEase(Ease::OutBack).SetLoopPingPong().SetOnComplete([&] {
+            firstDone = true;
+        });
+    Tweens::Cancel(first);
+    TweenId second = Tweens::MoveX(obj, 3, 0.5f).SetOnComplete([&] { secondDone = true; });
+    EXPECT_NE(first, second);
+    EXPECT_FALSE(Tweens::IsTweening(first)) << "the old id stays dead in its reused slot";
+    f.Frames(15);
+    EXPECT_FLOAT_EQ(obj.transform().position().x, 1.5f) << "no delay, no easing left over";
+    f.Frames(15);
+    EXPECT_TRUE(secondDone) << "ends once, no ping-pong left over";
+    EXPECT_FALSE(firstDone);
+    EXPECT_EQ(obj.transform().position().x, 3);
 }
 
 }  // namespace

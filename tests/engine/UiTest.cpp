@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "TestPlatform.h"
 #include "engine/Engine.h"
+#include "tests/support/EngineFixture.h"
 
 using namespace engine;
-using enginetest::EngineFixture;
+using testsupport::EngineFixture;
 
 namespace {
 
@@ -37,29 +37,29 @@ struct UiFixture : ::testing::Test {
     }
     // Reference pixels, y up: press in one frame, release in the next.
     void Click(Vec2 down, Vec2 up) {
-        f.platform.nextInput = [down](InputState& in) {
+        f.NextInput([down](InputState& in) {
             in.SetMousePosition(down);
             in.SetMouseButton(0, true);
-        };
+        });
         f.Frames(1);
-        f.platform.nextInput = [up](InputState& in) {
+        f.NextInput([up](InputState& in) {
             in.SetMousePosition(up);
             in.SetMouseButton(0, false);
-        };
+        });
         f.Frames(1);
     }
     void Drag(Vec2 from, Vec2 to, int steps, bool release = true) {
-        f.platform.nextInput = [from](InputState& in) { in.TouchBegan(0, from); };
+        f.NextInput([from](InputState& in) { in.TouchBegan(0, from); });
         f.Frames(1);
         for (int i = 1; i <= steps; ++i) {
             Vec2 p = Vec2::Lerp(from, to, float(i) / float(steps));
-            f.platform.nextInput = [p](InputState& in) { in.TouchMoved(0, p); };
+            f.NextInput([p](InputState& in) { in.TouchMoved(0, p); });
             f.Frames(1);
         }
         if (release) Release(to);
     }
     void Release(Vec2 at) {
-        f.platform.nextInput = [at](InputState& in) { in.TouchEnded(0, at); };
+        f.NextInput([at](InputState& in) { in.TouchEnded(0, at); });
         f.Frames(1);
     }
 };
@@ -102,11 +102,11 @@ TEST_F(UiFixture, APressAndReleaseInsideClicksTheTopmostInteractableButton) {
     EXPECT_EQ(clicks, (std::vector<std::string>{"Under"}));
     // A tap whose press and release arrive in one poll still clicks.
     clicks.clear();
-    f.platform.nextInput = [centre](InputState& in) {
+    f.NextInput([centre](InputState& in) {
         in.SetMousePosition(centre);
         in.SetMouseButton(0, true);
         in.SetMouseButton(0, false);
-    };
+    });
     f.Frames(1);
     EXPECT_EQ(clicks, (std::vector<std::string>{"Under"}));
     (void)under;

@@ -9,7 +9,7 @@
 #include "game/core/GameplayManager.h"
 #include "game/levels/LevelManager.h"
 #include "game/traffic/TrafficManager.h"
-#include "tests/core/BareEngine.h"
+#include "tests/support/EngineFixture.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ std::string Table(float speedOffset, int wholeSpeedAt = 0) {
 }
 
 struct LevelDataTest : ::testing::Test {
-    coretest::BareEngine bare;
+    testsupport::EngineFixture bare{{.seed = 7}};
     GameplayManager& gameplay = Add<GameplayManager>("GameplayManager");
     LevelManager& levels = Add<LevelManager>("LevelManager");
     TrafficManager& traffic = Add<TrafficManager>("TrafficManager");

@@ -4,12 +4,12 @@
 
 #include "engine/Prefs.h"
 #include "game/core/GameplayManager.h"
-#include "tests/core/BareEngine.h"
+#include "tests/support/EngineFixture.h"
 
 namespace {
 
 struct LevelManagerTest : ::testing::Test {
-    coretest::BareEngine bare;
+    testsupport::EngineFixture bare{{.seed = 7}};
     GameplayManager& gameplay = Add<GameplayManager>("GameplayManager");
     LevelManager& levels = Add<LevelManager>("LevelManager");
 

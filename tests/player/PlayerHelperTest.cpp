@@ -102,11 +102,11 @@ protected:
 
     // An arrow key goes down in the frame that has just run.
     void PressKey(KeyCode key) {
-        game.platform.nextInput = [key](engine::InputState& in) { in.SetKey(key, true); };
+        game.NextInput([key](engine::InputState& in) { in.SetKey(key, true); });
         game.Frames(1);
     }
     void ReleaseKey(KeyCode key) {
-        game.platform.nextInput = [key](engine::InputState& in) { in.SetKey(key, false); };
+        game.NextInput([key](engine::InputState& in) { in.SetKey(key, false); });
         game.Frames(1);
     }
 };

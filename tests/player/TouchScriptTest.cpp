@@ -6,7 +6,7 @@
 
 #include "engine/Engine.h"
 #include "game/player/TouchScript.h"
-#include "tests/engine/TestPlatform.h"
+#include "tests/support/EngineFixture.h"
 
 namespace {
 
@@ -32,15 +32,15 @@ constexpr Vec2 kCentre{540, 960};
 
 class TouchScriptTest : public ::testing::TestWithParam<Pointer> {
 protected:
-    enginetest::TestPlatform platform;
-    engine::Engine engine{platform, engine::EngineConfig{.echoLog = false, .memoryStore = true}};
+    testsupport::EngineFixture f;
+    engine::Engine& engine = f.engine;
     TouchScript* touch = nullptr;
 
     void SetUp() override { touch = &engine.scene().CreateObject("TouchScript").AddComponent<TouchScript>(); }
 
     void Play(const Step& step) {
         const Pointer pointer = GetParam();
-        platform.nextInput = [pointer, step](InputState& in) {
+        f.NextInput([pointer, step](InputState& in) {
             const Vec2 at = kCentre + step.offset;
             if (pointer == Pointer::Mouse) {
                 if (step.kind == Step::Idle) return;
@@ -62,7 +62,7 @@ protected:
                 case Step::Idle:
                     break;
             }
-        };
+        });
         engine.Frame(1.0f / 60.0f);
     }
 
