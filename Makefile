@@ -6,7 +6,7 @@ CMAKE_GEN ?= -G Ninja
 # Tests that open a real SDL window (an X server: Xvfb).
 REAL_WINDOW_TESTS = ^(Window[A-Za-z]*|RealWindow)\.
 
-.PHONY: run test deps release debug install asan bench verify-levels fuzz fuzz-build fuzz-smoke format format-check clean
+.PHONY: run test deps release debug install package package-test asan bench verify-levels fuzz fuzz-build fuzz-smoke format format-check clean
 
 deps:
 	@bash scripts/install-deps
@@ -48,11 +48,22 @@ PREFIX ?= /usr/local
 install: release
 	cmake --install $(BUILD)/release --prefix $(PREFIX)
 
+# The Debian package, from the tree make test builds (stripped): build/debug/twinlane_<version>_<arch>.deb.
+package: debug
+	cd $(BUILD)/debug && cpack -G DEB
+
+# Installs the package on this machine, plays, removes and reinstalls it (changes the machine,
+# so not part of make test).
+package-test: package
+	bash scripts/package-test $$(ls -t $(BUILD)/debug/twinlane_*.deb | head -n 1)
+
 bench: release
 	$(BUILD)/release/frame_budget
 
+# REACTION=0.3: the autopilot reacts as slowly as a casual player (default: the game's 0.25 s).
+REACTION ?= 0.25
 verify-levels: release
-	$(BUILD)/release/twinlane --headless --verify-levels
+	$(BUILD)/release/twinlane --headless --verify-levels --reaction $(REACTION)
 
 fuzz-build: deps
 	cmake -S . -B $(BUILD)/fuzz $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DTWINLANE_FUZZ=ON -DTWINLANE_BENCH=OFF

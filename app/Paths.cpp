@@ -1,5 +1,6 @@
 #include "app/Paths.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -65,6 +66,18 @@ ResolvedFolder ResolveDataDir(const Options& options) {
     std::error_code ec;
     fs::create_directories(r.path, ec);
     return r;
+}
+
+std::string UserCacheDir() {
+    fs::path base;
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg != nullptr && fs::path(xdg).is_absolute())
+        base = xdg;
+    else if (const char* home = std::getenv("HOME"); home != nullptr && fs::path(home).is_absolute())
+        base = fs::path(home) / ".cache";
+    else
+        return {};
+    // The same organisation and game folders as the data folder.
+    return (base / "TwinLane" / "TwinLane").string() + "/";
 }
 
 }  // namespace app

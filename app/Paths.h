@@ -20,4 +20,9 @@ ResolvedFolder ResolveAssetsDir(const Options& options);
 // An unwritable folder is a warning: the game plays on from memory.
 ResolvedFolder ResolveDataDir(const Options& options);
 
+// The user's folder for anything the game can rebuild (painted art, say), never beside the save:
+// $XDG_CACHE_HOME/TwinLane/TwinLane/, else ~/.cache/TwinLane/TwinLane/ (a relative
+// $XDG_CACHE_HOME is ignored, as the XDG rules say). Not created here; empty when there is no home.
+std::string UserCacheDir();
+
 }  // namespace app

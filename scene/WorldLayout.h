@@ -19,8 +19,11 @@ inline constexpr float kRoadWidth = 20.0f;
 inline constexpr float kPlayerCarY = -14.0f;    // where the cars drive while playing
 inline constexpr float kPlayerSpawnY = -32.0f;  // below the screen: the cars drive in from here
 inline constexpr float kPlayerExitY = 34.0f;    // above the screen: the cars drive off to here on a win
-inline constexpr float kTrafficStartY = 30.0f;  // sets are placed here, above the top edge
-inline constexpr float kTrafficEndY = -30.0f;   // occupants below this are removed
+// Sets are placed here, above the top edge. A set decides which of its cars may change lanes
+// half a second after it starts; it must still be above the highest trigger (33 units over the
+// cars) then, which holds up to a traffic speed of about 34.8 (the tables stop at 32.5).
+inline constexpr float kTrafficStartY = 37.0f;
+inline constexpr float kTrafficEndY = -30.0f;  // occupants below this are removed
 
 inline constexpr float kCarWidth = 3.0f;
 inline constexpr float kCarLength = 5.6f;

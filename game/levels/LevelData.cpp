@@ -74,18 +74,20 @@ std::vector<LevelTableProblem> LevelData::Problems() const {
 }
 
 bool LevelData::LevelPropertiesOne(int level) {
-    return Apply(data_1, checked_1, level);
+    return Apply(data_1, checked_1, level, false);
 }
 
-bool LevelData::LevelPropertiesTwo(int level) {
-    return Apply(data_2, checked_2, level);
+bool LevelData::LevelPropertiesTwo(int level, bool drawsPolice) {
+    return Apply(data_2, checked_2, level, drawsPolice);
 }
 
-bool LevelData::Apply(const CSVReader::Table& data, const Checked& checked, int level) {
+bool LevelData::Apply(const CSVReader::Table& data, const Checked& checked, int level, bool drawsPolice) {
     lastError.clear();
     auto blockedBy = [&](int row) -> const LevelTableProblem* {
-        for (const LevelTableProblem& problem : checked.problems)
+        for (const LevelTableProblem& problem : checked.problems) {
+            if (problem.policeOnly && !drawsPolice) continue;
             if (problem.level == row || problem.level == LevelTableProblem::kAllLevels) return &problem;
+        }
         return nullptr;
     };
     // Past the last designed level the game replays the upper-middle rows; the two hardest rows

@@ -15,8 +15,10 @@ public:
     // Apply row `level` of "LevelData_1" (level types 1 to 3) / "LevelData_2" (4 and 5). Levels
     // above 100 replay a random row from 51 to 98. Returns false, changing nothing, when the
     // table has no usable row for the level; the reason is in lastError and in the log.
+    // `drawsPolice`: the level type draws police sets, so a row with too few sets for the draw is
+    // refused; the other level type of the table plays it.
     bool LevelPropertiesOne(int level);
-    bool LevelPropertiesTwo(int level);
+    bool LevelPropertiesTwo(int level, bool drawsPolice = false);
 
     // Why the last LevelProperties call refused its level; empty after a success.
     std::string lastError;
@@ -36,7 +38,7 @@ private:
         std::vector<int> lineNumbers;
         std::vector<LevelTableProblem> problems;
     };
-    bool Apply(const CSVReader::Table& data, const Checked& checked, int level);
+    bool Apply(const CSVReader::Table& data, const Checked& checked, int level, bool drawsPolice);
     static void Take(CSVReader::Table& data, Checked& checked, std::string file, std::string_view text,
                      bool policeDraw);
 

@@ -40,7 +40,7 @@ bool LevelManager::GetLevelStats() {
     } else if (levelType >= LevelType::TwoSameLane && levelType <= LevelType::SingleLane) {
         loaded = data->LevelPropertiesOne(GetLevelProgress());
     } else if (levelType == LevelType::MixLane || levelType == LevelType::Defaulter) {
-        loaded = data->LevelPropertiesTwo(GetLevelProgress());
+        loaded = data->LevelPropertiesTwo(GetLevelProgress(), levelType == LevelType::Defaulter);
     } else {
         data->lastError = "level type " + std::to_string(levelType) + " has no level table";
     }

@@ -148,10 +148,12 @@ std::vector<LevelTableProblem> LevelTableValidator::Check(std::string_view file,
         else if (between > 0 && between + low <= 0)
             bad("TimeOffsetLow", "TimeBetween " + Number(between) + " + TimeOffsetLow " + Number(low) +
                                      " leaves no time between sets");
-        if (policeDraw && sets < SetsNeededForPoliceDraw(level))
+        if (policeDraw && sets < SetsNeededForPoliceDraw(level)) {
             bad("TotalSet", std::to_string(sets) + " sets are too few for the police draw of level " +
                                 std::to_string(level) + ", needs " +
                                 std::to_string(SetsNeededForPoliceDraw(level)));
+            problems.back().policeOnly = true;
+        }
     }
     return problems;
 }

@@ -15,6 +15,8 @@ struct LevelTableProblem {
     int level = 0;  // level (row position) it blocks; 0: none by itself; kAllLevels: every level
     std::string column;
     std::string what;
+    // Blocks its level only where police are drawn (level type 5); other level types play it.
+    bool policeOnly = false;
     // "LevelData_1.csv line 12 column "CarSpeed": ..." as written to the log.
     std::string Describe() const;
 };

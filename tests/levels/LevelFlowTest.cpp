@@ -3,6 +3,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "engine/Log.h"
 #include "engine/Prefs.h"
@@ -299,6 +302,59 @@ TEST(LevelTableAtStartUp, ABrokenRowIsReportedAndItsLevelRefused) {
     GameplayManager::Instance()->StartGame();
     game.Seconds(1);
     EXPECT_TRUE(GameplayManager::Instance()->startError.empty());
+}
+
+// Only level type 5 draws police, so a row of the second table with too few sets for that draw
+// is refused there and nowhere else.
+TEST(LevelTableAtStartUp, ARowTooShortForThePoliceDrawPlaysInMixLaneOnly) {
+    testsupport::TempDir assets;
+    for (const char* name : {"LevelData_1.csv", "LevelData_2.csv"})
+        std::filesystem::copy_file(std::filesystem::path(TWINLANE_SOURCE_ASSETS) / name, assets / name);
+    {
+        // Level 30 gets 14 sets; the draw there may want 14 police sets and a last set.
+        std::ifstream in(assets / "LevelData_2.csv");
+        std::string text, line;
+        while (std::getline(in, line)) {
+            if (line.rfind("30,", 0) == 0) {
+                std::vector<std::string> cells;
+                std::stringstream split(line);
+                for (std::string cell; std::getline(split, cell, ',');) cells.push_back(cell);
+                cells[3] = "14";
+                line = cells[0];
+                for (std::size_t i = 1; i < cells.size(); ++i) line += "," + cells[i];
+            }
+            text += line + "\n";
+        }
+        std::ofstream(assets / "LevelData_2.csv") << text;
+    }
+    struct Case {
+        int levelType;
+        const char* key;
+        bool plays;
+    };
+    for (const Case& c : {Case{4, "MIX_LANE_", true}, Case{5, "DEFAULTER", false}}) {
+        SCOPED_TRACE(c.key);
+        levelstest::GameScene game(assets.str());
+        EXPECT_TRUE(engine::Log::Contains("too few for the police draw of level 30"));
+        engine::Store::SetInt("Learning4", 1);
+        engine::Store::SetInt(c.key, 30);
+        LevelManager::Instance()->levelType = c.levelType;
+        GameplayManager::Instance()->StartGame();
+        bool played = false;
+        for (int frame = 0; frame < 8 * 60 && !played; ++frame) {
+            game.Frames(1);
+            played = GameplayManager::Instance()->isPlaying;
+        }
+        const std::string& error = GameplayManager::Instance()->startError;
+        EXPECT_EQ(played, c.plays);
+        if (c.plays) {
+            EXPECT_TRUE(error.empty()) << error;
+            EXPECT_EQ(LevelManager::Instance()->totalSetToSpawn, 14);
+        } else {
+            EXPECT_NE(error.find("too few for the police draw"), std::string::npos) << error;
+            EXPECT_FALSE(GameplayManager::Instance()->isPlaying);
+        }
+    }
 }
 
 }  // namespace

@@ -111,8 +111,9 @@ TEST(LevelTableValidator, PoliceDrawNeedsMoreSetsAsLevelsGrow) {
         const std::string line =
             std::to_string(c.level) + ",15.0,2.5," + std::to_string(c.sets) + ",0.3,-0.2";
         const auto text = Table([&](auto& lines) { lines[c.level] = line; });
-        EXPECT_EQ(Check(text, true).empty(), c.enough)
-            << "level " << c.level << " with " << c.sets << " sets";
+        const auto problems = Check(text, true);
+        EXPECT_EQ(problems.empty(), c.enough) << "level " << c.level << " with " << c.sets << " sets";
+        for (const LevelTableProblem& p : problems) EXPECT_TRUE(p.policeOnly) << "only the police type";
         // A table that serves no police level type has no such need.
         EXPECT_TRUE(Check(text, false).empty());
     }

@@ -1,5 +1,5 @@
-// The level tables that ship with the game: well formed, and every level fair to a player who
-// reacts in a quarter of a second.
+// The level tables that ship with the game: well formed, and every level fair to a casual player
+// who reacts in 0.3 s.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -41,7 +41,7 @@ TEST(ShippedLevelTables, AreWellFormed) {
 // player car (two car lengths of travel), time for a reaction, the lane slide and some spare
 // before the second set arrives.
 TEST(ShippedLevelTables, EveryLevelLeavesTimeToReactAndSlide) {
-    constexpr float kReaction = 0.25f;
+    constexpr float kReaction = 0.30f;
     constexpr float kSlide = 0.30f;  // the cars slide in 0.15 s; budget twice that
     constexpr float kSpare = 0.10f;
     constexpr float kSecondsPerClockUnit = 40.0f / 60.0f;

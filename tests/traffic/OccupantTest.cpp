@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/Tween.h"
+#include "game/levels/CSVReader.h"
 #include "tests/traffic/TrafficFixture.h"
 
 namespace traffictest {
@@ -57,6 +58,68 @@ INSTANTIATE_TEST_SUITE_P(Speeds, LaneChangeTimingTest,
                                            TimingCase{20.01f, 29, 0.5f}, TimingCase{28.0f, 29, 0.5f},
                                            TimingCase{28.01f, 33, 0.3f}),
                          [](const auto& info) { return "Speed" + std::to_string(info.index); });
+
+// The set decides 0.5 s after it starts which occupants may change lanes; by then it must still be
+// above the trigger height, or the change starts late and warns less than intended. Checked at
+// the fastest speed of each speed band in the shipped tables and at the bands' upper edges.
+TEST_F(OccupantTest, EveryTriggerHeightIsStillAheadWhenTheSetDecides) {
+    struct Band {
+        float above;
+        float upTo;
+        float distance;
+    };
+    constexpr Band kBands[] = {{0, 20, 25}, {20, 28, 29}, {28, 1e9f, 33}};
+    std::vector<float> fastest(std::size(kBands), 0.0f);
+    for (const char* table : {"LevelData_1", "LevelData_2"}) {
+        const CSVReader::Table rows = CSVReader::Read(table);
+        ASSERT_EQ(rows.size(), 100u) << table;
+        for (const CSVReader::Row& row : rows) {
+            const float speed = std::get<float>(row.at("CarSpeed"));
+            for (std::size_t b = 0; b < std::size(kBands); ++b)
+                if (speed > kBands[b].above && speed <= kBands[b].upTo)
+                    fastest[b] = std::max(fastest[b], speed);
+        }
+    }
+    std::vector<std::pair<float, float>> cases;  // speed, trigger height
+    for (std::size_t b = 0; b < std::size(kBands); ++b) {
+        if (fastest[b] > 0) cases.push_back({fastest[b], kBands[b].distance});
+        if (kBands[b].upTo < 1e9f) cases.push_back({kBands[b].upTo, kBands[b].distance});
+    }
+    ASSERT_GT(fastest.back(), 0.0f) << "the tables reach the fastest band";
+
+    for (const auto& [speed, distance] : cases) {
+        SCOPED_TRACE("speed " + std::to_string(speed));
+        StartGame();
+        Frames(2);
+        FreeTraffic(4, 60, speed);  // level 60: four sets in five may change lanes
+        GhostPlayerCars();
+        std::vector<Lane*> sets;
+        for (int i = 0; i < 8; ++i) sets.push_back(&SpawnSet(i % 2 == 0 ? 2 : 3));
+        Frames(1);
+        const float line = cars().transform().position().y;
+        std::vector<float> triggeredAt(sets.size(), 0.0f);
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                bool below = true;
+                for (std::size_t i = 0; i < sets.size(); ++i) {
+                    TrafficCarContoller* car = Occupant(*sets[i], 0);
+                    const float e = car->transform().position().y - line;
+                    if (car->changeInitated && triggeredAt[i] == 0) triggeredAt[i] = e;
+                    below = below && e < distance - speed;
+                }
+                return below;
+            },
+            5));
+        int changed = 0;
+        for (float at : triggeredAt) {
+            if (at == 0) continue;
+            ++changed;
+            EXPECT_LE(at, distance);
+            EXPECT_GT(at, distance - speed / 60.0f - 0.01f) << "triggered late, below its height";
+        }
+        EXPECT_GT(changed, 0) << "no set of eight let a car change lanes";
+    }
+}
 
 struct ChangeCase {
     int setType;
