@@ -31,6 +31,8 @@ int RunTwinlane(int argc, char** argv, std::ostream& out, std::ostream& err) {
     }
     if (!assets.warning.empty()) err << assets.warning << "\n";
     options.assetsDir = assets.path;
+    // A replay plays from its own save in memory: the data folder is neither made nor read.
+    if (!options.replay.empty()) return RunReplayCommand(options, out, err);
 
     // The soak plays thousands of frames of random input: without --data-dir it works in a
     // folder of its own and never touches the player's save.
@@ -45,8 +47,10 @@ int RunTwinlane(int argc, char** argv, std::ostream& out, std::ostream& err) {
     const bool usesFolder =
         !options.verifyLevels && !options.dataDir.empty() && (!options.soak || !givenDataDir.empty());
     const std::string mode =
-        options.notifications     ? "twinlane --notifications"
-        : options.soak            ? "twinlane --soak"
+        options.notifications             ? "twinlane --notifications"
+        : !options.exportProgress.empty() ? "twinlane --export-progress"
+        : !options.importProgress.empty() ? "twinlane --import-progress"
+        : options.soak                    ? "twinlane --soak"
         : options.bot             ? (options.headless ? "twinlane --headless --bot" : "twinlane --bot")
         : !options.script.empty() ? (options.headless ? "twinlane --headless --script" : "twinlane --script")
                                   : "the Twin Lane window";
@@ -55,12 +59,15 @@ int RunTwinlane(int argc, char** argv, std::ostream& out, std::ostream& err) {
                                  lock.holder() +
                                  "; close that one first, or give this one another --data-dir";
         err << line << "\n";
-        const bool window = !options.headless && !options.notifications && !options.soak;
+        const bool window = !options.headless && !options.notifications && !options.soak &&
+                            options.exportProgress.empty() && options.importProgress.empty();
         if (window) platform::ShowErrorBox("Twin Lane is already running", line);
         return kFolderInUseExitCode;
     }
 
     if (options.notifications) return RunNotificationsCommand(options, out, err);
+    if (!options.exportProgress.empty()) return RunExportProgressCommand(options, out, err);
+    if (!options.importProgress.empty()) return RunImportProgressCommand(options, out, err);
     if (options.verifyLevels) return RunVerifyLevelsCommand(options, out, err);
     if (options.soak) {
         Options soak = options;

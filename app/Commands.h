@@ -23,6 +23,13 @@ int RunSoakCommand(const Options& options, std::ostream& out, std::ostream& err)
 // --headless --script FILE|-: the automation driver.
 int RunScriptCommand(const Options& options, std::ostream& out, std::ostream& err);
 
+// --replay FILE: a replay played back in the window, or (with --headless) its report line.
+int RunReplayCommand(const Options& options, std::ostream& out, std::ostream& err);
+
+// --export-progress FILE / --import-progress FILE: the save as JSON, out and in.
+int RunExportProgressCommand(const Options& options, std::ostream& out, std::ostream& err);
+int RunImportProgressCommand(const Options& options, std::ostream& out, std::ostream& err);
+
 // No mode option: the game in its window.
 int RunWindowCommand(const Options& options, std::ostream& out, std::ostream& err);
 

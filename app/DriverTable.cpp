@@ -1,4 +1,5 @@
 // The driver's commands: what each one does to the game, and the table that names them.
+#include <charconv>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -6,6 +7,7 @@
 #include "app/Driver.h"
 #include "app/DriverCommand.h"
 #include "app/Game.h"
+#include "app/replay/ReplayRecorder.h"
 #include "engine/Engine.h"
 #include "engine/FieldRegistry.h"
 #include "engine/Prefs.h"
@@ -21,7 +23,7 @@ constexpr float kSwipeDistance = 120;
 constexpr int kSwipeMoveFrames = 3;
 constexpr int kSwipeFrames = kSwipeMoveFrames + 2;  // down, the moves, up
 constexpr int kKeyFrames = 2;                       // down, up
-constexpr int kDragFrames = 6;
+constexpr int kDragFrames = kDragMoves + 1;
 
 enum Direction { kLeft, kRight, kUp, kDown };
 
@@ -34,6 +36,13 @@ constexpr DriverChoice kKeys[] = {
     {"left", int(engine::KeyCode::LeftArrow)}, {"right", int(engine::KeyCode::RightArrow)},
     {"up", int(engine::KeyCode::UpArrow)},     {"down", int(engine::KeyCode::DownArrow)},
     {"escape", int(engine::KeyCode::Escape)},  {"p", int(engine::KeyCode::P)},
+};
+
+constexpr DriverChoice kPadButtons[] = {
+    {"left", int(engine::PadButton::Left)},   {"right", int(engine::PadButton::Right)},
+    {"up", int(engine::PadButton::Up)},       {"down", int(engine::PadButton::Down)},
+    {"a", int(engine::PadButton::A)},         {"b", int(engine::PadButton::B)},
+    {"start", int(engine::PadButton::Start)},
 };
 
 constexpr DriverChoice kPhases[] = {
@@ -86,6 +95,29 @@ Reply Key(Driver& d, const DriverArgs& a) {
     return Reply::Ok();
 }
 
+// A button of the script's own game controller, plugged in at its first press.
+Reply Pad(Driver& d, const DriverArgs& a) {
+    Game& game = d.game();
+    const auto button = engine::PadButton(a.choice);
+    game.input().Pad(button, true);
+    game.Step();
+    game.input().Pad(button, false);
+    game.Step();
+    return Reply::Ok();
+}
+
+// A call that acts without going through the input is told to the replay being recorded.
+void NoteForReplay(Game& game, std::string call) {
+    if (replay::ReplayRecorder* recorder = game.recorder()) recorder->NoteCall(std::move(call));
+}
+
+// A float as text that reads back as the same float.
+std::string ExactText(float v) {
+    char buf[32];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    return ec == std::errc() ? std::string(buf, end) : "0";
+}
+
 Reply Pointer(Driver& d, const DriverArgs& a) {
     d.game().input().Pointer(ToScripted(a.choice), {a.x, a.y});
     return Reply::Ok();
@@ -112,6 +144,7 @@ Reply Press(Driver& d, const DriverArgs& a) {
     game.input().Call([ref] {
         if (engine::Button* b = ref.get()) b->Click();
     });
+    NoteForReplay(game, "press " + name);
     game.Step();
     return Reply::Ok();
 }
@@ -125,17 +158,11 @@ Reply Drag(Driver& d, const DriverArgs& a) {
     if (scroll == nullptr) return Reply::Error(name + " has no scroll view");
     if (!o->activeInHierarchy()) return Reply::Error(name + " is not active");
     engine::Ref<engine::ScrollView> ref(scroll);
-    constexpr int kMoves = kDragFrames - 1;
-    const engine::Vec2 step{a.x / float(kMoves), 0};
+    const float dx = a.x;
     for (int i = 0; i < kDragFrames; ++i) {
-        game.input().Call([ref, i, step] {
-            engine::ScrollView* s = ref.get();
-            if (s == nullptr) return;
-            if (i == 0) s->BeginDrag();
-            if (i < kMoves)
-                s->Drag(step, Game::kFrameTime);
-            else
-                s->EndDrag();
+        NoteForReplay(game, "drag " + std::to_string(i) + " " + ExactText(dx) + " " + name);
+        game.input().Call([ref, i, dx] {
+            if (engine::ScrollView* s = ref.get()) DragStep(*s, i, dx);
         });
         game.Step();
     }
@@ -205,6 +232,8 @@ Reply PrefsGet(Driver& d, const DriverArgs& a) {
 
 Reply PrefsSet(Driver& d, const DriverArgs& a) {
     engine::PrefsStore& prefs = d.game().engine().prefs();
+    // The next frame of a level plays with the new value; a replay sets it at the same point.
+    NoteForReplay(d.game(), "prefs " + a.name + " " + std::to_string(a.value));
     prefs.SetInt(a.name, a.value);
     // The reply waits for the disk, so a script can rely on what it was told.
     const bool durable = prefs.WaitForWrites() && prefs.persistent();
@@ -251,6 +280,7 @@ constexpr DriverCommandRow kCommands[] = {
     {"seconds", ArgShape::Seconds, "S", {}, kFramesOfArgument, Advance},
     {"swipe", ArgShape::Choice, "DIR", kDirections, kSwipeFrames, Swipe},
     {"key", ArgShape::Choice, "NAME", kKeys, kKeyFrames, Key},
+    {"pad", ArgShape::Choice, "NAME", kPadButtons, kKeyFrames, Pad},
     {"pointer", ArgShape::ChoiceAndPoint, "X Y", kPhases, 0, Pointer},
     {"touch", ArgShape::ChoiceAndPoint, "X Y", kPhases, 0, Touch},
     {"press", ArgShape::Rest, "an object name", {}, 1, Press},

@@ -5,11 +5,17 @@
 #endif
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
+#include <cmath>
+#include <filesystem>
 
+#include "app/replay/ReplayRecorder.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/Prefs.h"
+#include "engine/Ui.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/headless/NullAudioDevice.h"
 #include "platform/headless/ScriptedInput.h"
@@ -25,6 +31,14 @@ namespace {
 constexpr size_t kMaxPendingLog = 1 << 20;
 
 }  // namespace
+
+void DragStep(engine::ScrollView& s, int i, float dx) {
+    if (i == 0) s.BeginDrag();
+    if (i < kDragMoves)
+        s.Drag(engine::Vec2{dx / float(kDragMoves), 0}, Game::kFrameTime);
+    else
+        s.EndDrag();
+}
 
 Game::Game(GameOptions options) : options_(std::move(options)) {
     if (options_.assetsDir.empty()) options_.assetsDir = TWINLANE_SOURCE_ASSETS;
@@ -67,6 +81,7 @@ Game::Game(GameOptions options) : options_(std::move(options)) {
     cfg.echoLog = options_.echoLog;
     cfg.memoryStore = options_.dataDir.empty();
     engine_ = std::make_unique<engine::Engine>(*platform, cfg);
+    if (options_.prepareStore) options_.prepareStore(engine_->prefs());
     engine_->log().sink = [this](const engine::LogLine& line) {
         if (pendingLog_.size() > kMaxPendingLog) {
             logOverflow_ = true;
@@ -86,12 +101,16 @@ Game::Game(GameOptions options) : options_(std::move(options)) {
         // use for it (5 to 10 MB).
         malloc_trim(0);
 #endif
+        if (options_.recordReplays && !options_.dataDir.empty())
+            recorder_ = std::make_unique<replay::ReplayRecorder>(
+                *engine_, (std::filesystem::path(options_.dataDir) / "replays").string());
     }
 }
 
 Game::~Game() {
     // The engine goes first: its teardown still talks to the platform (audio, store).
     if (engine_) engine_->log().sink = nullptr;
+    recorder_.reset();  // writes what it still holds
     engine_.reset();
     window_.reset();
     headless_.reset();
@@ -110,15 +129,47 @@ bool Game::quitRequested() const {
 }
 
 void Game::Step() {
+    StepFor(kFrameTime);
+}
+
+void Game::StepFor(float dt) {
     if (window_) {
         window_->PumpEvents();
         // A script keeps going when the window loses focus; only a player needs the pause.
         window_->SetPaused(false);
-        engine_->Frame(kFrameTime);
-        window_->PaceFrame(kFrameTime);
+        engine_->Frame(dt);
+        window_->PaceFrame(dt);
         return;
     }
-    engine_->Frame(kFrameTime);
+    engine_->Frame(dt);
+}
+
+void Game::PlayRecordedCall(std::string_view call) {
+    auto word = [&call]() {
+        size_t space = call.find(' ');
+        std::string_view w = call.substr(0, space);
+        call = space == std::string_view::npos ? std::string_view{} : call.substr(space + 1);
+        return w;
+    };
+    std::string_view verb = word();
+    if (verb == "press") {
+        engine::GameObject* o = FindActive(call);
+        auto* button = o ? o->GetComponent<engine::Button>() : nullptr;
+        if (button && button->interactable) button->Click();
+    } else if (verb == "drag") {
+        std::string_view index = word(), distance = word();
+        int i = 0;
+        float dx = 0;
+        std::from_chars(index.data(), index.data() + index.size(), i);
+        std::from_chars(distance.data(), distance.data() + distance.size(), dx);
+        engine::GameObject* o = scene().FindPath(call);
+        if (auto* scroll = o ? o->GetComponent<engine::ScrollView>() : nullptr) DragStep(*scroll, i, dx);
+    } else if (verb == "prefs") {
+        std::string_view key = word();
+        int value = 0;
+        std::from_chars(call.data(), call.data() + call.size(), value);
+        engine_->prefs().SetInt(key, value);
+    }
 }
 
 bool Game::WindowTick(const std::function<void()>& beforeFrame) {
@@ -139,6 +190,9 @@ bool Game::WindowTick(const std::function<void()>& beforeFrame) {
                     : std::chrono::duration<double>(now - lastTick_).count();
     lastTick_ = now;
     dt = std::min(std::max(dt, 1.0 / 1000.0), kMaxFrameTime);
+    // A frame within a millisecond of the display's 1/60 s counts as exactly that: play is as
+    // even as headless, and a replay of it has runs of equal frames to pack.
+    if (std::fabs(dt - double(kFrameTime)) < 1.0 / 1000.0) dt = double(kFrameTime);
     if (beforeFrame) beforeFrame();
     engine_->Frame(float(dt));
     int fps = engine::Application::targetFrameRate > 0 ? engine::Application::targetFrameRate : 60;

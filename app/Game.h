@@ -13,6 +13,8 @@
 
 namespace engine {
 class Engine;
+class PrefsStore;
+class ScrollView;
 class Scene;
 class GameObject;
 }  // namespace engine
@@ -25,6 +27,10 @@ class OffscreenScreenshot;
 }  // namespace platform
 
 namespace app {
+
+namespace replay {
+class ReplayRecorder;
+}
 
 enum class Backend { Headless, Window };
 
@@ -39,9 +45,18 @@ struct GameOptions {
     bool fitToDisplay = false;  // shrink the window to a display smaller than it
     platform::RendererChoice renderer = platform::RendererChoice::Accelerated;
     bool echoLog = false;  // copy log lines to stderr
+    // Record every level played as a replay in <dataDir>/replays (only with a data folder).
+    bool recordReplays = true;
+    // Fills the store before the scene reads it (a replay's save); empty: the store as it is.
+    std::function<void(engine::PrefsStore&)> prepareStore;
     // Builds the scene before the first frame; empty: the whole game (scene::BuildGameScene).
     std::function<void(engine::Scene&)> buildScene;
 };
+
+// The driver's drag as one frame of it (frame `i` of kDragMoves + 1): begin on the first, move,
+// end on the last. The driver and a replay of what it did share it.
+inline constexpr int kDragMoves = 5;
+void DragStep(engine::ScrollView& scroll, int i, float dx);
 
 class Game {
 public:
@@ -60,6 +75,13 @@ public:
 
     // One frame of exactly 1/60 s (in a window: also drawn and presented).
     void Step();
+    // The same with a frame time of `dt` seconds (a replay plays its recorded frame times).
+    void StepFor(float dt);
+    // Runs a driver call a replay recorded ("press NAME", "drag I DX NAME", "prefs KEY VALUE")
+    // in the input phase of the frame, as the driver ran it.
+    void PlayRecordedCall(std::string_view call);
+    // The recorder of this game's levels; nullptr when none are recorded.
+    replay::ReplayRecorder* recorder() { return recorder_.get(); }
     // The window's own loop in real time, until the player quits. Window backend only.
     // `beforeFrame` runs before each frame (an autopilot queues its input there).
     int RunWindow(const std::function<void()>& beforeFrame = {});
@@ -93,6 +115,7 @@ private:
     std::unique_ptr<platform::HeadlessPlatform> headless_;
     std::unique_ptr<platform::SdlPlatform> window_;
     std::unique_ptr<engine::Engine> engine_;
+    std::unique_ptr<replay::ReplayRecorder> recorder_;
     std::chrono::steady_clock::time_point lastTick_{};
     std::string pendingLog_;  // lines since the last TakeLog()
     bool logOverflow_ = false;

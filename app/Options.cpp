@@ -11,11 +11,14 @@ namespace {
 std::string CheckCombination(const Options& o, bool strictGiven, bool typeGiven, bool levelsGiven,
                              bool reactionGiven) {
     int modes = int(!o.script.empty()) + int(o.bot) + int(o.verifyLevels) + int(o.soak.has_value()) +
-                int(o.notifications);
-    if (modes > 1) return "choose only one of --script, --bot, --verify-levels, --soak and --notifications";
+                int(o.notifications) + int(!o.replay.empty()) + int(!o.exportProgress.empty()) +
+                int(!o.importProgress.empty());
+    if (modes > 1)
+        return "choose only one of --script, --bot, --verify-levels, --soak, --notifications, --replay, "
+               "--export-progress and --import-progress";
     if (o.headless && modes == 0)
-        return "--headless needs --script FILE (or --script - for standard input), --bot, --verify-levels "
-               "or --soak";
+        return "--headless needs --script FILE (or --script - for standard input), --bot, --verify-levels, "
+               "--soak or --replay FILE";
     if (strictGiven && o.script.empty()) return "--strict only applies to --script";
     if (typeGiven && !o.bot && !o.verifyLevels) return "--type needs --bot or --verify-levels";
     if (levelsGiven && !o.bot && !o.verifyLevels) return "--levels needs --bot or --verify-levels";
@@ -107,6 +110,15 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
                                    "Play N levels with the autopilot and random input, checking invariants")
                         ->type_name("N")
                         ->check(CLI::Range(1, 100000000));
+    auto* replayOpt = cli.add_option("--replay", o.replay,
+                                     "Play a replay back (with --headless: print the level's report line)")
+                          ->type_name("FILE");
+    auto* exportOpt =
+        cli.add_option("--export-progress", o.exportProgress, "Write the save as a JSON file and exit")
+            ->type_name("FILE");
+    auto* importOpt = cli.add_option("--import-progress", o.importProgress,
+                                     "Replace the save with a JSON file written by --export-progress")
+                          ->type_name("FILE");
     cli.add_flag("--version", version, "Print the version and exit");
 
     // Extras are reported by hand so the message names the first stray argument as typed.
@@ -141,6 +153,15 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     }
 
     o.script = script;
+    for (auto [opt, value] : {std::pair{replayOpt, &o.replay}, std::pair{exportOpt, &o.exportProgress},
+                              std::pair{importOpt, &o.importProgress}}) {
+        if (opt->count() > 0 && value->empty()) {
+            result.exit = true;
+            result.exitCode = kUsageExitCode;
+            result.error = "twinlane: " + opt->get_name() + " needs a file name";
+            return result;
+        }
+    }
     if (dataOpt->count() > 0) {
         if (dataDir.empty()) {
             result.exit = true;

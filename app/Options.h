@@ -28,6 +28,9 @@ struct Options {
     bool verifyLevels = false;
     std::optional<float> reaction;  // autopilot reaction time in seconds
     std::optional<int> soak;        // how many levels --soak plays
+    std::string replay;             // a replay file to play back
+    std::string exportProgress;     // write the save as JSON to this file
+    std::string importProgress;     // replace the save with this JSON file
 };
 
 // What parsing decided: run with the options, or stop at once with an exit code after printing

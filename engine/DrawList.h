@@ -50,6 +50,12 @@ public:
         canvases_.reserve(16);
     }
     void Build(const Scene& scene);
+    // A picture kept from earlier (a film): `items` in draw order; texts must outlive the list's use.
+    void Assign(const std::vector<DrawItem>& items, Color clear, bool hasCamera) {
+        items_.assign(items.begin(), items.end());
+        clear_ = clear;
+        hasCamera_ = hasCamera;
+    }
     const std::vector<DrawItem>& items() const { return items_; }
     Color clearColor() const { return clear_; }
     bool hasCamera() const { return hasCamera_; }

@@ -69,12 +69,26 @@ void Engine::Frame(float dt) {
     gCurrent = this;
     ++frame_;
     dt_ = dt;
-    time_ += double(dt);
     prefs_->Tick(dt);  // the store's news to the log; a retry when saving fails
 
     phase_ = 1;
     input_.BeginFrame();
     platform_.PollInput(input_);
+    if (inputTap) inputTap(input_, dt);
+    if (film_) {
+        if (film_->Advance(dt, input_))
+            film_->Picture(drawList_);
+        else {
+            film_ = nullptr;
+            drawList_.Build(*scene_);
+        }
+        phase_ = 6;
+        platform_.Render(*scene_);
+        phase_ = 0;
+        gCurrent = outer;
+        return;
+    }
+    time_ += double(dt);
     ui_.Process(dt);
 
     // A pause asked for by this frame's UI counts from here; one asked for later, from the next
@@ -108,7 +122,10 @@ void Engine::Frame(float dt) {
 }
 
 const DrawList& Engine::BuildDrawList() {
-    drawList_.Build(*scene_);
+    if (film_)
+        film_->Picture(drawList_);
+    else
+        drawList_.Build(*scene_);
     return drawList_;
 }
 
@@ -180,6 +197,12 @@ bool Input::KeyHeld(KeyCode k) {
 }
 bool Input::KeyReleased(KeyCode k) {
     return In().KeyReleased(k);
+}
+bool Input::PadPressed(PadButton b) {
+    return In().PadPressed(b);
+}
+bool Input::PadHeld(PadButton b) {
+    return In().PadHeld(b);
 }
 bool Input::AnyPressed() {
     return In().AnyPressed();

@@ -18,6 +18,7 @@
 // objects, but physics and tweens stand still, and only the keeper object's hooks and routines
 // run: the pause card lives there. A change of the pause takes effect from the next phase 2.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,6 +40,18 @@
 #include "engine/Ui.h"
 
 namespace engine {
+
+// Pictures shown in place of the scene's (the crash replay). While a film plays, a frame polls
+// the input and hands it to the film, draws the film's picture and leaves the scene, its
+// physics, tweens, routines and clock exactly as they were.
+class Film {
+public:
+    virtual ~Film() = default;
+    // One frame of `dt` seconds; false when the film is over (that frame still belongs to it:
+    // the scene is drawn again but not run, so the key that ended the film acts on nothing).
+    virtual bool Advance(float dt, const InputState& input) = 0;
+    virtual void Picture(DrawList& out) const = 0;
+};
 
 struct EngineConfig {
     std::string dataDir;    // the store's folder; empty = platform.DefaultDataDir()
@@ -68,6 +81,12 @@ public:
     static Engine& Require();  // Current(), or a clear abort when there is none
 
     void Frame(float dt);
+    // Hears each frame's input right after the poll, before anything reads it, and may rewrite
+    // it: a recorder copies the frames of a level, a replay puts recorded ones in their place.
+    std::function<void(InputState&, float dt)> inputTap;
+    // Plays `film` from the next frame on, until it says it is over; nullptr stops it.
+    void PlayFilm(Film* film) { film_ = film; }
+    bool filmPlaying() const { return film_ != nullptr; }
     void RequestQuit() { quit_ = true; }
     void SetPaused(bool paused, ObjectId keeper = {}) {
         paused_ = paused;
@@ -130,6 +149,7 @@ private:
     std::vector<SpriteRenderer*> spriteRenderers_;
     std::vector<ParticleEmitter*> particleEmitters_;
     std::vector<Canvas*> canvases_;
+    Film* film_ = nullptr;
     std::unique_ptr<Scene> scene_;  // last member: destroyed first, while the subsystems exist
     float dt_ = 0;
     double time_ = 0;

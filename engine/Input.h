@@ -33,6 +33,39 @@ enum class KeyCode {
     Count
 };
 
+// Buttons of a game controller as the game reads them. The directions are the D-pad or the left
+// stick pushed past its threshold (the platform merges the two, so one push is one press).
+enum class PadButton { Up, Down, Left, Right, A, B, Start, Count };
+
+// The key a controller button stands for, as Android's back key stands for Escape: the
+// directions are the arrow keys (the four moves), B is the back key, Start the pause key. A has
+// no key: it presses the primary button of the screen (the game's PadControls). The platforms
+// set the key with the button, so every reader of those keys hears the controller too.
+inline bool KeyForPadButton(PadButton b, KeyCode& key) {
+    switch (b) {
+        case PadButton::Up:
+            key = KeyCode::UpArrow;
+            return true;
+        case PadButton::Down:
+            key = KeyCode::DownArrow;
+            return true;
+        case PadButton::Left:
+            key = KeyCode::LeftArrow;
+            return true;
+        case PadButton::Right:
+            key = KeyCode::RightArrow;
+            return true;
+        case PadButton::B:
+            key = KeyCode::Escape;
+            return true;
+        case PadButton::Start:
+            key = KeyCode::P;
+            return true;
+        default:
+            return false;
+    }
+}
+
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
 struct Touch {
@@ -40,6 +73,17 @@ struct Touch {
     Vec2 position{};
     Vec2 deltaPosition{};
     TouchPhase phase = TouchPhase::Began;
+};
+
+// Everything one frame's snapshot holds, as plain values: what a replay stores and restores.
+struct InputFrame {
+    uint32_t keysHeld = 0, keysDown = 0, keysUp = 0;  // bit i: KeyCode(i)
+    uint8_t mouseHeld = 0, mouseDown = 0, mouseUp = 0;
+    uint8_t padHeld = 0, padDown = 0, padUp = 0;  // bit i: PadButton(i)
+    Vec2 mouse{};
+    int touchCount = 0;
+    std::array<Touch, 10> touches{};
+    bool focusLost = false;
 };
 
 class InputState {
@@ -59,9 +103,14 @@ public:
     void TouchBegan(int fingerId, Vec2 pos);
     void TouchMoved(int fingerId, Vec2 pos);
     void TouchEnded(int fingerId, Vec2 pos, bool canceled = false);
+    void SetPadButton(PadButton b, bool down);
     void ReleaseAll();  // focus lost: everything held goes up
     // The window lost focus or went to the background since the last frame (the game pauses).
     void SetFocusLost() { focusLost_ = true; }
+
+    // The whole snapshot, for recording and replaying a frame exactly.
+    InputFrame Save() const;
+    void Load(const InputFrame& frame);
 
     // Game side.
     bool KeyHeld(KeyCode k) const { return held_[Index(k)]; }
@@ -73,7 +122,12 @@ public:
     Vec2 mousePosition() const { return mousePos_; }
     int TouchCount() const { return touchCount_; }
     Touch TouchAt(int i) const { return (i >= 0 && i < touchCount_) ? touches_[size_t(i)] : Touch{}; }
-    bool AnyPressed() const { return down_.any() || mouseDown_[0] || mouseDown_[1] || mouseDown_[2]; }
+    bool PadHeld(PadButton b) const { return padHeld_[size_t(b)]; }
+    bool PadPressed(PadButton b) const { return padDown_[size_t(b)]; }
+    bool PadReleased(PadButton b) const { return padUp_[size_t(b)]; }
+    bool AnyPressed() const {
+        return down_.any() || padDown_.any() || mouseDown_[0] || mouseDown_[1] || mouseDown_[2];
+    }
     bool FocusLost() const { return focusLost_; }
 
     void Clear() { *this = InputState{}; }
@@ -84,7 +138,9 @@ private:
     Touch* FindTouch(int fingerId);
 
     static constexpr size_t kKeys = size_t(KeyCode::Count);
+    static constexpr size_t kPadButtons = size_t(PadButton::Count);
     std::bitset<kKeys> held_, down_, up_;
+    std::bitset<kPadButtons> padHeld_, padDown_, padUp_;
     std::array<bool, kMouseButtons> mouseHeld_{}, mouseDown_{}, mouseUp_{};
     Vec2 mousePos_{};
     std::array<Touch, kMaxTouches> touches_{};
@@ -104,6 +160,8 @@ public:
     static bool KeyPressed(KeyCode k);
     static bool KeyHeld(KeyCode k);
     static bool KeyReleased(KeyCode k);
+    static bool PadPressed(PadButton b);
+    static bool PadHeld(PadButton b);
     static bool AnyPressed();
     static bool FocusLost();
 };

@@ -2,6 +2,7 @@
 // Small value types of the 2D world: vectors, colours, rectangles, scalar helpers and the one
 // seeded random generator of the game.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 
@@ -189,6 +190,10 @@ public:
     static int Range(int a, int b);           // inclusive at both ends
     static int RangeExclusive(int a, int b);  // [a,b), b > a; returns a when b <= a
     static uint64_t NextU64();
+    // The generator's whole state, so a replay can start a level exactly where a run did.
+    using State = std::array<uint64_t, 4>;
+    static State GetState();
+    static void SetState(const State& state);
 };
 
 }  // namespace engine

@@ -55,6 +55,7 @@ PhysicsWorld::~PhysicsWorld() {
 }
 
 void PhysicsWorld::Add(BoxTrigger* c) {
+    c->serial_ = ++serials_;
     colliders_.push_back(c);
 }
 
@@ -75,6 +76,7 @@ void PhysicsWorld::DestroyBody(BoxTrigger* c) {
 }
 
 void PhysicsWorld::PushContact(BoxTrigger* a, BoxTrigger* b) {
+    if (b->serial_ < a->serial_) std::swap(a, b);
     contacts_.push_back({a, b});
 }
 
@@ -149,6 +151,9 @@ void PhysicsWorld::Step(float dt) {
     // Deliver after the step: handlers may create, move or destroy objects freely.
     delivering_.swap(contacts_);
     contacts_.clear();
+    std::sort(delivering_.begin(), delivering_.end(), [](const Contact& x, const Contact& y) {
+        return x.a->serial_ != y.a->serial_ ? x.a->serial_ < y.a->serial_ : x.b->serial_ < y.b->serial_;
+    });
     for (size_t i = 0; i < delivering_.size(); ++i) {
         Contact k = delivering_[i];
         auto deliver = [](BoxTrigger* self, BoxTrigger* other) {

@@ -49,6 +49,7 @@ private:
     Vec3 lastPos_{};
     float lastAngle_ = 0;
     bool builtDynamic_ = false;
+    uint64_t serial_ = 0;  // order of creation, which fixes the order contacts are delivered in
 };
 
 // Owned by the Engine.
@@ -59,7 +60,10 @@ public:
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-    // Moves bodies to their transforms and delivers the begin-contacts of this step.
+    // Moves bodies to their transforms and delivers the begin-contacts of this step, ordered by
+    // when their colliders were made (older first), never by the physics library's internal
+    // order, which hangs on everything the world ever held: a level played again from the same
+    // start then meets its contacts in the same order.
     void Step(float dt);
     void Clear();
 
@@ -83,6 +87,7 @@ private:
     std::vector<BoxTrigger*> colliders_;
     std::vector<Contact> contacts_;
     std::vector<Contact> delivering_;
+    uint64_t serials_ = 0;
 };
 
 }  // namespace engine

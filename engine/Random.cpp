@@ -25,6 +25,14 @@ void Random::Seed(uint64_t seed) {
     for (auto& s : gState) s = SplitMix(x);
 }
 
+Random::State Random::GetState() {
+    return {gState[0], gState[1], gState[2], gState[3]};
+}
+
+void Random::SetState(const State& state) {
+    for (size_t i = 0; i < 4; ++i) gState[i] = state[i];
+}
+
 uint64_t Random::NextU64() {
     uint64_t result = Rotl(gState[1] * 5, 7) * 9;
     uint64_t t = gState[1] << 17;

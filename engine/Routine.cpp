@@ -47,6 +47,7 @@ std::coroutine_handle<> Routine::ChildAwaiter::await_suspend(Handle parent) noex
 // Sized for a busy level, so starting routines in play does not grow the free list.
 RoutineScheduler::RoutineScheduler() {
     free_.reserve(512);
+    order_.reserve(512);
 }
 
 RoutineScheduler::~RoutineScheduler() {
@@ -78,6 +79,7 @@ RoutineHandle RoutineScheduler::Start(GameObject& host, Routine r) {
     s.kind = detail::WaitKind::Frame;
     s.top.promise().slot = &s;
     RoutineHandle h{index, s.generation};
+    order_.push_back({index, s.generation});
     s.waitFrame = Engine::Current() ? Engine::Current()->frameCount() : 0;
     Resume(s);
     return h;
@@ -144,8 +146,10 @@ void RoutineScheduler::Step(float dt, ObjectId only) {
     uint64_t frame = e ? e->frameCount() : 0;
     // Index loop: resuming may start routines (they run to their first wait and are not
     // resumed again in this frame).
-    for (size_t i = 0; i < slots_.size(); ++i) {
-        auto& s = slots_[i];
+    for (size_t k = 0; k < order_.size(); ++k) {
+        const Started started = order_[k];
+        auto& s = slots_[started.index];
+        if (s.generation != started.generation) continue;  // ended; its slot may run another
         if (!s.active || s.killed || s.running || s.waitFrame >= frame) continue;
         if (!(only == ObjectId{}) && !(s.host == only)) continue;
         if (e) {
@@ -173,6 +177,10 @@ void RoutineScheduler::Step(float dt, ObjectId only) {
         }
         if (ready) Resume(s);
     }
+    std::erase_if(order_, [this](const Started& e) {
+        const auto& s = slots_[e.index];
+        return !s.active || s.generation != e.generation;
+    });
 }
 
 void RoutineScheduler::Clear() {
@@ -183,6 +191,7 @@ void RoutineScheduler::Clear() {
         }
     slots_.clear();
     free_.clear();
+    order_.clear();
 }
 
 RoutineHandle StartRoutine(GameObject& host, Routine r) {

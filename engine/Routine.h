@@ -194,6 +194,14 @@ private:
 
     std::deque<detail::RoutineSlot> slots_;  // deque: slot addresses stay put while it grows
     std::vector<uint32_t> free_;
+    // The running routines in the order they started, which is the order they resume in: slots
+    // are reused, so slot order would hang on every routine that ever ran, and a level played
+    // again from the same start would meet its routines in another order.
+    struct Started {
+        uint32_t index;
+        uint32_t generation;
+    };
+    std::vector<Started> order_;
 };
 
 RoutineHandle StartRoutine(GameObject& host, Routine r);

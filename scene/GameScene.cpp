@@ -13,6 +13,7 @@ void BuildGameScene(engine::Scene& scene) {
     BuildAudioScene(scene);
     BuildShopScene(scene);
     BuildServicesScene(scene);
+    BuildReplayScene(scene);
     BuildSaveBanner(scene);
 }
 

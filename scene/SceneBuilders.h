@@ -28,6 +28,8 @@ void BuildUiScene(engine::Scene& scene);
 void BuildAudioScene(engine::Scene& scene);
 void BuildShopScene(engine::Scene& scene);
 void BuildServicesScene(engine::Scene& scene);
+// The replay manager, the crash replay's button on the level-end panel and the controller's A.
+void BuildReplayScene(engine::Scene& scene);
 // Last: the banner that says when progress cannot be saved, drawn over everything.
 void BuildSaveBanner(engine::Scene& scene);
 

@@ -132,34 +132,8 @@ bool BotPlayer::Click(std::string_view name) {
 }
 
 void BotPlayer::WatchLevel() {
-    engine::Scene& scene = gameObject().scene();
-    bool playing = Field<bool>("GameplayManager", "isPlaying", false);
-    bool failed = Field<bool>("GameplayManager", "levelFailed", false);
-    if (playing && !inLevel_) {
-        inLevel_ = true;
-        panelShown_ = false;
-        resultSent_ = false;
-        playStartFrame_ = frame_;
-        crashFrame_ = 0;
-        maxStars_ = 0;
-    }
-    if (!inLevel_) return;
-    maxStars_ = std::max(maxStars_, Field<int>("LevelManager", "star", 0));
-    if (failed && crashFrame_ == 0) crashFrame_ = frame_ - playStartFrame_;
-    bool panel = Active(scene, "SwitchLevelPanel");
-    if (panel && !resultSent_) {
-        resultSent_ = true;
-        LevelResult r;
-        r.levelType = Field<int>("LevelManager", "levelType", cfg_.levelType);
-        r.learning = Field<bool>("ActionManager", "isLearning", false);
-        r.level = r.learning ? 0 : Field<int>("LevelManager", "currentLevel", 0);
-        r.won = Field<bool>("GameplayManager", "levelComplete", false);
-        r.stars = maxStars_;
-        r.frames = frame_ - playStartFrame_;
-        r.crashFrame = r.won ? 0 : crashFrame_;
-        if (onLevelEnd) onLevelEnd(r);
-    }
-    if (!panel && resultSent_ && !playing) inLevel_ = false;
+    if (std::optional<LevelResult> r = watch_.Observe(gameObject().scene(), frame_, cfg_.levelType))
+        if (onLevelEnd) onLevelEnd(*r);
 }
 
 void BotPlayer::Navigate() {
@@ -190,7 +164,7 @@ void BotPlayer::Navigate() {
         return;
     }
     if (Active(scene, "SwitchLevelPanel")) {
-        if (!resultSent_) return;
+        if (!watch_.reported()) return;
         if (Active(scene, "SecondaryHomeButton")) {
             Click("SecondaryHomeButton");
             return;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/bot/Autopilot.h"
+#include "app/bot/LevelWatch.h"
 #include "app/bot/SceneEyes.h"
 #include "engine/Component.h"
 #include "engine/Input.h"
@@ -27,17 +28,6 @@ struct BotConfig {
     int levelType = 1;              // the level type it plays (it picks it on the carousel)
     float reactionSeconds = 0.25f;  // from seeing to acting
     bool navigateMenus = true;      // press Play, Next, Retry, Home by itself
-};
-
-// What one level came to, as the level-end panel shows it.
-struct LevelResult {
-    int levelType = 0;
-    int level = 0;  // 0 for a learning level
-    bool learning = false;
-    bool won = false;
-    int stars = 0;            // stars picked up in the level
-    uint64_t frames = 0;      // frames from the start of play to the level-end panel
-    uint64_t crashFrame = 0;  // frame of play at which the level was lost (0 when won)
 };
 
 class BotPlayer : public engine::Component {
@@ -86,12 +76,7 @@ private:
     float pointerX_ = 0, pointerY_ = 0, dragDx_ = 0;
 
     // The level being watched.
-    bool inLevel_ = false;
-    bool panelShown_ = false;
-    bool resultSent_ = false;
-    uint64_t playStartFrame_ = 0;
-    uint64_t crashFrame_ = 0;
-    int maxStars_ = 0;
+    LevelWatch watch_;
     std::string problem_;
 };
 

@@ -11,6 +11,7 @@
 #include "game/audio/AudioManager.h"
 #include "game/levels/LevelManager.h"
 #include "game/player/CarManager.h"
+#include "game/replay/ReplayManager.h"
 #include "game/scenery/PropManager.h"
 #include "game/scenery/RoadManager.h"
 #include "game/services/AnalyticsManager.h"
@@ -76,6 +77,8 @@ void GameplayManager::RunTestSwitches() {
 }
 
 void GameplayManager::StartGame() {
+    // A recorder takes the level's starting state here, before the level draws anything.
+    if (ReplayManager* replays = ReplayManager::Instance()) replays->LevelStarting();
     StartRoutine(StartingGame());
 }
 

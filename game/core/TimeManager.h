@@ -12,6 +12,12 @@ public:
     void LateUpdate() override;
     // Same step as LateUpdate; kept for callers that drive the clock by hand.
     void Time();
+    // The clock as a count of running frames; a replay starts a level with the clock it had.
+    long long RunningFrames() const { return runningFrames; }
+    void SetRunningFrames(long long frames) {
+        runningFrames = frames;
+        gameTime = static_cast<float>(static_cast<double>(runningFrames) * kStep);
+    }
     void ResetTime() {
         gameTime = 0;
         runningFrames = 0;

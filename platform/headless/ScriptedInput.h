@@ -31,6 +31,12 @@ public:
         e.key = key;
         events_.push_back(e);
     }
+    // A button of the game controller a script holds (plugged in at its first use).
+    void Pad(engine::PadButton button, bool down) {
+        Event e{Kind::Pad, down ? ScriptedPhase::Down : ScriptedPhase::Up, {}};
+        e.pad = button;
+        events_.push_back(e);
+    }
     // Runs `fn` at this point of the next poll: the input phase of the frame, where pointer clicks
     // and drags are handled.
     void Call(std::function<void()> fn) {
@@ -67,6 +73,13 @@ public:
                 case Kind::Key:
                     input.SetKey(e.key, e.phase == ScriptedPhase::Down);
                     break;
+                case Kind::Pad: {
+                    const bool down = e.phase == ScriptedPhase::Down;
+                    input.SetPadButton(e.pad, down);
+                    engine::KeyCode key;
+                    if (engine::KeyForPadButton(e.pad, key)) input.SetKey(key, down);
+                    break;
+                }
                 case Kind::Call: {
                     std::function<void()> fn = std::move(calls_[e.call]);
                     if (fn) fn();
@@ -83,12 +96,13 @@ public:
 
 private:
     static constexpr int kFinger = 0;
-    enum class Kind { Pointer, Touch, Key, Call };
+    enum class Kind { Pointer, Touch, Key, Pad, Call };
     struct Event {
         Kind kind;
         ScriptedPhase phase;
         engine::Vec2 position;
         engine::KeyCode key = engine::KeyCode::Escape;
+        engine::PadButton pad = engine::PadButton::A;
         size_t call = 0;
     };
     std::vector<Event> events_;

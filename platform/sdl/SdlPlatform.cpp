@@ -9,6 +9,7 @@
 #include "platform/sdl/OffscreenScreenshot.h"
 #include "platform/sdl/SceneRenderer.h"
 #include "platform/sdl/SdlAudioDevice.h"
+#include "platform/sdl/SdlControllers.h"
 #include "platform/sdl/WindowIcon.h"
 
 namespace platform {
@@ -104,7 +105,7 @@ bool IsInputEvent(const SDL_Event& e) {
         case SDL_KEYUP:
             return true;
         default:
-            return false;
+            return SdlControllers::IsControllerInput(e);
     }
 }
 
@@ -179,9 +180,11 @@ SdlPlatform::SdlPlatform(WindowOptions options, std::string dataDir,
     screenshots_ = std::make_unique<OffscreenScreenshot>();
     mixer_ = std::make_unique<SdlAudioDevice>();
     if (!mixer_->ok()) mixer_.reset();
+    controllers_ = std::make_unique<SdlControllers>();
 }
 
 SdlPlatform::~SdlPlatform() {
+    controllers_.reset();
     mixer_.reset();
     screenshots_.reset();
     scene_.reset();
@@ -250,6 +253,10 @@ void SdlPlatform::PumpEvents() {
             case SDL_WINDOWEVENT:
                 OnWindowEvent(e.window.event);
                 continue;
+            case SDL_CONTROLLERDEVICEADDED:
+            case SDL_CONTROLLERDEVICEREMOVED:
+                if (controllers_) controllers_->OnDeviceEvent(e);
+                continue;
             case SDL_RENDER_DEVICE_RESET:
                 if (scene_) scene_->ForgetTextures();
                 pausedCardDrawn_ = false;
@@ -268,6 +275,7 @@ void SdlPlatform::PumpEvents() {
             // The game shows its own "Paused" card: the tap or key that wakes the window goes to
             // it (a tap on the card goes on with the game).
             bool resumes = e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_FINGERDOWN ||
+                           e.type == SDL_CONTROLLERBUTTONDOWN ||
                            (e.type == SDL_KEYDOWN && e.key.keysym.sym != SDLK_F11);
             if (!resumes) continue;
             SetPaused(false);
@@ -382,6 +390,11 @@ bool SdlPlatform::ApplyInputEvent(const SDL_Event& e, engine::InputState& input,
             if (KeyFor(e.key.keysym.sym, k)) input.SetKey(k, e.type == SDL_KEYDOWN);
             return true;
         }
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+        case SDL_CONTROLLERAXISMOTION:
+            if (controllers_) controllers_->Apply(e, input);
+            return true;
         default:
             return true;
     }
@@ -390,6 +403,7 @@ bool SdlPlatform::ApplyInputEvent(const SDL_Event& e, engine::InputState& input,
 void SdlPlatform::PollInput(engine::InputState& input) {
     if (releaseAll_) {
         input.ReleaseAll();
+        if (controllers_) controllers_->Forget();
         releaseAll_ = false;
     }
     if (focusLostPending_) {
@@ -477,6 +491,10 @@ const std::string& SdlPlatform::lastScreenshotError() const {
 
 double SdlPlatform::NowSeconds() {
     return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency());
+}
+
+int SdlPlatform::controllersConnected() const {
+    return controllers_ ? controllers_->connected() : 0;
 }
 
 std::string SdlPlatform::rendererName() const {

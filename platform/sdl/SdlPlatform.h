@@ -1,7 +1,8 @@
 #pragma once
 // The window backend: an SDL2 window of the portrait game, letterboxed to the 1080 x 1920
 // reference, high-DPI aware, F11 for full screen; mouse as the pointer, fingers as touches,
-// arrow keys, Escape and the Android back key; audio through SDL2_mixer. When the window loses
+// arrow keys, Escape and the Android back key, game controllers (SdlControllers); audio through
+// SDL2_mixer. When the window loses
 // focus or goes to the background, one more frame tells the game (Input::FocusLost: it puts up
 // its "Paused" card), then no frame runs and the sound stops until the player taps or presses a
 // key, which the game then sees like any other.
@@ -21,6 +22,7 @@
 namespace platform {
 
 class SceneRenderer;
+class SdlControllers;
 class OffscreenScreenshot;
 class SdlAudioDevice;
 
@@ -79,6 +81,8 @@ public:
     std::string Name() const override;
 
     SDL_Window* sdlWindow() const { return window_; }
+    // Game controllers open now.
+    int controllersConnected() const;
     // The renderer in use: "opengl", "opengles2", "software", ...
     std::string rendererName() const;
     SDL_Renderer* sdlRenderer() const { return renderer_; }
@@ -103,6 +107,7 @@ private:
     std::unique_ptr<SceneRenderer> scene_;
     std::unique_ptr<OffscreenScreenshot> screenshots_;
     std::unique_ptr<SdlAudioDevice> mixer_;
+    std::unique_ptr<SdlControllers> controllers_;
     std::unique_ptr<engine::AudioDevice> fallbackAudio_;
     std::function<void(engine::InputState&)> extraInput_;
     std::function<void(double, double)> frameTimer_;

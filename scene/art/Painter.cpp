@@ -67,6 +67,11 @@ Painter::Bounds PolyBounds(std::span<const P2> pts) {
     return b;
 }
 
+// A soft edge needs some width to fade over.
+float SoftBlur(float blur) {
+    return std::max(blur, 0.01f);
+}
+
 }  // namespace
 
 Col Col::Shade(float t) const {
@@ -150,64 +155,58 @@ Col Painter::PaintAt(const Paint& p, P2 lp) const {
     return Col::Mix(p.from, p.to, t);
 }
 
-void Painter::RoundRect(float x, float y, float w, float h, float r, const Paint& p) {
+void Painter::RoundRectShape(float x, float y, float w, float h, float r, const Paint& p, Mode mode,
+                             float param) {
     const P2 c{x + w / 2, y + h / 2}, half{w / 2, h / 2};
     r = std::min({r, w / 2, h / 2});
     Shape(
-        {x, y, x + w, y + h}, [&](P2 q) { return SdRoundBox(q, c, half, r); }, p, Mode::Fill);
+        {x, y, x + w, y + h}, [&](P2 q) { return SdRoundBox(q, c, half, r); }, p, mode, param);
+}
+
+void Painter::RoundRect(float x, float y, float w, float h, float r, const Paint& p) {
+    RoundRectShape(x, y, w, h, r, p, Mode::Fill, 0);
 }
 
 void Painter::RoundRectOutline(float x, float y, float w, float h, float r, float width, const Paint& p) {
-    const P2 c{x + w / 2, y + h / 2}, half{w / 2, h / 2};
-    r = std::min({r, w / 2, h / 2});
-    Shape(
-        {x, y, x + w, y + h}, [&](P2 q) { return SdRoundBox(q, c, half, r); }, p, Mode::Stroke, width);
+    RoundRectShape(x, y, w, h, r, p, Mode::Stroke, width);
 }
 
 void Painter::SoftRoundRect(float x, float y, float w, float h, float r, float blur, const Paint& p) {
-    const P2 c{x + w / 2, y + h / 2}, half{w / 2, h / 2};
-    r = std::min({r, w / 2, h / 2});
+    RoundRectShape(x, y, w, h, r, p, Mode::Soft, SoftBlur(blur));
+}
+
+void Painter::CircleShape(float cx, float cy, float r, const Paint& p, Mode mode, float param) {
     Shape(
-        {x, y, x + w, y + h}, [&](P2 q) { return SdRoundBox(q, c, half, r); }, p, Mode::Soft,
-        std::max(blur, 0.01f));
+        {cx - r, cy - r, cx + r, cy + r}, [&](P2 q) { return Len(q.x - cx, q.y - cy) - r; }, p, mode, param);
 }
 
 void Painter::Circle(float cx, float cy, float r, const Paint& p) {
-    Shape(
-        {cx - r, cy - r, cx + r, cy + r}, [&](P2 q) { return Len(q.x - cx, q.y - cy) - r; }, p, Mode::Fill);
+    CircleShape(cx, cy, r, p, Mode::Fill, 0);
 }
 
 void Painter::CircleOutline(float cx, float cy, float r, float width, const Paint& p) {
+    CircleShape(cx, cy, r, p, Mode::Stroke, width);
+}
+
+void Painter::EllipseShape(float cx, float cy, float rx, float ry, const Paint& p, Mode mode, float param) {
     Shape(
-        {cx - r, cy - r, cx + r, cy + r}, [&](P2 q) { return Len(q.x - cx, q.y - cy) - r; }, p, Mode::Stroke,
-        width);
+        {cx - rx, cy - ry, cx + rx, cy + ry},
+        [&](P2 q) {
+            return SdEllipse(q, {cx, cy}, rx, ry);
+        },
+        p, mode, param);
 }
 
 void Painter::Ellipse(float cx, float cy, float rx, float ry, const Paint& p) {
-    Shape(
-        {cx - rx, cy - ry, cx + rx, cy + ry},
-        [&](P2 q) {
-            return SdEllipse(q, {cx, cy}, rx, ry);
-        },
-        p, Mode::Fill);
+    EllipseShape(cx, cy, rx, ry, p, Mode::Fill, 0);
 }
 
 void Painter::EllipseOutline(float cx, float cy, float rx, float ry, float width, const Paint& p) {
-    Shape(
-        {cx - rx, cy - ry, cx + rx, cy + ry},
-        [&](P2 q) {
-            return SdEllipse(q, {cx, cy}, rx, ry);
-        },
-        p, Mode::Stroke, width);
+    EllipseShape(cx, cy, rx, ry, p, Mode::Stroke, width);
 }
 
 void Painter::SoftEllipse(float cx, float cy, float rx, float ry, float blur, const Paint& p) {
-    Shape(
-        {cx - rx, cy - ry, cx + rx, cy + ry},
-        [&](P2 q) {
-            return SdEllipse(q, {cx, cy}, rx, ry);
-        },
-        p, Mode::Soft, std::max(blur, 0.01f));
+    EllipseShape(cx, cy, rx, ry, p, Mode::Soft, SoftBlur(blur));
 }
 
 void Painter::Glow(float cx, float cy, float r, const Paint& p) {
@@ -224,16 +223,18 @@ void Painter::Glow(float cx, float cy, float r, const Paint& p) {
     }
 }
 
-void Painter::Polygon(std::span<const P2> pts, const Paint& p) {
+void Painter::PolygonShape(std::span<const P2> pts, const Paint& p, Mode mode, float param) {
     if (pts.size() < 3) return;
     Shape(
-        PolyBounds(pts), [&](P2 q) { return SdPolygon(q, pts); }, p, Mode::Fill);
+        PolyBounds(pts), [&](P2 q) { return SdPolygon(q, pts); }, p, mode, param);
+}
+
+void Painter::Polygon(std::span<const P2> pts, const Paint& p) {
+    PolygonShape(pts, p, Mode::Fill, 0);
 }
 
 void Painter::PolygonOutline(std::span<const P2> pts, float width, const Paint& p) {
-    if (pts.size() < 3) return;
-    Shape(
-        PolyBounds(pts), [&](P2 q) { return SdPolygon(q, pts); }, p, Mode::Stroke, width);
+    PolygonShape(pts, p, Mode::Stroke, width);
 }
 
 namespace {
@@ -247,49 +248,41 @@ bool AsBox(std::span<const P2> v, P2& c, P2& half) {
 }
 }  // namespace
 
-void Painter::RoundPolygon(std::span<const P2> pts, float radius, const Paint& p) {
+void Painter::RoundPolygonShape(std::span<const P2> pts, float radius, const Paint& p, Mode mode,
+                                float param) {
     if (pts.size() < 3) return;
     if (P2 c, h; AsBox(pts, c, h)) {
-        RoundRect(c.x - h.x - radius, c.y - h.y - radius, 2 * (h.x + radius), 2 * (h.y + radius), radius, p);
+        RoundRectShape(c.x - h.x - radius, c.y - h.y - radius, 2 * (h.x + radius), 2 * (h.y + radius), radius,
+                       p, mode, param);
         return;
     }
     Bounds b = PolyBounds(pts);
     b = {b.x0 - radius, b.y0 - radius, b.x1 + radius, b.y1 + radius};
     Shape(
-        b, [&](P2 q) { return SdPolygon(q, pts) - radius; }, p, Mode::Fill);
+        b, [&](P2 q) { return SdPolygon(q, pts) - radius; }, p, mode, param);
+}
+
+void Painter::RoundPolygon(std::span<const P2> pts, float radius, const Paint& p) {
+    RoundPolygonShape(pts, radius, p, Mode::Fill, 0);
 }
 
 void Painter::RoundPolygonOutline(std::span<const P2> pts, float radius, float width, const Paint& p) {
-    if (pts.size() < 3) return;
-    if (P2 c, h; AsBox(pts, c, h)) {
-        RoundRectOutline(c.x - h.x - radius, c.y - h.y - radius, 2 * (h.x + radius), 2 * (h.y + radius),
-                         radius, width, p);
-        return;
-    }
-    Bounds b = PolyBounds(pts);
-    b = {b.x0 - radius, b.y0 - radius, b.x1 + radius, b.y1 + radius};
-    Shape(
-        b, [&](P2 q) { return SdPolygon(q, pts) - radius; }, p, Mode::Stroke, width);
+    RoundPolygonShape(pts, radius, p, Mode::Stroke, width);
 }
 
 void Painter::SoftRoundPolygon(std::span<const P2> pts, float radius, float blur, const Paint& p) {
-    if (pts.size() < 3) return;
-    if (P2 c, h; AsBox(pts, c, h)) {
-        SoftRoundRect(c.x - h.x - radius, c.y - h.y - radius, 2 * (h.x + radius), 2 * (h.y + radius), radius,
-                      blur, p);
-        return;
-    }
-    Bounds b = PolyBounds(pts);
-    b = {b.x0 - radius, b.y0 - radius, b.x1 + radius, b.y1 + radius};
-    Shape(
-        b, [&](P2 q) { return SdPolygon(q, pts) - radius; }, p, Mode::Soft, std::max(blur, 0.01f));
+    RoundPolygonShape(pts, radius, p, Mode::Soft, SoftBlur(blur));
 }
 
-void Painter::Line(P2 a, P2 b, float width, const Paint& p) {
+void Painter::LineShape(P2 a, P2 b, float width, const Paint& p, Mode mode) {
     const float h = width / 2;
     Shape(
         {std::min(a.x, b.x) - h, std::min(a.y, b.y) - h, std::max(a.x, b.x) + h, std::max(a.y, b.y) + h},
-        [&](P2 q) { return SdSegment(q, a, b) - h; }, p, Mode::Fill);
+        [&](P2 q) { return SdSegment(q, a, b) - h; }, p, mode);
+}
+
+void Painter::Line(P2 a, P2 b, float width, const Paint& p) {
+    LineShape(a, b, width, p, Mode::Fill);
 }
 
 void Painter::Polyline(std::span<const P2> pts, float width, const Paint& p) {
@@ -340,22 +333,15 @@ void Painter::Star(float cx, float cy, float ro, float ri, int points, float rot
 }
 
 void Painter::EraseCircle(float cx, float cy, float r) {
-    Shape(
-        {cx - r, cy - r, cx + r, cy + r}, [&](P2 q) { return Len(q.x - cx, q.y - cy) - r; }, Paint{},
-        Mode::Erase);
+    CircleShape(cx, cy, r, Paint{}, Mode::Erase, 0);
 }
 
 void Painter::EraseLine(P2 a, P2 b, float width) {
-    const float h = width / 2;
-    Shape(
-        {std::min(a.x, b.x) - h, std::min(a.y, b.y) - h, std::max(a.x, b.x) + h, std::max(a.y, b.y) + h},
-        [&](P2 q) { return SdSegment(q, a, b) - h; }, Paint{}, Mode::Erase);
+    LineShape(a, b, width, Paint{}, Mode::Erase);
 }
 
 void Painter::ErasePolygon(std::span<const P2> pts) {
-    if (pts.size() < 3) return;
-    Shape(
-        PolyBounds(pts), [&](P2 q) { return SdPolygon(q, pts); }, Paint{}, Mode::Erase);
+    PolygonShape(pts, Paint{}, Mode::Erase, 0);
 }
 
 void Painter::VerticalGradient(Col top, Col bottom) {

@@ -149,6 +149,14 @@ public:
     void Shape(Bounds local, const Sdf& sdf, const Paint& p, Mode mode, float param = 0);
 
 private:
+    // One shape under any coverage rule: its fill, outline, soft and erase calls all come here.
+    void RoundRectShape(float x, float y, float w, float h, float r, const Paint& p, Mode mode, float param);
+    void CircleShape(float cx, float cy, float r, const Paint& p, Mode mode, float param);
+    void EllipseShape(float cx, float cy, float rx, float ry, const Paint& p, Mode mode, float param);
+    void PolygonShape(std::span<const P2> pts, const Paint& p, Mode mode, float param);
+    void RoundPolygonShape(std::span<const P2> pts, float radius, const Paint& p, Mode mode, float param);
+    void LineShape(P2 a, P2 b, float width, const Paint& p, Mode mode);
+
     void BlendPixel(uint32_t& dst, const Col& c, float coverage) const;
     Col PaintAt(const Paint& p, P2 local) const;
     struct PixelBox {

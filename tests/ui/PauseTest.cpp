@@ -208,7 +208,7 @@ TEST_F(QuickStart, TheSampleScriptShowsThePauseAndAQuickRetry) {
     EXPECT_EQ(replies[17], "true");
     EXPECT_EQ(replies[19], "false");
     EXPECT_EQ(replies[21], "true") << "the level ended in a crash";
-    EXPECT_EQ(replies[28], "true") << "steerable 100 frames after Retry";
+    EXPECT_EQ(replies[28], "true") << "steerable 102 frames after Retry";
 }
 
 }  // namespace

@@ -1,0 +1,113 @@
+#include "app/replay/ReplayPlayer.h"
+
+#include "app/bot/BotRun.h"
+#include "engine/Engine.h"
+#include "engine/Object.h"
+#include "engine/Prefs.h"
+#include "engine/Ui.h"
+#include "game/levels/LevelManager.h"
+#include "game/replay/ReplayManager.h"
+#include "game/ui/ActionManager.h"
+
+namespace app::replay {
+
+namespace {
+
+// The menu's fade and the start of the level take a few seconds; a replay that has not reached
+// its level by then never will.
+constexpr uint64_t kMaxFramesToStart = 60 * 30;
+// After the recording ends the level-end panel is due at once; a little slack, then give up.
+constexpr uint64_t kMaxFramesAfterEnd = 60 * 2;
+
+}  // namespace
+
+GameOptions ReplayGameOptions(const Replay& replay, Backend backend, const std::string& assetsDir) {
+    GameOptions g;
+    g.backend = backend;
+    g.dataDir.clear();  // memory only: nothing of the replay reaches a save or a log file
+    g.assetsDir = assetsDir;
+    g.recordReplays = false;
+    g.echoLog = false;
+    const std::map<std::string, int> save = replay.header.save;
+    const int levelType = replay.header.levelType;
+    g.prepareStore = [save, levelType](engine::PrefsStore& store) {
+        for (const auto& [key, value] : save) store.SetInt(key, value);
+        // The menu opens on the last played level type, so Play starts the replay's.
+        store.SetInt("LastType", levelType);
+    };
+    return g;
+}
+
+ReplayPlayer::ReplayPlayer(Game& game, Replay replay) : game_(game), replay_(std::move(replay)) {
+    game_.engine().inputTap = [this](engine::InputState& input, float dt) { OnInput(input, dt); };
+    if (ReplayManager* replays = ReplayManager::Instance())
+        replays->onLevelStart = [this] { LevelStarting(); };
+}
+
+ReplayPlayer::~ReplayPlayer() {
+    game_.engine().inputTap = nullptr;
+    if (ReplayManager* replays = ReplayManager::Instance()) replays->onLevelStart = nullptr;
+}
+
+void ReplayPlayer::LevelStarting() {
+    if (started_) return;  // the replay is one level; what follows it is not replayed
+    started_ = true;
+    ReplayManager::LevelStart start;
+    start.random = replay_.header.random;
+    start.clockFrames = replay_.header.clockFrames;
+    start.singleLaneList = replay_.header.laneOrder;
+    start.lastSpawnedNumber = replay_.header.laneOrderNext;
+    start.quickStart = replay_.header.quickStart;
+    start.quickStartArmed = replay_.header.quickStartArmed;
+    ReplayManager::RestoreLevelStart(start);
+}
+
+void ReplayPlayer::OnInput(engine::InputState& input, float /*dt*/) {
+    // Only the back key of the person watching counts; the rest of the frame is the recording.
+    if (input.KeyPressed(engine::KeyCode::Escape) || input.PadPressed(engine::PadButton::B)) left_ = true;
+    const bool feeding = started_ && next_ < replay_.frames.size();
+    if (!feeding) {
+        input.Load(engine::InputFrame{});
+        if (!started_ && !playPressed_) {
+            ActionManager* screens = ActionManager::Instance();
+            if (screens && !screens->buttonPressed && screens->transitionCompleted) {
+                screens->PressPlay(true);
+                playPressed_ = true;
+            }
+        }
+        return;
+    }
+    const Frame& f = replay_.frames[next_++];
+    input.Load(f.input);
+    for (const std::string& call : f.calls) game_.PlayRecordedCall(call);
+}
+
+bool ReplayPlayer::Step() {
+    if (result_ || !problem_.empty() || left_ || game_.quitRequested()) return false;
+    float dt = Game::kFrameTime;
+    if (started_ && next_ < replay_.frames.size()) dt = replay_.frames[next_].dt;
+    game_.StepFor(dt);
+    ++frames_;
+    if (std::optional<bot::LevelResult> r =
+            watch_.Observe(game_.scene(), frames_, replay_.header.levelType)) {
+        result_ = r;
+        return false;
+    }
+    if (!started_ && frames_ > kMaxFramesToStart) {
+        problem_ = "the replay's level did not start";
+        return false;
+    }
+    if (started_ && next_ >= replay_.frames.size() && ++waited_ > kMaxFramesAfterEnd) {
+        problem_ = "the recording ended before its level did (the game plays differently now)";
+        return false;
+    }
+    return true;
+}
+
+std::optional<bot::LevelResult> ReplayPlayer::PlayToEnd() {
+    while (Step()) {
+    }
+    return result_;
+}
+
+}  // namespace app::replay

@@ -1,0 +1,51 @@
+#pragma once
+// Plays a replay back in a game made for it: the game starts from the replay's save (kept in
+// memory, so the player's own save, analytics and reminders are never touched), presses Play,
+// and from the level's start on every frame runs with the recorded input and frame time instead
+// of its own. The level is reported the way the autopilot reports it.
+#include <optional>
+#include <string>
+
+#include "app/Game.h"
+#include "app/bot/LevelWatch.h"
+#include "app/replay/ReplayFile.h"
+
+namespace app::replay {
+
+// Options for the game a replay plays in.
+GameOptions ReplayGameOptions(const Replay& replay, Backend backend, const std::string& assetsDir);
+
+class ReplayPlayer {
+public:
+    ReplayPlayer(Game& game, Replay replay);
+    ~ReplayPlayer();
+    ReplayPlayer(const ReplayPlayer&) = delete;
+    ReplayPlayer& operator=(const ReplayPlayer&) = delete;
+
+    // One frame; false once the replay is over (the level reported, or it never will be).
+    bool Step();
+    // Steps until the end; the report, or nullopt with problem() saying why there is none.
+    std::optional<bot::LevelResult> PlayToEnd();
+    const std::optional<bot::LevelResult>& result() const { return result_; }
+    const std::string& problem() const { return problem_; }
+    // The back key was pressed in the window: leave.
+    bool left() const { return left_; }
+
+private:
+    void OnInput(engine::InputState& input, float dt);
+    void LevelStarting();
+
+    Game& game_;
+    Replay replay_;
+    bot::LevelWatch watch_;
+    std::optional<bot::LevelResult> result_;
+    std::string problem_;
+    bool started_ = false;
+    bool playPressed_ = false;
+    bool left_ = false;
+    size_t next_ = 0;      // the recorded frame the next frame plays
+    uint64_t frames_ = 0;  // frames stepped
+    uint64_t waited_ = 0;  // frames since the recording ran out
+};
+
+}  // namespace app::replay

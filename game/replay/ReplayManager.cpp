@@ -1,0 +1,149 @@
+#include "game/replay/ReplayManager.h"
+
+#include <algorithm>
+
+#include "engine/Input.h"
+#include "engine/Object.h"
+#include "game/core/GameplayManager.h"
+#include "game/core/TimeManager.h"
+#include "game/traffic/TrafficManager.h"
+#include "game/ui/ActionManager.h"
+
+ReplayManager::LevelStart ReplayManager::CaptureLevelStart() {
+    LevelStart s;
+    s.random = engine::Random::GetState();
+    if (TimeManager* clock = TimeManager::Instance()) s.clockFrames = clock->RunningFrames();
+    if (TrafficManager* traffic = TrafficManager::Instance()) {
+        s.singleLaneList = traffic->singleLaneList;
+        s.lastSpawnedNumber = traffic->lastSpawnedNumber;
+    }
+    if (ActionManager* screens = ActionManager::Instance()) {
+        s.quickStart = screens->quickStart;
+        s.quickStartArmed = screens->quickStartArmed;
+    }
+    return s;
+}
+
+void ReplayManager::RestoreLevelStart(const LevelStart& state) {
+    engine::Random::SetState(state.random);
+    if (TimeManager* clock = TimeManager::Instance()) clock->SetRunningFrames(state.clockFrames);
+    if (TrafficManager* traffic = TrafficManager::Instance()) {
+        traffic->singleLaneList = state.singleLaneList;
+        traffic->lastSpawnedNumber = state.lastSpawnedNumber;
+    }
+    if (ActionManager* screens = ActionManager::Instance()) {
+        screens->quickStart = state.quickStart;
+        screens->quickStartArmed = state.quickStartArmed;
+    }
+}
+
+void ReplayManager::LevelStarting() {
+    if (shots_.empty()) shots_.resize(kShots);
+    next_ = 0;
+    count_ = 0;
+    filming_ = true;
+    filmReady_ = false;
+    sinceCrash_ = -1;
+    if (onLevelStart) onLevelStart();
+}
+
+void ReplayManager::Keep(const engine::DrawList& picture, float dt) {
+    Shot& shot = shots_[next_];
+    const std::vector<engine::DrawItem>& items = picture.items();
+    shot.items.assign(items.begin(), items.end());
+    size_t texts = 0;
+    for (const engine::DrawItem& item : items)
+        if (item.text) ++texts;
+    // The labels change after the picture was taken, so the shot keeps its own copies.
+    if (shot.texts.size() < texts) shot.texts.resize(texts);
+    size_t k = 0;
+    for (engine::DrawItem& item : shot.items) {
+        if (!item.text) continue;
+        shot.texts[k] = *item.text;
+        item.text = &shot.texts[k];
+        ++k;
+    }
+    shot.clear = picture.clearColor();
+    shot.hasCamera = picture.hasCamera();
+    shot.dt = dt;
+    next_ = (next_ + 1) % kShots;
+    count_ = std::min(count_ + 1, kShots);
+}
+
+void ReplayManager::LateUpdate() {
+    GameplayManager* gameplay = GameplayManager::Instance();
+    if (gameplay == nullptr) return;
+    if (filming_) {
+        engine::Engine& engine = engine::Engine::Require();
+        if (gameplay->levelComplete) {
+            filming_ = false;
+        } else {
+            // The picture of the frame before this one: this frame's is drawn after LateUpdate.
+            Keep(engine.drawList(), engine.frameTime());
+            if (gameplay->levelFailed) {
+                sinceCrash_ = std::max(sinceCrash_, 0.0f) + engine.frameTime();
+                if (sinceCrash_ >= kSecondsAfterCrash) {
+                    filming_ = false;
+                    filmReady_ = true;
+                }
+            }
+        }
+    }
+    if (engine::GameObject* button = watchReplayButton.get()) {
+        ActionManager* screens = ActionManager::Instance();
+        engine::GameObject* nextRetry = screens ? screens->NextretryButton.get() : nullptr;
+        bool offered = filmReady_ && gameplay->levelFailed && nextRetry && nextRetry->activeSelf();
+        if (button->activeSelf() != offered) button->SetActive(offered);
+    }
+}
+
+void ReplayManager::WatchReplay() {
+    if (!filmReady_ || playing || count_ == 0) return;
+    // Back from the newest shot to the first one inside the window.
+    const double window = double(kSecondsBeforeCrash) + double(kSecondsAfterCrash);
+    double covered = 0;
+    size_t taken = 0;
+    while (taken < count_ && covered < window) {
+        size_t i = (next_ + kShots - 1 - taken) % kShots;
+        covered += double(shots_[i].dt);
+        ++taken;
+    }
+    first_ = (next_ + kShots - taken) % kShots;
+    length_ = taken;
+    shown_ = 0;
+    shotLeft_ = double(shots_[first_].dt);
+    playing = true;
+    engine::Engine::Require().PlayFilm(this);
+}
+
+bool ReplayManager::Advance(float dt, const engine::InputState& input) {
+    // The back key (or the pad's B) cuts the replay short.
+    if (input.KeyPressed(engine::KeyCode::Escape) || input.PadPressed(engine::PadButton::B)) {
+        playing = false;
+        return false;
+    }
+    constexpr double kEnded = 1e-7;
+    if (shotLeft_ <= kEnded) {
+        ++shown_;
+        if (shown_ >= length_) {
+            playing = false;
+            return false;
+        }
+        shotLeft_ += double(shots_[(first_ + shown_) % kShots].dt);
+    }
+    shotLeft_ -= double(dt) * double(kSpeed);
+    return true;
+}
+
+void ReplayManager::Picture(engine::DrawList& out) const {
+    const Shot& shot = shots_[(first_ + shown_) % kShots];
+    out.Assign(shot.items, shot.clear, shot.hasCamera);
+}
+
+void ReplayManager::OnDestroy() {
+    if (playing) {
+        if (engine::Engine* engine = engine::Engine::Current()) engine->PlayFilm(nullptr);
+        playing = false;
+    }
+    Singleton<ReplayManager>::OnDestroy();
+}
