@@ -197,9 +197,10 @@ int main(int argc, char** argv) {
     double level = Percentile(levelMs, 0.5);
     std::printf("whole levels simulated: %zu, median %.1f ms of wall time each (play start to level end)\n",
                 levelMs.size(), level);
-    std::printf("level-end frames (save written durably, analytics line): median %.0f us, max %.0f us\n",
-                Percentile(endFrameUs, 0.5),
-                endFrameUs.empty() ? 0.0 : *std::max_element(endFrameUs.begin(), endFrameUs.end()));
+    std::printf(
+        "level-end frames (save handed to the writer thread, analytics line): median %.0f us, max %.0f us\n",
+        Percentile(endFrameUs, 0.5),
+        endFrameUs.empty() ? 0.0 : *std::max_element(endFrameUs.begin(), endFrameUs.end()));
     std::printf("frames in play over 1 ms: %zu of %zu (a busy machine preempts some)\n",
                 size_t(std::count_if(frameUs.begin(), frameUs.end(), [](double us) { return us > 1000; })),
                 frameUs.size());
