@@ -276,8 +276,9 @@ int main(int argc, char** argv) {
     ::getrusage(RUSAGE_SELF, &u);
     std::printf("whole levels simulated: %zu, median %.1f ms of wall time each (play start to level end)\n",
                 f.levelMs.size(), Percentile(f.levelMs, 0.5));
-    std::printf("level-end frames (save written, analytics line): median %.0f us, max %.0f us\n",
-                Percentile(f.endFrameUs, 0.5), maxOf(f.endFrameUs));
+    std::printf(
+        "level-end frames (save handed to the writer thread, analytics line): median %.0f us, max %.0f us\n",
+        Percentile(f.endFrameUs, 0.5), maxOf(f.endFrameUs));
     std::printf("frames in play over 1 ms (game alone): %zu of %zu (a busy machine preempts some)\n",
                 size_t(std::count_if(f.gameUs.begin(), f.gameUs.end(), [](double us) { return us > 1000; })),
                 f.gameUs.size());
