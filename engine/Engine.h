@@ -66,6 +66,8 @@ struct EngineConfig {
 struct SpriteRegistry {
     std::vector<SpriteData> sprites;  // id = index + 1
     std::vector<uint32_t> versions;
+    Sprites::PixelSource source;
+    size_t fromSource = 0;  // the first this many sprites can be made again by the source
 };
 struct ClipRegistry {
     std::vector<AudioClip> clips;  // id = index + 1

@@ -177,6 +177,7 @@ SdlPlatform::SdlPlatform(WindowOptions options, std::string dataDir,
     }
     SetIcon();
     scene_ = std::make_unique<SceneRenderer>(renderer_);
+    scene_->SetDropPixelsAfterUpload(true);
     screenshots_ = std::make_unique<OffscreenScreenshot>();
     mixer_ = std::make_unique<SdlAudioDevice>();
     if (!mixer_->ok()) mixer_.reset();
