@@ -60,8 +60,12 @@ package: debug
 package-test: package
 	bash scripts/package-test $$(ls -t $(BUILD)/debug/twinlane_*.deb | head -n 1)
 
+# The logic figures, then start-up and memory beside their floors (the window figures under Xvfb
+# where there is no display).
 bench: release
 	$(BUILD)/release/frame_budget
+	@if [ -n "$$DISPLAY" ] || ! command -v xvfb-run >/dev/null; then $(BUILD)/release/startup; \
+	else xvfb-run -a -s "-screen 0 1200x2000x24" $(BUILD)/release/startup; fi
 
 # REACTION=0.3: the autopilot reacts as slowly as a casual player (default: the game's 0.25 s).
 REACTION ?= 0.25

@@ -97,6 +97,8 @@ Game::Game(GameOptions options) : options_(std::move(options)) {
         options_.buildScene(engine_->scene());
     } else {
         scene::BuildGameScene(engine_->scene());
+        // Nothing is drawn headless: the pictures are painted again if a screenshot asks.
+        if (headless_) engine::Sprites::DropPixels();
 #ifdef __GLIBC__
         // The painting threads' heaps keep the scratch memory they freed; the game has no more
         // use for it (5 to 10 MB).

@@ -95,11 +95,16 @@ void BM_StoreWrite(benchmark::State& state) {
     PrefsStore s;
     s.Open(dir);
     int i = 0;
-    for (auto _ : state) s.SetInt("CollectedStars", ++i);
+    // Arg 1: until the write is on disk (a full sync); arg 0: what the frame pays, the hand-over.
+    const bool durable = state.range(0) == 1;
+    for (auto _ : state) {
+        s.SetInt("CollectedStars", ++i);
+        if (durable) s.WaitForWrites();
+    }
     s.Close();
     std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_StoreWrite)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StoreWrite)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

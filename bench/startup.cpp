@@ -3,6 +3,9 @@
 // "frames 1" only once that frame has run (in a window: drawn and presented), and times the
 // reply from fork(). Each mode runs several times with a fresh data folder (a first launch);
 // prints min / median / max, the resident memory after a second on the menu and the peak.
+// Each figure has a floor measured in the same run, the runs of game and floor taking turns:
+// startup_floor, a program linked to SDL2 alone that answers a line, and the same program with
+// an empty window and renderer. The table at the end gives every figure beside its floor.
 // Then the same start inside this process, split into its steps.
 //
 //   startup [RUNS] [path/to/twinlane]
@@ -18,10 +21,6 @@
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#include <SDL.h>
-
-#include <iostream>
 
 #include "app/Game.h"
 #include "bench/GameBench.h"
@@ -105,26 +104,98 @@ Run StartOnce(const std::string& binary, const std::vector<std::string>& args,
     return run;
 }
 
-void Report(const char* mode, const std::string& binary, int runs, const std::vector<std::string>& args,
-            const std::vector<std::string>& env) {
-    std::vector<double> ms, menu;
-    double peak = 0;
-    for (int i = 0; i < runs; ++i) {
-        Run r = StartOnce(binary, args, env);
-        if (!r.ok) {
-            std::printf("%-28s did not start (run %d)\n", mode, i + 1);
-            return;
+struct Figure {
+    bool ok = false;
+    double ms = 0, menuMb = 0, peakMb = 0;  // medians of the runs, the peak of all
+};
+
+struct Mode {
+    const char* name;
+    std::string binary;
+    std::vector<std::string> args, env;
+    std::vector<Run> runs;
+    bool failed = false;
+};
+
+// Every mode once per round, so a machine that grows busy weighs on game and floor alike.
+void RunModes(std::vector<Mode>& modes, int rounds) {
+    for (int i = 0; i < rounds; ++i)
+        for (Mode& m : modes) {
+            if (m.failed) continue;
+            Run r = StartOnce(m.binary, m.args, m.env);
+            if (!r.ok) {
+                std::printf("%-28s did not start (run %d)\n", m.name, i + 1);
+                m.failed = true;
+                continue;
+            }
+            m.runs.push_back(r);
         }
+}
+
+Figure Report(const Mode& m) {
+    Figure f;
+    if (m.failed || m.runs.empty()) return f;
+    std::vector<double> ms, menu;
+    for (const Run& r : m.runs) {
         ms.push_back(r.firstFrameMs);
         menu.push_back(r.menuMb);
-        peak = std::max(peak, r.peakMb);
+        f.peakMb = std::max(f.peakMb, r.peakMb);
     }
     std::sort(ms.begin(), ms.end());
     std::sort(menu.begin(), menu.end());
+    f.ok = true;
+    f.ms = ms[ms.size() / 2];
+    f.menuMb = menu[menu.size() / 2];
     std::printf(
         "%-28s first frame after min %6.1f  median %6.1f  max %6.1f ms;  on the menu %.1f MB "
         "(median), peak %.1f MB\n",
-        mode, ms.front(), ms[ms.size() / 2], ms.back(), menu[menu.size() / 2], peak);
+        m.name, ms.front(), f.ms, ms.back(), f.menuMb, f.peakMb);
+    return f;
+}
+
+// `--version`: the process's own start and exit, nothing of the game.
+double VersionMs(const std::string& binary, int runs) {
+    std::vector<double> ms;
+    for (int i = 0; i < runs; ++i) {
+        auto start = Clock::now();
+        pid_t pid = fork();
+        if (pid == 0) {
+            int devnull = open("/dev/null", O_WRONLY);
+            dup2(devnull, 1);
+            dup2(devnull, 2);
+            execl(binary.c_str(), binary.c_str(), "--version", nullptr);
+            _exit(127);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return 0;
+        ms.push_back(Ms(Clock::now() - start));
+    }
+    std::sort(ms.begin(), ms.end());
+    return ms.empty() ? 0 : ms[ms.size() / 2];
+}
+
+void TimeRow(const char* figure, const Figure& f, const Figure& floor, double goalRatio) {
+    if (!f.ok || !floor.ok) {
+        std::printf("| %-44s | %9s | %9s | %6s | %-22s |\n", figure, "-", "-", "-", "not measured");
+        return;
+    }
+    char goal[64];
+    std::snprintf(goal, sizeof goal, "at most %.1fx", goalRatio);
+    std::printf("| %-44s | %6.1f ms | %6.1f ms | %5.2fx | %-22s |\n", figure, f.ms, floor.ms, f.ms / floor.ms,
+                goal);
+}
+
+void MemoryRow(const char* figure, const Figure& f, const Figure& floor, double goalAbove) {
+    if (!f.ok || !floor.ok) {
+        std::printf("| %-44s | %9s | %9s | %6s | %-22s |\n", figure, "-", "-", "-", "not measured");
+        return;
+    }
+    char above[32], goal[64];
+    std::snprintf(above, sizeof above, "+%.0f MB", f.menuMb - floor.menuMb);
+    std::snprintf(goal, sizeof goal, "at most floor + %.0f MB", goalAbove);
+    std::printf("| %-44s | %6.1f MB | %6.1f MB | %6s | %-22s |\n", figure, f.menuMb, floor.menuMb, above,
+                goal);
 }
 
 // The steps of a start inside one process: the first Game (scene, art, sound, store) pays for
@@ -153,62 +224,65 @@ void InProcess(app::Backend backend, const char* name) {
     }
 }
 
-// The floor under the window figures: SDL opening a window and a renderer and presenting one
-// empty frame, nothing of the game. Answers the first line as the driver answers "frames 1".
-int BareWindow(bool software) {
-    std::string line;
-    if (!std::getline(std::cin, line)) return 1;
-    if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
-    SDL_Window* window = SDL_CreateWindow("startup", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960,
-                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    const Uint32 flags =
-        software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC;
-    SDL_Renderer* renderer = window != nullptr ? SDL_CreateRenderer(window, -1, flags) : nullptr;
-    if (renderer == nullptr) return 1;
-    SDL_RenderClear(renderer);
-    SDL_RenderPresent(renderer);
-    std::cout << "ok" << std::endl;
-    while (std::getline(std::cin, line) && line != "quit") std::cout << "ok" << std::endl;
-    SDL_DestroyRenderer(renderer);
-    SDL_DestroyWindow(window);
-    SDL_Quit();
-    return 0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 2 && std::string(argv[1]) == "--bare-window")
-        return BareWindow(std::string(argv[2]) == "software");
     int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
-    std::string binary =
-        argc > 2 ? argv[2]
-                 : (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "twinlane").string();
-    if (access(binary.c_str(), X_OK) != 0) {
-        std::fprintf(stderr, "startup: no twinlane binary at %s\n", binary.c_str());
-        return 1;
-    }
-    std::printf("%s, %d runs each, fresh data folder every run\n", binary.c_str(), runs);
-    Report("headless", binary, runs, {"--headless", "--script", "-"},
-           {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"});
-    Report("window (offscreen driver)", binary, runs, {"--script", "-"},
-           {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"});
-    if (std::getenv("DISPLAY") != nullptr) {
+    const std::filesystem::path here = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+    std::string binary = argc > 2 ? argv[2] : (here / "twinlane").string();
+    const std::string floor = (here / "startup_floor").string();
+    for (const std::string& b : {binary, floor})
+        if (access(b.c_str(), X_OK) != 0) {
+            std::fprintf(stderr, "startup: no program at %s\n", b.c_str());
+            return 1;
+        }
+    std::printf("%s, %d runs each, fresh data folder every run, game and floor taking turns\n",
+                binary.c_str(), runs);
+    const std::vector<std::string> quiet{"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"};
+    const std::vector<std::string> x11{"SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"};
+    const bool display = std::getenv("DISPLAY") != nullptr;
+    std::vector<Mode> modes{
+        {"headless", binary, {"--headless", "--script", "-"}, quiet, {}},
+        {"floor: SDL2 program, a line", floor, {}, quiet, {}},
+    };
+    if (display) {
         // Software: SDL's own renderer; gpu: OpenGL, which is Mesa's software rasteriser where
         // there is no GPU (Xvfb).
-        const std::vector<std::string> x11{"SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"};
-        Report("window (X11, software)", binary, runs, {"--script", "-", "--renderer", "software"}, x11);
-        Report("window (X11, gpu)", binary, runs, {"--script", "-", "--renderer", "gpu"}, x11);
-        const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-        Report("bare SDL window, software", self, runs, {"--bare-window", "software"}, x11);
-        Report("bare SDL window, gpu", self, runs, {"--bare-window", "gpu"}, x11);
-    } else {
-        std::printf("%-28s skipped: no DISPLAY (run under xvfb-run for it)\n", "window (X11)");
+        modes.push_back({"window (X11, gpu)", binary, {"--script", "-", "--renderer", "gpu"}, x11, {}});
+        modes.push_back({"floor: bare window, gpu", floor, {"window", "gpu"}, x11, {}});
+        modes.push_back(
+            {"window (X11, software)", binary, {"--script", "-", "--renderer", "software"}, x11, {}});
+        modes.push_back({"floor: bare window, software", floor, {"window", "software"}, x11, {}});
     }
+    RunModes(modes, runs);
+    std::vector<Figure> f;
+    for (const Mode& m : modes) f.push_back(Report(m));
+    if (!display) std::printf("%-28s skipped: no DISPLAY (run under xvfb-run -a for it)\n", "window (X11)");
+    const double version = VersionMs(binary, runs);
+    std::printf("twinlane --version: median %.1f ms\n", version);
+
+    // The figures of the start-up table, each beside its floor from the runs above.
+    Figure none;
+    std::printf("\n| %-44s | %9s | %9s | %6s | %-22s |\n", "figure", "measured", "floor", "ratio", "goal");
+    std::printf("|%s|%s|%s|%s|%s|\n", std::string(46, '-').c_str(), std::string(11, '-').c_str(),
+                std::string(11, '-').c_str(), std::string(8, '-').c_str(), std::string(24, '-').c_str());
+    auto at = [&](size_t i) -> const Figure& { return i < f.size() ? f[i] : none; };
+    TimeRow("start to the first frame, headless", at(0), at(1), 3.0);
+    TimeRow("the same in a window, gpu", at(2), at(3), 1.3);
+    TimeRow("the same in a window, software", at(4), at(5), 1.3);
+    MemoryRow("resident on the menu, window, gpu", at(2), at(3), 35);
+    MemoryRow("resident on the menu, window, software", at(4), at(5), 35);
+    if (at(0).ok)
+        std::printf("| %-44s | %6.1f MB | %9s | %6s | %-22s |\n", "resident on the menu, headless",
+                    at(0).menuMb, "", "", "at most 40 MB");
+    if (at(1).ok && version > 0)
+        std::printf("| %-44s | %6.1f ms | %6.1f ms | %5.2fx | %-22s |\n", "twinlane --version", version,
+                    at(1).ms, version / at(1).ms, "");
+    std::printf("(heap allocations per frame in play, fresh and warmed: frame_budget)\n\n");
+
     InProcess(app::Backend::Headless, "headless");
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    if (std::getenv("DISPLAY") == nullptr) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    if (!display) setenv("SDL_VIDEODRIVER", "offscreen", 0);
     InProcess(app::Backend::Window, "window");
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "engine/BlockPool.h"
 
+#include <algorithm>
 #include <array>
 
 namespace engine {
@@ -9,28 +10,69 @@ namespace {
 // larger requests go straight to the heap.
 constexpr std::size_t kGranule = 16;
 constexpr std::size_t kClasses = kBlockPoolMaxSize / kGranule + 1;
+// A class with no free block carves a new one from the current chunk; a chunk is this big
+// unless a reservation asks for more.
+constexpr std::size_t kChunkBytes = 64 * 1024;
+
 struct FreeNode {
     FreeNode* next;
 };
-std::array<FreeNode*, kClasses>& FreeLists() {
-    static std::array<FreeNode*, kClasses> lists{};
-    return lists;
+
+struct Pool {
+    std::array<FreeNode*, kClasses> free{};
+    char* next = nullptr;  // the unused rest of the current chunk
+    std::size_t left = 0;
+    // Every chunk lives as long as the process: its blocks circulate on the free lists.
+    std::vector<void*> chunks;
+    BlockPoolStats stats;
+};
+
+Pool& ThePool() {
+    static Pool pool;
+    return pool;
 }
+
 std::size_t ClassOf(std::size_t size) {
     return (size + kGranule - 1) / kGranule;
+}
+
+void NewChunk(Pool& pool, std::size_t bytes) {
+    // What is left of the old chunk goes to the free lists in the largest blocks it holds, so a
+    // reservation wastes nothing.
+    while (pool.left >= kGranule) {
+        std::size_t c = std::min(pool.left / kGranule, kClasses - 1);
+        auto* n = reinterpret_cast<FreeNode*>(pool.next);
+        n->next = pool.free[c];
+        pool.free[c] = n;
+        pool.next += c * kGranule;
+        pool.left -= c * kGranule;
+    }
+    bytes = (bytes + kGranule - 1) / kGranule * kGranule;
+    pool.chunks.push_back(::operator new(bytes));
+    pool.next = static_cast<char*>(pool.chunks.back());
+    pool.left = bytes;
+    pool.stats.chunkBytes += bytes;
+    ++pool.stats.chunks;
 }
 }  // namespace
 
 void* BlockAlloc(std::size_t size) {
     std::size_t c = ClassOf(size ? size : 1);
     if (c >= kClasses) return ::operator new(size);
-    FreeNode*& head = FreeLists()[c];
+    Pool& pool = ThePool();
+    FreeNode*& head = pool.free[c];
     if (head) {
         FreeNode* n = head;
         head = n->next;
         return n;
     }
-    return ::operator new(c* kGranule);
+    const std::size_t bytes = c * kGranule;
+    if (pool.left < bytes) NewChunk(pool, kChunkBytes);
+    void* p = pool.next;
+    pool.next += bytes;
+    pool.left -= bytes;
+    pool.stats.carvedBytes += bytes;
+    return p;
 }
 
 void BlockFree(void* p, std::size_t size) noexcept {
@@ -41,8 +83,20 @@ void BlockFree(void* p, std::size_t size) noexcept {
         return;
     }
     auto* n = static_cast<FreeNode*>(p);
-    n->next = FreeLists()[c];
-    FreeLists()[c] = n;
+    Pool& pool = ThePool();
+    n->next = pool.free[c];
+    pool.free[c] = n;
+}
+
+void BlockReserve(std::size_t bytes) {
+    Pool& pool = ThePool();
+    if (pool.left < bytes) NewChunk(pool, std::max(bytes, kChunkBytes));
+}
+
+BlockPoolStats BlockStats() {
+    BlockPoolStats s = ThePool().stats;
+    s.unusedBytes = ThePool().left;
+    return s;
 }
 
 }  // namespace engine

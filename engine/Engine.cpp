@@ -73,6 +73,9 @@ void Engine::Frame(float dt) {
 
     phase_ = 1;
     input_.BeginFrame();
+    // The UI hit-tests against the last frame's picture: a backend that draws nothing has it
+    // built only now, and only when a pointer event is about to arrive (nothing has moved since).
+    if (!drawListCurrent_ && platform_.pointerInputPending()) drawList_.Build(*scene_);
     platform_.PollInput(input_);
     if (inputTap) inputTap(input_, dt);
     if (film_) {
@@ -112,7 +115,8 @@ void Engine::Frame(float dt) {
     platform_.audio().Update(dt);
 
     phase_ = 6;
-    drawList_.Build(*scene_);
+    drawListCurrent_ = platform_.drawsFrames();
+    if (drawListCurrent_) drawList_.Build(*scene_);
     platform_.Render(*scene_);
 
     phase_ = 7;
@@ -253,6 +257,44 @@ const SpriteData& Sprites::Get(SpriteId id) {
 
 size_t Sprites::Count() {
     return Engine::Current() ? Engine::Current()->sprites().sprites.size() : 0;
+}
+
+void Sprites::SetPixelSource(PixelSource source) {
+    auto& reg = Engine::Require().sprites();
+    reg.source = std::move(source);
+    reg.fromSource = reg.source ? reg.sprites.size() : 0;
+}
+
+void Sprites::DropPixels() {
+    Engine* e = Engine::Current();
+    if (!e) return;
+    for (size_t i = 0; i < e->sprites().fromSource; ++i) DropPixels(SpriteId(i + 1));
+}
+
+void Sprites::DropPixels(SpriteId id) {
+    Engine* e = Engine::Current();
+    if (!e || id == 0 || id > e->sprites().fromSource) return;
+    // swap, not clear: the memory goes back.
+    std::vector<uint32_t>().swap(e->sprites().sprites[id - 1].image.rgba);
+}
+
+const SpriteData& Sprites::WithPixels(SpriteId id) {
+    Engine* e = Engine::Current();
+    if (!e || id == 0 || id > e->sprites().sprites.size()) return EmptySprite();
+    auto& reg = e->sprites();
+    SpriteData& wanted = reg.sprites[id - 1];
+    const size_t pixels = size_t(wanted.image.w) * size_t(wanted.image.h);
+    if (wanted.image.rgba.size() == pixels || id > reg.fromSource || !reg.source) return wanted;
+    // Every picture let go of comes back at once: the source paints them all together anyway.
+    for (SpriteData& made : reg.source()) {
+        SpriteId at = SpriteId(IdByName(reg.sprites, made.name));
+        if (at == 0 || at > reg.fromSource) continue;
+        Bitmap& held = reg.sprites[at - 1].image;
+        if (held.rgba.size() == size_t(held.w) * size_t(held.h)) continue;
+        if (made.image.w != held.w || made.image.h != held.h) ++reg.versions[at - 1];
+        held = std::move(made.image);
+    }
+    return wanted;
 }
 
 uint32_t Sprites::Version(SpriteId id) {

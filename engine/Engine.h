@@ -11,7 +11,8 @@
 //     active object, then the tween step
 //   4 routines resume
 //   5 LateUpdate, then audio sources push volume changes
-//   6 draw (drawList() is filled, then platform.Render)
+//   6 draw (drawList() is filled, then platform.Render; a backend that draws nothing gets no
+//     list, which is then built in step 1 of a frame with pointer input, for the UI's hit tests)
 //   7 objects destroyed during the frame are removed
 //
 // Paused (SetPaused), a frame still polls input, runs the UI, draws and removes destroyed
@@ -65,6 +66,8 @@ struct EngineConfig {
 struct SpriteRegistry {
     std::vector<SpriteData> sprites;  // id = index + 1
     std::vector<uint32_t> versions;
+    Sprites::PixelSource source;
+    size_t fromSource = 0;  // the first this many sprites can be made again by the source
 };
 struct ClipRegistry {
     std::vector<AudioClip> clips;  // id = index + 1
@@ -158,6 +161,7 @@ private:
     int phase_ = 0;
     bool quit_ = false;
     bool shutdown_ = false;
+    bool drawListCurrent_ = false;  // built in step 6 of the last frame
     bool paused_ = false;
     ObjectId keeper_{};
     static inline uint64_t runs_ = 0;

@@ -33,6 +33,10 @@ public:
     virtual void PollInput(InputState& input) = 0;
     // Draws the frame; the engine has filled Engine::drawList() just before.
     virtual void Render(Scene& scene) = 0;
+    // A backend that draws nothing (headless) is spared the draw list; the engine then builds
+    // it only for a frame whose input the UI hit-tests against it (a pointer press or release).
+    virtual bool drawsFrames() const { return true; }
+    virtual bool pointerInputPending() const { return false; }
     virtual AudioDevice& audio() = 0;
     // Starts the system's URL opener directly (never through a shell).
     virtual bool OpenURL(const std::string& url) = 0;

@@ -49,6 +49,17 @@ public:
     static size_t Count();
     // Bumped whenever a picture changes, so a backend can tell its texture cache is stale.
     static uint32_t Version(SpriteId id);
+
+    // Pixels nobody reads need not be held: a backend that draws nothing lets go of them at
+    // once, a window once a texture holds them. Their sizes stay; the pixel source makes the
+    // pictures again, the same to the bit, when pixels are asked for after all (a screenshot, a
+    // lost graphics device). The source covers every sprite registered before it is set.
+    using PixelSource = std::function<std::vector<SpriteData>()>;
+    static void SetPixelSource(PixelSource source);
+    static void DropPixels();  // of every sprite the source can make again
+    static void DropPixels(SpriteId id);
+    // The sprite with its pixels (made again first where they were let go of).
+    static const SpriteData& WithPixels(SpriteId id);
 };
 
 class SpriteRenderer : public Component {

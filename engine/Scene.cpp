@@ -13,7 +13,6 @@ Scene::Scene(Engine& engine) : engine_(engine) {
     objects_.reserve(2048);
     components_.reserve(4096);
     pendingDestroy_.reserve(256);
-    graveyard_.reserve(512);
 }
 
 Scene::~Scene() {
@@ -29,11 +28,11 @@ GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
         index = uint32_t(slots_.size());
         slots_.push_back({});
     }
-    auto* obj = new GameObject(*this, std::move(name));
+    objects_.push_back(std::unique_ptr<GameObject>(new GameObject(*this, std::move(name))));
+    GameObject* obj = objects_.back().get();
     obj->id_ = {index, slots_[index].generation};
     obj->serial_ = nextSerial_++;
     slots_[index].object = obj;
-    objects_.push_back(obj);
     if (parent) {
         obj->transform_.parent_ = &parent->transform_;
         parent->transform_.children_.push_back(&obj->transform_);
@@ -61,15 +60,15 @@ void Scene::Destroy(GameObject& obj) {
 }
 
 GameObject* Scene::Find(std::string_view name) const {
-    for (GameObject* o : objects_)
-        if (o->activeInHierarchy_ && !o->destroyed_ && o->name == name) return o;
+    for (const auto& o : objects_)
+        if (o->activeInHierarchy_ && !o->destroyed_ && o->name == name) return o.get();
     return nullptr;
 }
 
 GameObject* Scene::FindAny(std::string_view name) const {
     if (GameObject* o = Find(name)) return o;
-    for (GameObject* o : objects_)
-        if (!o->destroyed_ && o->name == name) return o;
+    for (const auto& o : objects_)
+        if (!o->destroyed_ && o->name == name) return o.get();
     return nullptr;
 }
 
@@ -80,7 +79,7 @@ GameObject* Scene::FindPath(std::string_view path) const {
     std::string_view rest = path.substr(slash + 1);
     // Prefer an active root whose path resolves, then any.
     for (int pass = 0; pass < 2; ++pass)
-        for (GameObject* o : objects_) {
+        for (const auto& o : objects_) {
             if (o->destroyed_ || o->name != head || (pass == 0 && !o->activeInHierarchy_)) continue;
             if (Transform* t = o->transform_.Find(rest)) return &t->gameObject();
         }
@@ -151,7 +150,6 @@ void Scene::DeleteTree(GameObject* obj) {
     freeSlots_.push_back(obj->id_.index);
     obj->serial_ = 0;  // marks it for removal from objects_
     componentsDirty_ = true;
-    graveyard_.push_back(obj);
 }
 
 void Scene::FlushDestroyed() {
@@ -165,13 +163,13 @@ void Scene::FlushDestroyed() {
         }
     }
     pendingDestroy_.clear();
-    std::erase_if(objects_, [](GameObject* o) { return o->serial_ == 0; });
+    // The component list reads the dead components, so it lets go of them before their
+    // objects are deleted.
     if (componentsDirty_) {
         std::erase_if(components_, [](Component* c) { return c->dead_; });
         componentsDirty_ = false;
     }
-    for (GameObject* o : graveyard_) delete o;
-    graveyard_.clear();
+    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->serial_ == 0; });
 }
 
 void Scene::SendApplicationQuit() {
@@ -180,17 +178,26 @@ void Scene::SendApplicationQuit() {
 }
 
 void Scene::Clear() {
+    // Every root is marked and queued (roots already destroyed but not yet flushed too), then
+    // one flush deletes every tree with its hooks, as at the end of a frame.
     pendingDestroy_.clear();
-    for (GameObject* o : objects_)
-        if (!o->transform_.parent_ && !o->destroyed_) Destroy(*o);
-    // Destroy marked roots; pending ones from the loop above include every tree.
-    for (GameObject* o : objects_)
-        if (!o->transform_.parent_ && Resolve(o->id_) == o) pendingDestroy_.push_back(o->id_);
+    for (const auto& o : objects_) {
+        if (o->transform_.parent_) continue;
+        if (o->destroyed_)
+            pendingDestroy_.push_back(o->id_);
+        else
+            Destroy(*o);
+    }
     FlushDestroyed();
-    // Anything left (should be none) goes without hooks.
-    for (GameObject* o : objects_) delete o;
-    objects_.clear();
+    // Objects made by OnDestroy hooks during that flush go too, without hooks; their handles
+    // answer "gone" like every other.
+    for (const auto& o : objects_) {
+        Slot& s = slots_[o->id_.index];
+        s.object = nullptr;
+        ++s.generation;
+    }
     components_.clear();
+    objects_.clear();
 }
 
 GameObject& Instantiate(const Scene::Template& t, Vec3 position, GameObject* parent) {

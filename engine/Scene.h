@@ -1,6 +1,7 @@
 #pragma once
-// The one scene of an Engine. It owns every GameObject, keeps them in creation order, and
-// flushes destroyed objects at the end of the frame.
+// The one scene of an Engine. It owns every GameObject (their memory comes from the block pool,
+// so spawning in play does not reach the heap once it has warmed up), keeps them in creation
+// order, and removes destroyed objects at the end of the frame.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -40,14 +41,14 @@ public:
     // First active object, in creation order, with a T component.
     template <class T>
     T* FindFirstOfType() const {
-        for (GameObject* o : objects_)
+        for (const auto& o : objects_)
             if (o->activeInHierarchy() && !o->IsDestroyed())
                 if (auto* t = o->GetComponent<T>()) return t;
         return nullptr;
     }
     template <class T>
     void FindAllOfType(std::vector<T*>& out, bool includeInactive = false) const {
-        for (GameObject* o : objects_)
+        for (const auto& o : objects_)
             if ((includeInactive || o->activeInHierarchy()) && !o->IsDestroyed()) o->GetComponents<T>(out);
     }
     GameObject* Find(std::string_view name) const;     // first active object so named
@@ -75,13 +76,16 @@ public:
     void RunLateUpdate(uint64_t frame, ObjectId only = {});
     void FlushDestroyed();
     void SendApplicationQuit();
-    void Clear();  // destroys everything now (engine shutdown)
+    // Engine shutdown: destroys every object now, children before parents, running OnDisable
+    // and OnDestroy as Destroy would at the end of a frame; the scene is empty afterwards.
+    void Clear();
 
     // Every live component in creation order (the engine's subsystems walk this).
     const std::vector<Component*>& components() const { return components_; }
 
 private:
     friend class GameObject;
+    // Where a handle looks its object up; the object itself is owned by objects_.
     struct Slot {
         GameObject* object = nullptr;
         uint32_t generation = 1;
@@ -94,10 +98,11 @@ private:
     Engine& engine_;
     std::vector<Slot> slots_;
     std::vector<uint32_t> freeSlots_;
-    std::vector<GameObject*> objects_;    // creation order
+    // The owners, in creation order. An object unlinked by the flush stays here (serial 0)
+    // until the flush erases it, after the component list has let go of its components.
+    std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;  // creation order
     std::vector<ObjectId> pendingDestroy_;
-    std::vector<GameObject*> graveyard_;  // deleted after the flush has unlinked them
     uint64_t nextSerial_ = 1;
     bool componentsDirty_ = false;
 };

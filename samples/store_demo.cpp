@@ -26,7 +26,8 @@ int main(int argc, char** argv) {
     std::printf("store: %s\n", engine.prefs().path().c_str());
     if (!Store::lastError().empty()) std::printf("not saving: %s\n", Store::lastError().c_str());
 
-    // --- Update: every SetInt is on disk before it returns ---
+    // --- Update: reads see a write at once; the store's writer puts it on disk, and the engine
+    // waits for that when it ends ---
     int runs = Store::GetInt("demo_runs", 0) + 1;
     Store::SetInt("demo_runs", runs);
     if (argc >= 4 && std::string(argv[2]) == "stars") {

@@ -40,6 +40,8 @@ void WriteSave(const std::string& dataDir, const std::string& assetsDir,
     GameOptions g;
     g.dataDir = dataDir;
     g.assetsDir = assetsDir;
+    // Only the store is needed: no scene, so no art is painted and no sound made.
+    g.buildScene = [](engine::Scene&) {};
     Game game(g);
     write(game.engine().prefs());
 }

@@ -38,7 +38,21 @@ void ReplayManager::RestoreLevelStart(const LevelStart& state) {
 }
 
 void ReplayManager::LevelStarting() {
-    if (shots_.empty()) shots_.resize(kShots);
+    if (shots_.empty()) {
+        // Room for a busy picture in every shot, made here rather than while the level plays:
+        // twice what the screen shows now, with labels of up to kTextRoom characters.
+        const engine::DrawList& now = engine::Engine::Require().drawList();
+        size_t texts = 0;
+        for (const engine::DrawItem& item : now.items()) texts += item.text ? 1 : 0;
+        const size_t items = std::max<size_t>(2 * now.items().size(), kMinItems);
+        texts = std::max<size_t>(2 * texts, kMinTexts);
+        shots_.resize(kShots);
+        for (Shot& shot : shots_) {
+            shot.items.reserve(items);
+            shot.texts.resize(texts);
+            for (std::string& t : shot.texts) t.reserve(kTextRoom);
+        }
+    }
     next_ = 0;
     count_ = 0;
     filming_ = true;

@@ -64,7 +64,10 @@ private:
         bool hasCamera = false;
         float dt = 0;
     };
-    static constexpr size_t kShots = 400;  // 5.3 s at 60 frames a second, with room
+    static constexpr size_t kShots = 330;  // 5.3 s at 60 frames a second, with room
+    static constexpr size_t kMinItems = 160;
+    static constexpr size_t kMinTexts = 24;
+    static constexpr size_t kTextRoom = 40;
 
     void Keep(const engine::DrawList& picture, float dt);
     void StopFilm();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/BlockPool.h"
 #include "engine/Scene.h"
 #include "game/core/GameplayManager.h"
 #include "game/core/TimeManager.h"
@@ -17,6 +18,13 @@ constexpr int kOrderSameLane[] = {5, 6, 5, 5, 6, 6, 5, 6};
 constexpr int kOrderOppositeLane[] = {7, 8, 7, 8, 8, 7, 8, 7, 8, 7, 7, 8};
 constexpr int kOrderSingleLane[] = {1, 1, 1, 1, 1, 1, 1};
 constexpr int kOrderMixLane[] = {5, 1, 7, 6, 8, 7, 1, 5, 6, 8, 7, 1, 6, 8, 5, 1, 1, 6, 8, 5, 7, 1};
+
+// Block memory a traffic set can bring into play (its cars, occupants, lights, routines and the
+// effects of a crash), with a wide margin: a whole first level of a process carves 10 to 45 KiB
+// of new blocks in play.
+constexpr std::size_t kBlockBytesPerSet = 8 * 1024;
+// Learning levels run until a streak is reached, not for the row's set count.
+constexpr int kMinSetsReserved = 16;
 
 }  // namespace
 
@@ -135,6 +143,10 @@ std::array<int, 4> TrafficManager::ShuffleList(const std::array<int, 4>& list) {
 
 void TrafficManager::MakeRandomSetList() {
     LevelManager* levels = LevelManager::Instance();
+    // Room for every set of the level, taken now, so not even the first level of a process goes
+    // to the heap in play; only the few sets on the road at once ever touch it.
+    engine::BlockReserve(std::size_t(std::max(levels->totalSetToSpawn, kMinSetsReserved)) *
+                         kBlockBytesPerSet);
     if (levels->levelType != LevelType::Defaulter) return;
     GetHitterLimit();
     for (int i = 0; i <= levels->totalSetToSpawn - 2; ++i) TotalHitterSetList.push_back(i);

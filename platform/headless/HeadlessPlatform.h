@@ -23,6 +23,8 @@ public:
 
     void PollInput(engine::InputState& input) override;
     void Render(engine::Scene& /*scene*/) override { ++framesRendered_; }
+    bool drawsFrames() const override { return false; }
+    bool pointerInputPending() const override { return scripted_.pointerPending(); }
     engine::AudioDevice& audio() override { return audio_; }
     bool OpenURL(const std::string& url) override;
     bool SaveScreenshot(engine::Scene& scene, const std::string& file) override;

@@ -46,6 +46,13 @@ public:
         events_.push_back(e);
     }
     bool empty() const { return events_.empty(); }
+    // Whether the next frame may get a pointer or touch event (the UI then hit-tests the
+    // screen); a call may write any input.
+    bool pointerPending() const {
+        for (const Event& e : events_)
+            if (e.kind != Kind::Key) return true;
+        return false;
+    }
     void Clear() {
         events_.clear();
         calls_.clear();

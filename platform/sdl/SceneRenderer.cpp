@@ -68,9 +68,11 @@ SDL_Texture* SceneRenderer::TextureFor(uint32_t sprite) {
     uint32_t version = engine::Sprites::Version(sprite);
     if (!s.made || s.version != version) {
         if (s.texture) SDL_DestroyTexture(s.texture);
-        s.texture = MakeTexture(renderer_, engine::Sprites::Get(sprite).image);
+        s.texture = MakeTexture(renderer_, engine::Sprites::WithPixels(sprite).image);
         s.version = version;
         s.made = true;
+        // The texture holds the picture now; the CPU copy can be made again if ever needed.
+        if (s.texture && dropPixelsAfterUpload_) engine::Sprites::DropPixels(sprite);
     }
     return s.texture ? s.texture : white_;
 }

@@ -34,6 +34,8 @@ public:
     // The graphics device was lost (Android and Windows can lose it): every texture is made again
     // from the sprites' pixels and the labels' text when next drawn.
     void ForgetTextures();
+    // A window's renderer lets go of each sprite's pixels once its texture holds them.
+    void SetDropPixelsAfterUpload(bool on) { dropPixelsAfterUpload_ = on; }
 
     const Letterbox& letterbox() const { return box_; }
     TextCache& text() { return text_; }
@@ -71,6 +73,7 @@ private:
     Letterbox box_;
     SDL_Rect area_{};  // the reference area in output pixels
     bool clipSet_ = false;
+    bool dropPixelsAfterUpload_ = false;
     engine::Rect currentClip_{};
 };
 

@@ -7,6 +7,10 @@
 #include <cstdio>
 #include <cstring>
 
+#if defined(__linux__) && !defined(__ANDROID__)
+#include <unistd.h>
+#endif
+
 namespace platform {
 
 namespace {
@@ -15,19 +19,70 @@ int MixVolume(float v) {
     return int(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
 
+// While the audio device opens, what the sound libraries write to stderr goes to a scratch file:
+// without a sound card they write a page of their own errors. Once the device is open (or not),
+// the page is dropped when the game says in one line that it plays on silent, and handed on
+// otherwise.
+class QuietStderr {
+public:
+    QuietStderr() {
+#if defined(__linux__) && !defined(__ANDROID__)
+        std::fflush(stderr);
+        scratch_ = std::tmpfile();
+        saved_ = scratch_ != nullptr ? dup(STDERR_FILENO) : -1;
+        if (saved_ >= 0) dup2(fileno(scratch_), STDERR_FILENO);
+#endif
+    }
+    ~QuietStderr() {
+        Restore(true);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+    // Back to the real stderr; `handOn` copies what was written meanwhile to it.
+    void Restore(bool handOn) {
+#if defined(__linux__) && !defined(__ANDROID__)
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+        saved_ = -1;
+        if (handOn) {
+            std::rewind(scratch_);
+            char buffer[512];
+            size_t n = 0;
+            while ((n = std::fread(buffer, 1, sizeof buffer, scratch_)) > 0)
+                std::fwrite(buffer, 1, n, stderr);
+        }
+        std::fclose(scratch_);
+        scratch_ = nullptr;
+#else
+        (void)handOn;
+#endif
+    }
+
+private:
+    std::FILE* scratch_ = nullptr;
+    int saved_ = -1;
+};
+
 }  // namespace
 
 SdlAudioDevice::SdlAudioDevice() {
+    QuietStderr quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        quiet.Restore(false);
         std::fprintf(stderr, "twinlane: no audio (%s); playing silently\n", SDL_GetError());
         return;
     }
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        quiet.Restore(false);
         std::fprintf(stderr, "twinlane: cannot open the audio device (%s); playing silently\n",
                      Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
+    quiet.Restore(true);
     open_ = true;
     Mix_QuerySpec(&frequency_, &format_, &channels_);
     allocated_ = Mix_AllocateChannels(kOneShotChannels + 16);

@@ -177,6 +177,7 @@ SdlPlatform::SdlPlatform(WindowOptions options, std::string dataDir,
     }
     SetIcon();
     scene_ = std::make_unique<SceneRenderer>(renderer_);
+    scene_->SetDropPixelsAfterUpload(true);
     screenshots_ = std::make_unique<OffscreenScreenshot>();
     mixer_ = std::make_unique<SdlAudioDevice>();
     if (!mixer_->ok()) mixer_.reset();
@@ -235,7 +236,27 @@ void SdlPlatform::SetPaused(bool paused) {
 void SdlPlatform::ToggleFullscreen() {
     if (window_ == nullptr) return;
     bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (!full) SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    // Without a window manager nothing gives the window its old size back.
+    if (full && windowedW_ > 0 && windowedH_ > 0) SDL_SetWindowSize(window_, windowedW_, windowedH_);
+    Relayout();
+}
+
+void SdlPlatform::Relayout() {
+    if (window_ == nullptr || renderer_ == nullptr) return;
+    SDL_GetWindowSize(window_, &laidOutW_, &laidOutH_);
+    // The whole output again: the renderer keeps the old area when no size event reached it.
+    SDL_RenderSetViewport(renderer_, nullptr);
+    pausedCardDrawn_ = false;
+    if (scene_) scene_->ForgetFrame();
+}
+
+void SdlPlatform::RelayoutIfResized() {
+    if (window_ == nullptr) return;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    if (w != laidOutW_ || h != laidOutH_) Relayout();
 }
 
 void SdlPlatform::PumpEvents() {
@@ -299,8 +320,11 @@ void SdlPlatform::OnWindowEvent(Uint8 event) {
         case SDL_WINDOWEVENT_MINIMIZED:
             SetPaused(true);
             break;
-        case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
+            Relayout();
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
             pausedCardDrawn_ = false;
@@ -421,6 +445,7 @@ void SdlPlatform::Render(engine::Scene& /*scene*/) {
     engine::Engine* e = engine::Engine::Current();
     if (e == nullptr || scene_ == nullptr) return;
     const engine::DrawList& list = e->drawList();
+    RelayoutIfResized();
     // The window still shows this picture: presenting it again would only cost a frame of drawing.
     if (scene_->SameAsLastFrame(list)) {
         ++framesSkipped_;
@@ -443,6 +468,7 @@ void SdlPlatform::Render(engine::Scene& /*scene*/) {
 void SdlPlatform::RedrawPaused() {
     engine::Engine* e = engine::Engine::Current();
     // The frozen picture only changes when the window does, so a paused game draws nothing else.
+    RelayoutIfResized();
     if (scene_ == nullptr || pausedCardDrawn_) return;
     pausedCardDrawn_ = true;
     if (e != nullptr) {

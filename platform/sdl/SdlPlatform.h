@@ -98,6 +98,10 @@ private:
     int FingerSlot(SDL_FingerID id, bool create);
     void SetIcon();
     void FitToDisplay();
+    // The window's size changed (an event, full screen, or a change no event told of, as when
+    // full screen ends without a window manager): the drawing area and the letterbox follow.
+    void Relayout();
+    void RelayoutIfResized();
 
     WindowOptions options_;
     std::string dataDir_;
@@ -118,7 +122,9 @@ private:
     bool closeRequested_ = false;
     bool paused_ = false;
     bool releaseAll_ = false;
-    bool focusLostPending_ = false;  // the next frame tells the game that the focus went
+    bool focusLostPending_ = false;      // the next frame tells the game that the focus went
+    int laidOutW_ = 0, laidOutH_ = 0;    // the window size the last layout was made for
+    int windowedW_ = 0, windowedH_ = 0;  // the size to go back to when full screen ends
     bool sdlStarted_ = false;
     uint64_t framesPresented_ = 0;
     uint64_t framesSkipped_ = 0;

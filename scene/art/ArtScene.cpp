@@ -130,6 +130,13 @@ void BuildArtAndSound(engine::Scene& /*scene*/) {
     for (art::PaintedSprite& s : work.art.get()) {
         engine::Sprites::Register(std::move(s.name), std::move(s.image), s.pixelsPerUnit, s.pivot);
     }
+    // Painting is deterministic, so pictures let go of are painted again rather than kept.
+    engine::Sprites::SetPixelSource([] {
+        std::vector<engine::SpriteData> out;
+        for (art::PaintedSprite& s : art::PaintArt())
+            out.push_back({std::move(s.name), std::move(s.image), s.pixelsPerUnit, s.pivot});
+        return out;
+    });
     for (engine::AudioClip& clip : work.sound.get()) engine::AudioClips::Register(std::move(clip));
 }
 

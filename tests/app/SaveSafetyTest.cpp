@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <random>
 #include <sstream>
@@ -79,6 +80,20 @@ TEST(OneGamePerFolder, TheLockOfAKilledGameNeverBlocksTheNextStart) {
     ProcessResult next = RunProcess(TWINLANE_BINARY, Script(data.str()), "prefs get CollectedStars\n", kEnv);
     EXPECT_EQ(next.exitCode, 0) << next.err;
     EXPECT_EQ(next.out, "7\n");
+}
+
+// What the store says while opening reaches a headless run's `log` and its stderr.
+TEST(StoreMessages, ReachTheLogAndStderrInAHeadlessRun) {
+    testsupport::TempDir data;
+    std::ofstream(data.path() / "twinlane.db") << "not a save at all\n";
+    ProcessResult r =
+        RunProcess(TWINLANE_BINARY, Script(data.str()), "log\nprefs get CollectedStars\n", kEnv);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    std::vector<std::string> out = Lines(r.out);
+    ASSERT_EQ(out.size(), 2u) << r.out;
+    EXPECT_NE(out[0].find("was set aside as"), std::string::npos) << out[0];
+    EXPECT_EQ(out[1], "0");
+    EXPECT_NE(r.err.find("was set aside as"), std::string::npos) << r.err;
 }
 
 // --- Stars on the winning frame --------------------------------------------------------------

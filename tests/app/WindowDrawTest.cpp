@@ -174,6 +174,24 @@ TEST_F(WindowDraw, F11TogglesFullScreen) {
     EXPECT_TRUE(full());
     press();
     EXPECT_FALSE(full());
+    int w = 0, h = 0;
+    SDL_GetWindowSize(game->window()->sdlWindow(), &w, &h);
+    EXPECT_EQ(w, 540) << "the window gets its size back";
+    EXPECT_EQ(h, 960);
+}
+
+// A size change that no event tells of (full screen ending without a window manager) is laid
+// out again at the next frame, not left drawn for the old size.
+TEST_F(WindowDraw, ASizeChangeWithoutAnEventIsLaidOutAgain) {
+    Open(540, 960);
+    if (!game) return;
+    game->Step();
+    SDL_SetWindowSize(game->window()->sdlWindow(), 800, 600);
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    game->Step();
+    EXPECT_TRUE(IsBlack(Pixel(100, 300))) << "a black bar beside the screen";
+    EXPECT_TRUE(IsRoad(Pixel(240, 20))) << "the screen reaches the window's top";
+    EXPECT_EQ(Pixel(400, 300).r, 255) << "the box in the middle of the window";
 }
 
 }  // namespace

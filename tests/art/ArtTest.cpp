@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "app/Game.h"
+#include "engine/Engine.h"
 #include "scene/art/ArtCatalogue.h"
 #include "scene/art/SpriteNames.h"
 #include "scene/art/Theme.h"
@@ -104,6 +106,27 @@ TEST(PaintedArt, ScrollingTilesJoinWithoutASeam) {
         std::nth_element(apart.begin(), apart.begin() + ptrdiff_t(apart.size() / 2), apart.end());
         const double grain = apart[apart.size() / 2];
         EXPECT_LE(RowDifference(b, b.h - 1, 0), 1.25 * grain + 1);
+    }
+}
+
+TEST(PaintedArt, AHeadlessGameHoldsNoPixelsAndPaintsThemAgainBitForBit) {
+    app::Game game;  // headless
+    ASSERT_EQ(engine::Sprites::Count(), Art().size());
+    std::vector<uint32_t> versions;
+    for (engine::SpriteId id = 1; id <= Art().size(); ++id) {
+        const engine::SpriteData& held = engine::Sprites::Get(id);
+        const PaintedSprite& painted = Art()[id - 1];
+        ASSERT_EQ(held.name, painted.name);
+        EXPECT_EQ(held.image.w, painted.image.w) << held.name << ": the size stays without the pixels";
+        EXPECT_EQ(held.image.h, painted.image.h) << held.name;
+        EXPECT_TRUE(held.image.rgba.empty()) << held.name;
+        versions.push_back(engine::Sprites::Version(id));
+    }
+    // Asking for one picture paints every one again, the same to the bit; no texture goes stale.
+    EXPECT_EQ(engine::Sprites::WithPixels(1).image.rgba, Art()[0].image.rgba);
+    for (engine::SpriteId id = 1; id <= Art().size(); ++id) {
+        EXPECT_TRUE(engine::Sprites::Get(id).image.rgba == Art()[id - 1].image.rgba) << Art()[id - 1].name;
+        EXPECT_EQ(engine::Sprites::Version(id), versions[id - 1]);
     }
 }
 

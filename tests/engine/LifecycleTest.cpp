@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/BlockPool.h"
 #include "engine/Engine.h"
 #include "tests/support/EngineFixture.h"
 
@@ -157,6 +158,62 @@ TEST(Handles, ResolveToNullOnceTheFrameOfTheDestroyEnds) {
     GameObject& fresh = scene.CreateObject("N");
     EXPECT_FALSE(pr);
     EXPECT_EQ(Ref<GameObject>(fresh).get(), &fresh);
+}
+
+// A hook that makes a new object while its own object is being destroyed.
+struct LateMaker : Component {
+    Journal* journal;
+    explicit LateMaker(Journal* j) : journal(j) {}
+    void OnDestroy() override {
+        journal->push_back("LateMaker:OnDestroy");
+        gameObject().scene().CreateObject("Late").AddComponent<Probe>(journal, "Late");
+    }
+};
+
+TEST(Handles, ClearDestroysEveryTreeWithItsHooksAndLeavesNoHandleAlive) {
+    Journal j;
+    EngineFixture f;
+    Scene& scene = f.engine.scene();
+    GameObject& root = scene.CreateObject("Root");
+    root.AddComponent<Probe>(&j, "Root");
+    GameObject& child = scene.CreateObject("Child", &root);
+    child.AddComponent<Probe>(&j, "Child");
+    GameObject& doomed = scene.CreateObject("Doomed");  // destroyed, not flushed yet
+    doomed.AddComponent<Probe>(&j, "Doomed");
+    scene.CreateObject("LateMaker").AddComponent<LateMaker>(&j);
+    scene.Destroy(doomed);
+    Ref<GameObject> rootRef(root), childRef(child), doomedRef(doomed);
+    j.clear();
+    scene.Clear();
+    EXPECT_EQ(j, (Journal{"Child:OnDisable", "Child:OnDestroy", "Root:OnDisable", "Root:OnDestroy",
+                          "Doomed:OnDisable", "Doomed:OnDestroy", "LateMaker:OnDestroy", "Late:Awake",
+                          "Late:OnEnable"}))
+        << "children before parents, in creation order, the late object without hooks";
+    EXPECT_FALSE(rootRef);
+    EXPECT_FALSE(childRef);
+    EXPECT_FALSE(doomedRef);
+    EXPECT_EQ(scene.objectCount(), 0u);
+    EXPECT_TRUE(scene.components().empty());
+    // The scene goes on working after a clear.
+    GameObject& again = scene.CreateObject("Again");
+    EXPECT_EQ(Ref<GameObject>(again).get(), &again);
+}
+
+TEST(BlockPool, AReservationIsCarvedIntoNewBlocksWithoutTheHeap) {
+    // A size class nothing else in the test uses, so its free list starts empty.
+    constexpr std::size_t kSize = 12000, kCount = 20;
+    BlockReserve(kSize * kCount);
+    const std::size_t chunks = BlockStats().chunks;
+    std::vector<void*> blocks;
+    for (std::size_t i = 0; i < kCount; ++i) blocks.push_back(BlockAlloc(kSize));
+    EXPECT_EQ(BlockStats().chunks, chunks) << "the reserved room was enough for every block";
+    for (void* b : blocks) BlockFree(b, kSize);
+    // Freed blocks come back before any new one is carved.
+    const std::size_t carved = BlockStats().carvedBytes;
+    void* again = BlockAlloc(kSize);
+    EXPECT_EQ(again, blocks.back());
+    EXPECT_EQ(BlockStats().carvedBytes, carved);
+    BlockFree(again, kSize);
 }
 
 // A handle asks the scene its object lives in, not whichever engine happens to be current.

@@ -119,7 +119,7 @@ TEST_F(UiFixture, ChildImagesRaiseTheButtonAndDrawInHierarchyOrder) {
     label.AddComponent<Text>().text = "PLAY";
     Panel("Icon", b.gameObject(), {0, 0}, {40, 40});
     f.Frames(1);
-    const auto& items = f.engine.drawList().items();
+    const auto& items = f.engine.BuildDrawList().items();  // headless draws none of its own
     ASSERT_EQ(items.size(), 3u);
     EXPECT_EQ(items[0].object, b.gameObject().id());
     EXPECT_EQ(items[1].kind, DrawItem::Kind::Text);
@@ -143,7 +143,7 @@ TEST_F(UiFixture, WorldSpritesDrawBeforeCanvasesInSortingOrder) {
     grass.AddComponent<SpriteRenderer>().sortingOrder = -1;
     Panel("Hud", canvas, {0, 0}, {100, 100});
     f.Frames(1);
-    const auto& items = f.engine.drawList().items();
+    const auto& items = f.engine.BuildDrawList().items();  // headless draws none of its own
     ASSERT_EQ(items.size(), 4u);
     EXPECT_EQ(items[0].object, grass.id());
     EXPECT_EQ(items[1].object, road.id());
