@@ -62,6 +62,12 @@ endif()
 
 # --- the page ---
 
+# clang warns of private fields left unused, which the desktop build (GCC) never reports; after the
+# layers' own warnings, so that it stays off.
+foreach(layer tl_engine tl_game tl_scene tl_headless tl_sdl tl_app)
+  target_compile_options(${layer} PRIVATE -Wno-unused-private-field)
+endforeach()
+
 # Screenshots in the browser are the browser's (the tests take them through its DevTools
 # protocol); the page has no PNG writer, so the window's offscreen screenshot says so instead.
 get_target_property(sdl_sources tl_sdl SOURCES)
