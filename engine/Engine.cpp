@@ -115,7 +115,7 @@ void Engine::Frame(float dt) {
     platform_.audio().Update(dt);
 
     phase_ = 6;
-    drawListCurrent_ = platform_.drawsFrames();
+    drawListCurrent_ = platform_.drawsFrames() || drawListWanted_;
     if (drawListCurrent_) drawList_.Build(*scene_);
     platform_.Render(*scene_);
 

@@ -113,7 +113,15 @@ public:
     SpriteRegistry& sprites() { return sprites_; }
     ClipRegistry& clips() { return clips_; }
     UiSystem& ui() { return ui_; }
-    DrawList& drawList() { return drawList_; }
+    // The last frame's picture. Read during a frame's logic, it is built every frame from then on,
+    // even by a backend that draws nothing (a reader such as the crash replay wants it).
+    DrawList& drawList() {
+        if (phase_ >= 2 && phase_ <= 5 && !drawListWanted_) {
+            drawListWanted_ = true;
+            if (!drawListCurrent_) drawList_.Build(*scene_);
+        }
+        return drawList_;
+    }
     const DrawList& BuildDrawList();  // refresh drawList() now (screenshots between frames)
 
     float frameTime() const { return dt_; }
@@ -162,6 +170,7 @@ private:
     bool quit_ = false;
     bool shutdown_ = false;
     bool drawListCurrent_ = false;  // built in step 6 of the last frame
+    bool drawListWanted_ = false;   // read by the game itself: built every frame
     bool paused_ = false;
     ObjectId keeper_{};
     static inline uint64_t runs_ = 0;
