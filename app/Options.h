@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include "engine/Log.h"
 
 namespace app {
 
@@ -48,9 +49,8 @@ inline constexpr int kUsageExitCode = 2;
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);
 
-// Text from the command line (a value, a path) as a message shows it: control characters are
-// written as escapes (\n, \t, \x1b), so a message stays one line and shows what was given.
-std::string Printable(std::string_view text);
+// Command-line text (a value, a path) as a message shows it: see engine::Printable.
+using engine::Printable;
 ParsedCommandLine ParseCommandLine(int argc, char** argv);
 
 }  // namespace app

@@ -1,5 +1,5 @@
 #pragma once
-// The log: plain lines (Debug.Log style). Lines are kept in a ring for tests and the driver's
+// The log: plain lines, one per message. Lines are kept in a ring for tests and the driver's
 // `log` command, and echoed to stderr unless the engine was told not to.
 #include <cstdint>
 #include <deque>
@@ -31,6 +31,10 @@ public:
 private:
     std::deque<LogLine> lines_;
 };
+
+// Text as one log or message line shows it: control characters are written as escapes (\n, \t,
+// \x1b), so a path or value with a line break cannot split a line and shows what was given.
+std::string Printable(std::string_view text);
 
 class Log {
 public:

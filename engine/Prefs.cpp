@@ -92,7 +92,9 @@ void PrefsStore::Close() {
     file_.reset();
 }
 
-void PrefsStore::Say(bool error, const std::string& line) {
+void PrefsStore::Say(bool error, const std::string& message) {
+    // Paths in the message may hold any byte; the log keeps one line a message.
+    const std::string line = Printable(message);
     if (error)
         Log::Error(line);
     else

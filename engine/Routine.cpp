@@ -57,8 +57,7 @@ RoutineScheduler::~RoutineScheduler() {
 RoutineHandle RoutineScheduler::Start(GameObject& host, Routine r) {
     if (!r) return {};
     if (!host.activeInHierarchy() || host.IsDestroyed()) {
-        Log::Warning("Coroutine couldn't be started because the game object '" + host.name +
-                     "' is inactive!");
+        Log::Warning("Routine not started: its object '" + host.name + "' is inactive or destroyed");
         return {};
     }
     uint32_t index;
