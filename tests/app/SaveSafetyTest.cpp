@@ -96,6 +96,19 @@ TEST(StoreMessages, ReachTheLogAndStderrInAHeadlessRun) {
     EXPECT_NE(r.err.find("was set aside as"), std::string::npos) << r.err;
 }
 
+// A folder name with a line break still makes one line of each store message, here and on stderr.
+TEST(StoreMessages, StayOneLineWhateverTheFolderIsCalled) {
+    testsupport::TempDir root;
+    std::ofstream(root.path() / "file") << "x";
+    const std::string odd = (root.path() / "file" / "two\nlines").string();
+    ProcessResult r = RunProcess(TWINLANE_BINARY, Script(odd), "log\n", kEnv);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    std::vector<std::string> out = Lines(r.out);
+    ASSERT_EQ(out.size(), 1u) << r.out;
+    EXPECT_NE(out[0].find("two\\nlines cannot hold the save file"), std::string::npos) << out[0];
+    EXPECT_EQ(Lines(r.err).size(), 1u) << r.err;
+}
+
 // --- Stars on the winning frame --------------------------------------------------------------
 
 std::map<std::string, int> ReadSave(const fs::path& dir) {
