@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/TextNumbers.h"
+
 namespace app {
 
 namespace {
@@ -47,20 +49,7 @@ bool ParseInt(std::string_view s, int& out) {
 
 bool ParseFloat(std::string_view s, double& out) {
     if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-#if defined(__cpp_lib_to_chars)
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return !s.empty() && ec == std::errc() && end == s.data() + s.size() && std::isfinite(out);
-#else
-    // This toolchain's library has no floating-point from_chars; strtod reads the same decimal
-    // forms once the text is held to them (no blanks, hexadecimal, "inf" or a second sign).
-    if (s.empty() || s.front() == '+' || s.find_first_not_of("0123456789.eE+-") != std::string_view::npos)
-        return false;
-    const std::string text(s);
-    char* end = nullptr;
-    errno = 0;
-    out = std::strtod(text.c_str(), &end);
-    return end == text.c_str() + text.size() && std::isfinite(out) && !(errno == ERANGE && out == 0);
-#endif
+    return engine::ReadDecimal(s, out);
 }
 
 std::vector<std::string_view> Words(std::string_view s) {

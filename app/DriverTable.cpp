@@ -13,6 +13,7 @@
 #include "engine/FieldRegistry.h"
 #include "engine/Prefs.h"
 #include "engine/Render.h"
+#include "engine/TextNumbers.h"
 #include "engine/Ui.h"
 #include "platform/headless/ScriptedInput.h"
 
@@ -112,19 +113,6 @@ void NoteForReplay(Game& game, std::string call) {
     if (replay::ReplayRecorder* recorder = game.recorder()) recorder->NoteCall(std::move(call));
 }
 
-// A float as text that reads back as the same float.
-std::string ExactText(float v) {
-    char buf[32];
-#if defined(__cpp_lib_to_chars)
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    return ec == std::errc() ? std::string(buf, end) : "0";
-#else
-    // This toolchain's library has no floating-point to_chars; nine digits read back exactly.
-    std::snprintf(buf, sizeof buf, "%.9g", double(v));
-    return buf;
-#endif
-}
-
 Reply Pointer(Driver& d, const DriverArgs& a) {
     d.game().input().Pointer(ToScripted(a.choice), {a.x, a.y});
     return Reply::Ok();
@@ -167,7 +155,7 @@ Reply Drag(Driver& d, const DriverArgs& a) {
     engine::Ref<engine::ScrollView> ref(scroll);
     const float dx = a.x;
     for (int i = 0; i < kDragFrames; ++i) {
-        NoteForReplay(game, "drag " + std::to_string(i) + " " + ExactText(dx) + " " + name);
+        NoteForReplay(game, "drag " + std::to_string(i) + " " + engine::ShortestText(dx) + " " + name);
         game.input().Call([ref, i, dx] {
             if (engine::ScrollView* s = ref.get()) DragStep(*s, i, dx);
         });

@@ -16,6 +16,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
+#include "engine/TextNumbers.h"
 #include "engine/Ui.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/headless/NullAudioDevice.h"
@@ -164,11 +165,7 @@ void Game::PlayRecordedCall(std::string_view call) {
         int i = 0;
         float dx = 0;
         std::from_chars(index.data(), index.data() + index.size(), i);
-#if defined(__cpp_lib_to_chars)
-        std::from_chars(distance.data(), distance.data() + distance.size(), dx);
-#else
-        dx = std::strtof(std::string(distance).c_str(), nullptr);  // no floating-point from_chars here
-#endif
+        if (!engine::ReadDecimal(distance, dx)) dx = 0;
         engine::GameObject* o = scene().FindPath(call);
         if (auto* scroll = o ? o->GetComponent<engine::ScrollView>() : nullptr) DragStep(*scroll, i, dx);
     } else if (verb == "prefs") {

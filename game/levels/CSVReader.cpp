@@ -8,6 +8,7 @@
 
 #include "engine/Assets.h"
 #include "engine/Log.h"
+#include "engine/TextNumbers.h"
 
 const std::regex CSVReader::SPLIT_RE(",(?=(?:[^\"]*\"[^\"]*\")*(?![^\"]*\"))", std::regex::ECMAScript);
 const std::regex CSVReader::LINE_SPLIT_RE("\r\n|\n\r|\n|\r", std::regex::ECMAScript);
@@ -38,22 +39,7 @@ bool ParseInt(std::string_view s, int& out) {
 bool ParseFloat(std::string_view s, float& out) {
     s = StripSpaces(s);
     if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-    if (s.empty()) return false;
-#if defined(__cpp_lib_to_chars)
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out, std::chars_format::general);
-    // "nan" and "inf" are not numbers a level table can mean.
-    return ec == std::errc() && end == s.data() + s.size() && std::isfinite(out);
-#else
-    // This toolchain's library has no floating-point from_chars; strtof reads the same decimal
-    // forms once the text is held to them (no blanks, hexadecimal, "inf" or a second sign).
-    if (s.front() == '+' || s.find_first_not_of("0123456789.eE+-") != std::string_view::npos) return false;
-    const std::string text(s);
-    char* end = nullptr;
-    errno = 0;
-    out = std::strtof(text.c_str(), &end);
-    // Like from_chars, a value too small for a float is refused, a denormal one is not.
-    return end == text.c_str() + text.size() && std::isfinite(out) && !(errno == ERANGE && out == 0);
-#endif
+    return engine::ReadDecimal(s, out);
 }
 
 }  // namespace

@@ -8,35 +8,10 @@
 #include "engine/Assets.h"
 #include "engine/Log.h"
 #include "engine/Math.h"
+#include "engine/TextNumbers.h"
 #include "game/core/GameplayManager.h"
 #include "game/levels/LevelManager.h"
 #include "game/traffic/TrafficManager.h"
-
-namespace {
-
-// Shortest text that reads back as the same float: 12 for 12.0, 0.3 for 0.3.
-std::string Decimal(float value) {
-#if defined(__cpp_lib_to_chars)
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
-#else
-    // This toolchain's library has no floating-point to_chars: as it does, the shorter of the
-    // fewest fixed and the fewest scientific digits that read back as the value.
-    const auto fewest = [value](const char* format, int most) {
-        char text[64];
-        for (int digits = 0;; ++digits) {
-            std::snprintf(text, sizeof text, format, digits, double(value));
-            if (digits >= most || std::strtof(text, nullptr) == value) return std::string(text);
-        }
-    };
-    std::string fixed = fewest("%.*f", 50);
-    std::string scientific = fewest("%.*e", 8);
-    return fixed.size() <= scientific.size() ? fixed : scientific;
-#endif
-}
-
-}  // namespace
 
 void LevelData::Start() {
     ReadTables();
@@ -127,10 +102,11 @@ bool LevelData::Apply(const CSVReader::Table& data, const Checked& checked, int 
     gameplay->spawnTimeOffsetHigh = std::get<float>(row.at("TimeOffsetHigh"));
     gameplay->spawnTimeOffsetLow = std::get<float>(row.at("TimeOffsetLow"));
 
-    engine::Log::Write("LEVEL : " + std::to_string(std::get<int>(row.at("Level"))) + " CAR SPEED : " +
-                       Decimal(traffic->carSpeed) + " TIME BETWEEN : " + Decimal(gameplay->interval) +
+    engine::Log::Write("LEVEL : " + std::to_string(std::get<int>(row.at("Level"))) +
+                       " CAR SPEED : " + engine::ShortestText(traffic->carSpeed) +
+                       " TIME BETWEEN : " + engine::ShortestText(gameplay->interval) +
                        " TOTAL SET : " + std::to_string(levels->totalSetToSpawn) +
-                       "Time Offset High: " + Decimal(gameplay->spawnTimeOffsetHigh) +
-                       "Time Offset Low: " + Decimal(gameplay->spawnTimeOffsetLow));
+                       "Time Offset High: " + engine::ShortestText(gameplay->spawnTimeOffsetHigh) +
+                       "Time Offset Low: " + engine::ShortestText(gameplay->spawnTimeOffsetLow));
     return true;
 }
