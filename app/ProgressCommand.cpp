@@ -16,6 +16,7 @@
 
 #include "app/Commands.h"
 #include "engine/Prefs.h"
+#include "engine/SaveFile.h"
 
 namespace app {
 
@@ -30,15 +31,6 @@ constexpr int kVersion = 1;
 // is a hand edit gone wrong, and the game would misread it.
 constexpr int64_t kMaxValue = 1'000'000'000;
 constexpr size_t kMaxKeyLength = 128;
-
-std::string UtcStamp() {
-    std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    gmtime_r(&t, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
-    return buf;
-}
 
 // What is wrong with the file's contents, or empty; `values` gets them when nothing is.
 std::string Check(const Json& doc, std::map<std::string, int>& values) {
@@ -72,7 +64,7 @@ std::string Check(const Json& doc, std::map<std::string, int>& values) {
 // The save's files (with SQLite's journal and write-ahead files) renamed aside as the store does
 // with a file it cannot read. False (and `why`) when one would not move.
 bool SetAside(const fs::path& db, std::string& asidePath, std::string& why) {
-    const std::string suffix = ".before-import-" + UtcStamp();
+    const std::string suffix = ".before-import-" + engine::UtcStamp();
     asidePath = db.string() + suffix;
     for (const char* extra : {"", "-journal", "-wal", "-shm"}) {
         fs::path from = db.string() + extra;

@@ -63,6 +63,14 @@ public:
     }
 };
 
+bool IsSideFile(const std::string& name) {
+    for (const char* side : {"-journal", "-wal", "-shm"})
+        if (name.ends_with(side)) return true;
+    return false;
+}
+
+}  // namespace
+
 std::string UtcStamp() {
     std::time_t now = std::time(nullptr);
     std::tm tm{};
@@ -71,14 +79,6 @@ std::string UtcStamp() {
     std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
     return buf;
 }
-
-bool IsSideFile(const std::string& name) {
-    for (const char* side : {"-journal", "-wal", "-shm"})
-        if (name.ends_with(side)) return true;
-    return false;
-}
-
-}  // namespace
 
 void SaveFile::StatementDeleter::operator()(sqlite3_stmt* st) const {
     sqlite3_finalize(st);

@@ -26,6 +26,9 @@ struct sqlite3_stmt;
 
 namespace engine {
 
+// Now in UTC as "20261225T080102Z": the stamp of a file set aside, so names sort by time.
+std::string UtcStamp();
+
 using StoreValues = std::map<std::string, int, std::less<>>;
 
 // One change of the store: a value set, a key deleted, or every key deleted.
