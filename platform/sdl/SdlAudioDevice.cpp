@@ -109,7 +109,7 @@ Mix_Chunk* SdlAudioDevice::ChunkFor(engine::ClipId clip) {
     Chunk& c = chunks_[clip];
     if (c.made) return c.chunk;
     c.made = true;
-    const engine::AudioClip& pcm = engine::AudioClips::Get(clip);
+    const engine::AudioClip& pcm = engine::AudioClips::WithSamples(clip);
     if (pcm.samples.empty() || pcm.channels <= 0 || pcm.sampleRate <= 0) return nullptr;
     SDL_AudioCVT cvt;
     if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, Uint8(pcm.channels), pcm.sampleRate, format_, Uint8(channels_),
@@ -130,7 +130,12 @@ Mix_Chunk* SdlAudioDevice::ChunkFor(engine::ClipId clip) {
     int length = cvt.needed ? cvt.len_cvt : cvt.len;
     // The chunk does not own the buffer (allocated = 0); it is freed with the chunk above.
     c.chunk = Mix_QuickLoad_RAW(cvt.buf, Uint32(length));
-    if (c.chunk == nullptr) SDL_free(cvt.buf);
+    if (c.chunk == nullptr) {
+        SDL_free(cvt.buf);
+        return nullptr;
+    }
+    // The chunk holds the sound now, in the device's format.
+    engine::AudioClips::DropSamples(clip);
     return c.chunk;
 }
 
