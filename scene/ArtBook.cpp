@@ -32,7 +32,6 @@ ArtBook::~ArtBook() {
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
-        queue_.clear();
     }
     changed_.notify_all();
     for (std::thread& t : workers_) t.join();
@@ -83,11 +82,6 @@ std::vector<engine::SpriteData> ArtBook::Take(std::span<const std::string_view> 
                                 [&](size_t j) { return state_[j] == State::Painting; });
         });
         for (size_t j : jobs) {
-            if (state_[j] == State::Queued) {
-                // Wanted now: not worth waiting for the background to come to it.
-                queue_.erase(std::find(queue_.begin(), queue_.end(), j));
-                state_[j] = State::Idle;
-            }
             if (state_[j] == State::Ready) {
                 for (PaintedSprite& s : ready_[j]) taken.push_back(std::move(s));
                 ready_[j].clear();
@@ -119,36 +113,32 @@ std::vector<engine::SpriteData> ArtBook::Take(std::span<const std::string_view> 
 
 void ArtBook::PaintAhead(std::span<const std::string_view> names) {
     if (!engine::kThreadsAvailable) return;
-    const std::vector<size_t> jobs = JobsOf(names);
+    std::vector<size_t> batch;
     std::lock_guard lock(mutex_);
-    for (size_t j : jobs) {
+    if (stopping_) return;
+    for (size_t j : JobsOf(names)) {
         if (state_[j] != State::Idle) continue;
-        state_[j] = State::Queued;
-        queue_.push_back(j);
+        state_[j] = State::Painting;
+        batch.push_back(j);
     }
-    const size_t wanted = std::min<size_t>(size_t(PaintThreads()), queue_.size());
-    while (workers_.size() < wanted) workers_.emplace_back([this] { Worker(); });
-    changed_.notify_all();
+    painted_ += batch.size();
+    if (!batch.empty())
+        workers_.emplace_back([this, batch = std::move(batch)]() mutable { PaintBatch(std::move(batch)); });
 }
 
-void ArtBook::Worker() {
-    std::unique_lock lock(mutex_);
-    for (;;) {
-        changed_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
-        if (stopping_) return;
-        const size_t job = queue_.front();
-        queue_.erase(queue_.begin());
-        state_[job] = State::Painting;
-        ++painted_;
-        lock.unlock();
-        SpriteList made = Paint({job}, 1);
-        lock.lock();
-        // Pictures of the jobs a composed job reads were painted for it only: they go.
-        for (PaintedSprite& s : made)
-            if (JobOfSprite(s.name) == job) ready_[job].push_back(std::move(s));
-        state_[job] = State::Ready;
-        changed_.notify_all();
+void ArtBook::PaintBatch(std::vector<size_t> jobs) {
+    // One batch, so the pictures composed jobs read are painted once for all of them.
+    SpriteList made = Paint(jobs, PaintThreads());
+    {
+        std::lock_guard lock(mutex_);
+        for (PaintedSprite& s : made) {
+            const size_t job = JobOfSprite(s.name);
+            // Pictures of the jobs a composed job reads were painted for it only: they go.
+            if (std::find(jobs.begin(), jobs.end(), job) != jobs.end()) ready_[job].push_back(std::move(s));
+        }
+        for (size_t j : jobs) state_[j] = State::Ready;
     }
+    changed_.notify_all();
 }
 
 size_t ArtBook::JobsPainted() const {

@@ -29,26 +29,25 @@ public:
     // The pictures of these sprites and of the others their jobs paint, painted now side by side
     // (or taken from what was painted ahead). Unknown names are left out.
     std::vector<engine::SpriteData> Take(std::span<const std::string_view> names);
-    // Starts painting these sprites' jobs on background threads for a Take soon after (where the
-    // platform has threads; elsewhere Take paints them when asked).
+    // Starts painting these sprites' jobs, as one batch on background threads, for a Take soon
+    // after (where the platform has threads; elsewhere Take paints them when asked).
     void PaintAhead(std::span<const std::string_view> names);
     // Jobs painted so far in this process (for tests).
     size_t JobsPainted() const;
 
 private:
-    enum class State { Idle, Queued, Painting, Ready };
+    enum class State { Idle, Painting, Ready };
     std::vector<size_t> JobsOf(std::span<const std::string_view> names) const;
     std::vector<size_t> ReadsOf(size_t job) const;
     SpriteList Paint(const std::vector<size_t>& jobs, int threads) const;
-    void Worker();
+    void PaintBatch(std::vector<size_t> jobs);
 
     PaintJobs jobs_;
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     std::vector<State> state_;
     std::vector<SpriteList> ready_;
-    std::vector<size_t> queue_;
-    std::vector<std::thread> workers_;
+    std::vector<std::thread> workers_;  // one per batch painted ahead
     size_t painted_ = 0;
     bool stopping_ = false;
 };

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Threads.h"
 #include "scene/art/ArtCatalogue.h"
 #include "scene/sound/SoundCatalogue.h"
 
@@ -35,7 +36,7 @@ int main() {
 
     std::vector<std::future<SpriteList>> plain;
     for (const auto& job : jobs.plain)
-        plain.push_back(std::async(std::launch::async, [&job] {
+        plain.push_back(std::async(engine::kInBackground, [&job] {
             SpriteList out;
             job(out);
             return out;
