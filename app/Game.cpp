@@ -45,7 +45,8 @@ void DragStep(engine::ScrollView& s, int i, float dx) {
 Game::Game(GameOptions options) : options_(std::move(options)) {
     if (options_.assetsDir.empty()) options_.assetsDir = TWINLANE_SOURCE_ASSETS;
     // Most of a start is painting and synthesising; the window and the store open meanwhile.
-    if (!options_.buildScene) scene::PrepareArtAndSound(options_.backend == Backend::Window);
+    if (!options_.buildScene)
+        scene::PrepareArtAndSound(options_.backend == Backend::Window, options_.artCacheDir);
     screenshots_ = std::make_unique<platform::OffscreenScreenshot>();
     engine::Platform* platform = nullptr;
     if (options_.backend == Backend::Window) {

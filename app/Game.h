@@ -45,6 +45,9 @@ struct GameOptions {
     bool fitToDisplay = false;  // shrink the window to a display smaller than it
     platform::RendererChoice renderer = platform::RendererChoice::Accelerated;
     bool echoLog = false;  // copy log lines to stderr
+    // Where painted pictures are kept between runs, so a later start need not paint them
+    // (the user's cache folder for a player's window); empty: painted every time.
+    std::string artCacheDir;
     // Record every level played as a replay in <dataDir>/replays (only with a data folder).
     bool recordReplays = true;
     // Fills the store before the scene reads it (a replay's save); empty: the store as it is.

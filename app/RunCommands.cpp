@@ -5,6 +5,7 @@
 #include "app/Commands.h"
 #include "app/Driver.h"
 #include "app/Game.h"
+#include "app/Paths.h"
 
 namespace app {
 
@@ -22,6 +23,8 @@ GameOptions GameOptionsFrom(const Options& options, Backend backend) {
     g.renderer = options.renderer == "software" ? platform::RendererChoice::Software
                                                 : platform::RendererChoice::Accelerated;
     g.echoLog = backend == Backend::Window;
+    if (const std::string cache = UserCacheDir(); backend == Backend::Window && !cache.empty())
+        g.artCacheDir = cache + "art";
     return g;
 }
 

@@ -303,11 +303,19 @@ bool SaveFile::Load(StoreValues& values) {
         }
     }
     if (!Exec("PRAGMA journal_mode=DELETE") || !Exec("PRAGMA synchronous=FULL")) return LoadFailed(failRc_);
-    if (!Exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY, value INTEGER NOT NULL)"))
-        return LoadFailed(failRc_);  // a read-only file or folder shows up here on a fresh store
+    // One transaction for the table and the version: a fresh store is written (and synced) once.
     if (version < kSchemaVersion) {
-        std::string sql = "PRAGMA user_version=" + std::to_string(kSchemaVersion);
-        if (!Exec(sql.c_str())) return LoadFailed(failRc_);
+        const std::string sql =
+            "BEGIN IMMEDIATE; "
+            "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY, value INTEGER NOT NULL); "
+            "PRAGMA user_version=" +
+            std::to_string(kSchemaVersion) + "; COMMIT";
+        if (!Exec(sql.c_str())) {
+            sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+            return LoadFailed(failRc_);  // a read-only file or folder shows up here on a fresh store
+        }
+    } else if (!Exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY, value INTEGER NOT NULL)")) {
+        return LoadFailed(failRc_);
     }
     Statement st = Prepare("SELECT key, value FROM prefs");
     if (!st) return failed();

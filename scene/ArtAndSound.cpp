@@ -38,7 +38,8 @@ engine::AudioClip TakeClip(std::string_view name) {
 
 }  // namespace
 
-void PrepareArtAndSound(bool forWindow) {
+void PrepareArtAndSound(bool forWindow, const std::string& artCache) {
+    art::ArtBook::Process().SetCacheDir(artCache);
     // Headless nothing is heard or seen: nothing is made until something asks.
     if (!forWindow || !engine::kThreadsAvailable) return;
     // The window takes a while to open: its first screen is painted meanwhile, and the music it

@@ -1,6 +1,7 @@
 #include "scene/ArtBook.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/Threads.h"
 #include "scene/AssetIndex.h"
@@ -54,7 +55,18 @@ std::vector<size_t> ArtBook::ReadsOf(size_t job) const {
     return reads;
 }
 
-SpriteList ArtBook::Paint(const std::vector<size_t>& jobs, int threads) const {
+SpriteList ArtBook::Paint(const std::vector<size_t>& wanted, int threads) const {
+    SpriteList out;
+    std::vector<size_t> jobs;
+    for (size_t j : wanted) {
+        if (std::optional<SpriteList> kept = cache_.Load(j)) {
+            for (PaintedSprite& s : *kept) out.push_back(std::move(s));
+            ++fromCache_;
+        } else {
+            jobs.push_back(j);
+        }
+    }
+    if (jobs.empty()) return out;
     const size_t plainCount = jobs_.plain.size();
     std::vector<size_t> plain, composed;
     auto addPlain = [&](size_t j) {
@@ -68,7 +80,17 @@ SpriteList ArtBook::Paint(const std::vector<size_t>& jobs, int threads) const {
             for (size_t from : ReadsOf(j)) addPlain(from);
         }
     }
-    return RunSomePaintJobs(jobs_, plain, composed, threads);
+    SpriteList painted = RunSomePaintJobs(jobs_, plain, composed, threads);
+    if (cache_.enabled()) {
+        // Every job painted whole goes to the cache, those painted only to be read included.
+        std::vector<std::vector<const PaintedSprite*>> byJob(state_.size());
+        for (const PaintedSprite& s : painted)
+            if (size_t job = JobOfSprite(s.name); job < byJob.size()) byJob[job].push_back(&s);
+        for (size_t j = 0; j < byJob.size(); ++j)
+            if (!byJob[j].empty()) cache_.Store(j, byJob[j]);
+    }
+    for (PaintedSprite& s : painted) out.push_back(std::move(s));
+    return out;
 }
 
 std::vector<engine::SpriteData> ArtBook::Take(std::span<const std::string_view> names) {
@@ -139,6 +161,15 @@ void ArtBook::PaintBatch(std::vector<size_t> jobs) {
         for (size_t j : jobs) state_[j] = State::Ready;
     }
     changed_.notify_all();
+}
+
+void ArtBook::SetCacheDir(std::string dir) {
+    std::lock_guard lock(mutex_);
+    cache_ = ArtCache(std::move(dir));
+}
+
+size_t ArtBook::JobsFromCache() const {
+    return fromCache_;
 }
 
 size_t ArtBook::JobsPainted() const {

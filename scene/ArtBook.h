@@ -4,6 +4,7 @@
 // time its pixels are asked for, and handed over: the book keeps nothing it has given, so a
 // process holds each picture once, in the game that shows it. Pictures a window is about to show
 // can be painted ahead on background threads.
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <span>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "engine/Render.h"
+#include "scene/ArtCache.h"
 #include "scene/art/ArtCatalogue.h"
 
 namespace scene::art {
@@ -32,8 +34,12 @@ public:
     // Starts painting these sprites' jobs, as one batch on background threads, for a Take soon
     // after (where the platform has threads; elsewhere Take paints them when asked).
     void PaintAhead(std::span<const std::string_view> names);
-    // Jobs painted so far in this process (for tests).
+    // Keeps painted pictures in `dir` between runs and takes them from there (set before the
+    // first picture is asked for; empty: nothing is kept).
+    void SetCacheDir(std::string dir);
+    // Jobs made so far by this book (for tests), and how many of them came from the cache.
     size_t JobsPainted() const;
+    size_t JobsFromCache() const;
 
 private:
     enum class State { Idle, Painting, Ready };
@@ -43,6 +49,8 @@ private:
     void PaintBatch(std::vector<size_t> jobs);
 
     PaintJobs jobs_;
+    ArtCache cache_;
+    mutable std::atomic<size_t> fromCache_{0};
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     std::vector<State> state_;

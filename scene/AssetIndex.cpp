@@ -6,6 +6,9 @@ namespace {
 #include "scene/AssetIndex.inc"
 }  // namespace
 
+uint64_t ArtKey() {
+    return kArtKey;
+}
 std::span<const IndexedSprite> Sprites() {
     return kSprites;
 }

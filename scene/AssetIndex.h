@@ -27,6 +27,8 @@ struct IndexedClip {
 };
 
 std::span<const IndexedSprite> Sprites();  // in the order the painting gives them
+// Changes whenever the build would paint any picture differently.
+uint64_t ArtKey();
 size_t PlainJobs();
 size_t ComposedJobs();
 std::span<const JobRead> Reads();  // by composed job

@@ -19,7 +19,8 @@ void BuildArtAndSound(engine::Scene& scene);
 // Starts synthesising the sound, and for a window painting its first screen, on other threads,
 // so a caller can open its window (or anything else slow) meanwhile; the next BuildArtAndSound
 // takes the result.
-void PrepareArtAndSound(bool forWindow);
+// `artCache`: where painted pictures are kept between runs (empty: nowhere).
+void PrepareArtAndSound(bool forWindow, const std::string& artCache = {});
 void BuildCoreScene(engine::Scene& scene);
 void BuildLevelsScene(engine::Scene& scene);
 void BuildPlayerScene(engine::Scene& scene);

@@ -180,9 +180,10 @@ SdlPlatform::SdlPlatform(WindowOptions options, std::string dataDir,
     scene_ = std::make_unique<SceneRenderer>(renderer_);
     scene_->SetDropPixelsAfterUpload(true);
     screenshots_ = std::make_unique<OffscreenScreenshot>();
-    // The sound device opens once the first frame is on the screen (OpenAudio): finding one can
-    // take a tenth of a second, and where there is none, longer.
-    controllers_ = std::make_unique<SdlControllers>();
+    // The sound device and the game controllers are looked for once the first frame is on the
+    // screen (OpenAudio, PumpEvents): finding a sound device can take a tenth of a second, and
+    // the controllers' search walks the system's device folders. A pad plugged in already is
+    // found then, as one plugged in later is.
 }
 
 SdlPlatform::~SdlPlatform() {
@@ -277,8 +278,11 @@ void SdlPlatform::RelayoutIfResized() {
 }
 
 void SdlPlatform::PumpEvents() {
-    // The first frame is on the screen before the search for a sound device begins.
-    if (!audioTried_ && framesPresented_ > 0) OpenAudio();
+    // The first frame is on the screen before the search for devices begins.
+    if (!audioTried_ && framesPresented_ > 0) {
+        OpenAudio();
+        controllers_ = std::make_unique<SdlControllers>();
+    }
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {

@@ -3,6 +3,7 @@
 // makes it, the plain jobs each composed job reads from, and each clip's format and length. The
 // build compiles the result into the game (scene/AssetIndex.cpp).
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <future>
 #include <set>
@@ -72,7 +73,18 @@ int main() {
     for (const Found& f : found)
         if (!names.insert(f.sprite.name).second) return Fail("two jobs paint " + f.sprite.name);
 
+    // Changes whenever this build would paint any picture differently: the key of the pictures
+    // kept on disk between runs.
+    uint64_t key = 1469598103934665603ull;
+    auto mix = [&key](uint64_t v) { key = (key ^ v) * 1099511628211ull; };
+    for (const Found& f : found) {
+        for (char c : f.sprite.name) mix(uint8_t(c));
+        mix(uint64_t(f.sprite.image.w) << 32 | uint32_t(f.sprite.image.h));
+        for (uint32_t px : f.sprite.image.rgba) mix(px);
+    }
+
     std::printf("// Made by the build's asset_index; do not edit.\n");
+    std::printf("constexpr uint64_t kArtKey = 0x%016llxull;\n", static_cast<unsigned long long>(key));
     std::printf("constexpr size_t kPlainJobs = %zu;\n", plainJobs);
     std::printf("constexpr size_t kComposedJobs = %zu;\n", jobs.composed.size());
     std::printf("constexpr IndexedSprite kSprites[] = {\n");

@@ -1,0 +1,192 @@
+#include "scene/ArtCache.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "scene/AssetIndex.h"
+
+namespace scene::art {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kMagic[8] = {'T', 'L', 'P', 'I', 'X', 'E', 'L', '1'};
+
+// Four independent lanes so the checksum keeps up with reading the file.
+uint64_t Checksum(const unsigned char* data, size_t size) {
+    uint64_t lane[4] = {0x9E3779B97F4A7C15ull, 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull,
+                        0x27D4EB2F165667C5ull};
+    size_t i = 0;
+    for (; i + 32 <= size; i += 32) {
+        for (int k = 0; k < 4; ++k) {
+            uint64_t v;
+            std::memcpy(&v, data + i + size_t(k) * 8, 8);
+            lane[k] = (lane[k] ^ v) * 0x100000001B3ull;
+            lane[k] ^= lane[k] >> 31;
+        }
+    }
+    uint64_t h = size;
+    for (; i < size; ++i) h = (h ^ data[i]) * 0x100000001B3ull;
+    for (uint64_t l : lane) h = (h ^ l) * 0x9E3779B97F4A7C15ull ^ (h >> 29);
+    return h;
+}
+
+struct Expected {
+    const char* name;
+    int w, h;
+    float pixelsPerUnit;
+    engine::Vec2 pivot;
+};
+
+std::vector<Expected> SpritesOfJob(size_t job) {
+    std::vector<Expected> out;
+    for (const index::IndexedSprite& s : index::Sprites())
+        if (s.job == job) out.push_back({s.name, s.w, s.h, s.pixelsPerUnit, {s.pivotX, s.pivotY}});
+    return out;
+}
+
+void Append(std::vector<unsigned char>& out, const void* bytes, size_t size) {
+    const size_t at = out.size();
+    out.resize(at + size);
+    if (size > 0) std::memcpy(out.data() + at, bytes, size);
+}
+
+template <class T>
+void Put(std::vector<unsigned char>& out, const T& v) {
+    Append(out, &v, sizeof v);
+}
+
+// Reads sequentially from a whole file held in memory; false once anything is missing.
+struct Reader {
+    const std::vector<unsigned char>& data;
+    size_t at = 0;
+    template <class T>
+    bool Get(T& v) {
+        if (data.size() - at < sizeof v) return false;
+        std::memcpy(&v, data.data() + at, sizeof v);
+        at += sizeof v;
+        return true;
+    }
+};
+
+std::once_flag sweptStale;
+
+}  // namespace
+
+ArtCache::ArtCache(std::string dir) : dir_(std::move(dir)) {}
+
+std::string ArtCache::FileOf(size_t job) const {
+    char name[64];
+    std::snprintf(name, sizeof name, "%016llx-%zu.px", static_cast<unsigned long long>(index::ArtKey()), job);
+    return (fs::path(dir_) / name).string();
+}
+
+std::optional<SpriteList> ArtCache::Load(size_t job) const {
+    if (!enabled()) return std::nullopt;
+    std::FILE* f = std::fopen(FileOf(job).c_str(), "rb");
+    if (f == nullptr) return std::nullopt;
+    std::vector<unsigned char> data;
+    if (std::fseek(f, 0, SEEK_END) == 0) {
+        const long size = std::ftell(f);
+        if (size > 0 && std::fseek(f, 0, SEEK_SET) == 0) {
+            data.resize(size_t(size));
+            if (std::fread(data.data(), 1, data.size(), f) != data.size()) data.clear();
+        }
+    }
+    std::fclose(f);
+    if (data.size() < sizeof kMagic + 8 + 8) return std::nullopt;
+    uint64_t sum = 0;
+    std::memcpy(&sum, data.data() + data.size() - 8, 8);
+    if (sum != Checksum(data.data(), data.size() - 8)) return std::nullopt;
+    data.resize(data.size() - 8);
+
+    Reader in{data};
+    char magic[8];
+    uint64_t key = 0;
+    uint32_t storedJob = 0, count = 0;
+    if (!in.Get(magic) || std::memcmp(magic, kMagic, sizeof kMagic) != 0 || !in.Get(key) ||
+        key != index::ArtKey() || !in.Get(storedJob) || storedJob != job || !in.Get(count))
+        return std::nullopt;
+    const std::vector<Expected> expected = SpritesOfJob(job);
+    if (count != expected.size()) return std::nullopt;
+    SpriteList out;
+    out.reserve(count);
+    for (const Expected& e : expected) {
+        uint32_t nameLength = 0;
+        int32_t w = 0, h = 0;
+        if (!in.Get(nameLength) || nameLength != std::strlen(e.name) || data.size() - in.at < nameLength ||
+            std::memcmp(data.data() + in.at, e.name, nameLength) != 0)
+            return std::nullopt;
+        in.at += nameLength;
+        if (!in.Get(w) || !in.Get(h) || w != e.w || h != e.h) return std::nullopt;
+        const size_t bytes = size_t(w) * size_t(h) * 4;
+        if (data.size() - in.at < bytes) return std::nullopt;
+        PaintedSprite s{e.name, engine::Bitmap(), e.pixelsPerUnit, e.pivot};
+        s.image.w = w;
+        s.image.h = h;
+        s.image.rgba.resize(size_t(w) * size_t(h));
+        std::memcpy(s.image.rgba.data(), data.data() + in.at, bytes);
+        in.at += bytes;
+        out.push_back(std::move(s));
+    }
+    if (in.at != data.size()) return std::nullopt;
+    return out;
+}
+
+void ArtCache::Store(size_t job, const std::vector<const PaintedSprite*>& sprites) const {
+    if (!enabled()) return;
+    std::error_code ec;
+    fs::create_directories(dir_, ec);
+    // Files of other builds are of no more use.
+    std::call_once(sweptStale, [this] {
+        char prefix[20];
+        std::snprintf(prefix, sizeof prefix, "%016llx-", static_cast<unsigned long long>(index::ArtKey()));
+        std::error_code err;
+        for (const fs::directory_entry& entry : fs::directory_iterator(dir_, err)) {
+            const std::string name = entry.path().filename().string();
+            if (!name.starts_with(prefix)) fs::remove(entry.path(), err);
+        }
+    });
+    std::vector<unsigned char> data;
+    size_t bytes = 64;
+    for (const PaintedSprite* s : sprites) bytes += 16 + s->name.size() + s->image.rgba.size() * 4;
+    data.reserve(bytes);
+    Append(data, kMagic, sizeof kMagic);
+    Put(data, index::ArtKey());
+    Put(data, uint32_t(job));
+    Put(data, uint32_t(sprites.size()));
+    for (const PaintedSprite* s : sprites) {
+        Put(data, uint32_t(s->name.size()));
+        Append(data, s->name.data(), s->name.size());
+        Put(data, int32_t(s->image.w));
+        Put(data, int32_t(s->image.h));
+        Append(data, s->image.rgba.data(), s->image.rgba.size() * 4);
+    }
+    Put(data, Checksum(data.data(), data.size()));
+    // Written aside and renamed into place, so a reader (another copy of the game) never sees
+    // half a file under the real name.
+    static std::atomic<unsigned> serial{0};
+    const std::string file = FileOf(job);
+    const std::string aside =
+        file + "." + std::to_string(::getpid()) + "-" + std::to_string(serial++) + ".tmp";
+    std::FILE* f = std::fopen(aside.c_str(), "wb");
+    if (f == nullptr) return;
+    const bool written = std::fwrite(data.data(), 1, data.size(), f) == data.size();
+    if (std::fclose(f) != 0 || !written) {
+        fs::remove(aside, ec);
+        return;
+    }
+    fs::rename(aside, file, ec);
+    if (ec) fs::remove(aside, ec);
+}
+
+}  // namespace scene::art

@@ -1,0 +1,116 @@
+// Painted pictures kept between runs: a later book takes them from the folder the same to the
+// bit; a damaged, cut or misplaced file is never trusted (the job is painted again and the file
+// written anew); a folder that cannot be written only means painting; files of another build go.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "scene/ArtBook.h"
+#include "scene/art/ArtCatalogue.h"
+#include "scene/art/SpriteNames.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace sprites = scene::sprites;
+
+// A plain job (the road) and a composed one (the logo, read from others).
+const std::vector<std::string_view> kWanted = {sprites::kRoadTile, sprites::kLogo};
+
+std::vector<engine::SpriteData> TakeWith(const std::string& dir, size_t* fromCache = nullptr) {
+    scene::art::ArtBook book;
+    book.SetCacheDir(dir);
+    std::vector<engine::SpriteData> out = book.Take(kWanted);
+    if (fromCache) *fromCache = book.JobsFromCache();
+    std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
+    return out;
+}
+
+void ExpectSame(const std::vector<engine::SpriteData>& a, const std::vector<engine::SpriteData>& b) {
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i) {
+        EXPECT_EQ(a[i].name, b[i].name);
+        EXPECT_EQ(a[i].pixelsPerUnit, b[i].pixelsPerUnit) << a[i].name;
+        EXPECT_EQ(a[i].pivot, b[i].pivot) << a[i].name;
+        EXPECT_TRUE(a[i].image.w == b[i].image.w && a[i].image.h == b[i].image.h &&
+                    a[i].image.rgba == b[i].image.rgba)
+            << a[i].name;
+    }
+}
+
+std::vector<fs::path> Files(const fs::path& dir) {
+    std::vector<fs::path> out;
+    for (const auto& e : fs::directory_iterator(dir)) out.push_back(e.path());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+TEST(ArtCache, ALaterRunTakesThePicturesFromTheFolderTheSameToTheBit) {
+    testsupport::TempDir dir;
+    const std::vector<engine::SpriteData> painted = TakeWith("");
+    size_t fromCache = 99;
+    ExpectSame(TakeWith(dir.str(), &fromCache), painted);
+    EXPECT_EQ(fromCache, 0u);
+    EXPECT_FALSE(Files(dir.path()).empty());
+    ExpectSame(TakeWith(dir.str(), &fromCache), painted);
+    EXPECT_EQ(fromCache, 2u) << "both jobs from the folder";
+}
+
+TEST(ArtCache, ADamagedFileIsPaintedAgainAndWrittenAnew) {
+    const std::vector<engine::SpriteData> painted = TakeWith("");
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& file, const fs::path& other)> damage;
+    };
+    const Case cases[] = {
+        {"a pixel changed",
+         [](const fs::path& f, const fs::path&) {
+             std::fstream s(f, std::ios::in | std::ios::out | std::ios::binary);
+             s.seekp(std::streamoff(fs::file_size(f) / 2));
+             s.put('\x5a');
+         }},
+        {"cut short", [](const fs::path& f, const fs::path&) { fs::resize_file(f, fs::file_size(f) - 100); }},
+        {"empty", [](const fs::path& f, const fs::path&) { fs::resize_file(f, 0); }},
+        {"another job's file in its place",
+         [](const fs::path& f, const fs::path& other) {
+             fs::copy_file(other, f, fs::copy_options::overwrite_existing);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDir dir;
+        TakeWith(dir.str());
+        const std::vector<fs::path> files = Files(dir.path());
+        ASSERT_GE(files.size(), 2u);
+        for (size_t i = 0; i < files.size(); ++i) c.damage(files[i], files[(i + 1) % files.size()]);
+        size_t fromCache = 99;
+        ExpectSame(TakeWith(dir.str(), &fromCache), painted);
+        EXPECT_EQ(fromCache, 0u) << "nothing damaged is trusted";
+        ExpectSame(TakeWith(dir.str(), &fromCache), painted);
+        EXPECT_EQ(fromCache, 2u) << "the files were written anew";
+    }
+}
+
+TEST(ArtCache, AFolderThatCannotBeWrittenOnlyMeansPainting) {
+    testsupport::TempDir dir;
+    std::ofstream(dir / "art") << "a file where the folder would be";
+    size_t fromCache = 99;
+    ExpectSame(TakeWith((dir / "art").string(), &fromCache), TakeWith(""));
+    EXPECT_EQ(fromCache, 0u);
+}
+
+TEST(ArtCache, FilesOfAnotherBuildAreRemovedWhenThisOneWrites) {
+    testsupport::TempDir dir;
+    std::ofstream(dir / "0123456789abcdef-3.px") << "pictures an older build painted";
+    TakeWith(dir.str());
+    EXPECT_FALSE(fs::exists(dir / "0123456789abcdef-3.px"));
+    EXPECT_FALSE(Files(dir.path()).empty());
+}
+
+}  // namespace
