@@ -141,6 +141,7 @@ void Game::StepFor(float dt) {
         // A script keeps going when the window loses focus; only a player needs the pause.
         window_->SetPaused(false);
         engine_->Frame(dt);
+        AfterWindowFrame();
         window_->PaceFrame(dt);
         return;
     }
@@ -198,9 +199,14 @@ bool Game::WindowTick(const std::function<void()>& beforeFrame) {
     if (std::fabs(dt - double(kFrameTime)) < 1.0 / 1000.0) dt = double(kFrameTime);
     if (beforeFrame) beforeFrame();
     engine_->Frame(float(dt));
+    AfterWindowFrame();
     int fps = engine::Application::targetFrameRate > 0 ? engine::Application::targetFrameRate : 60;
     window_->PaceFrame(1.0 / double(fps));
     return true;
+}
+
+void Game::AfterWindowFrame() {
+    if (!options_.buildScene && window_->framesPresented() > 0) scene::PrepareRestOfArt();
 }
 
 int Game::RunWindow(const std::function<void()>& beforeFrame) {

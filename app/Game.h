@@ -111,6 +111,7 @@ public:
     std::string TakeLog();
 
 private:
+    void AfterWindowFrame();
     GameOptions options_;
     std::string error_;
     std::unique_ptr<platform::OffscreenScreenshot> screenshots_;

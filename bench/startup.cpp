@@ -5,7 +5,9 @@
 // prints min / median / max, the resident memory after a second on the menu and the peak.
 // Each figure has a floor measured in the same run, the runs of game and floor taking turns:
 // startup_floor, a program linked to SDL2 alone that answers a line, and the same program with
-// an empty window and renderer. The table at the end gives every figure beside its floor.
+// an empty window and renderer. A window start finds the pictures an earlier start kept in the
+// cache folder; the first start after installing (an empty cache folder) is measured too. The
+// table at the end gives every figure beside its floor.
 // Then the same start inside this process, split into its steps.
 //
 //   startup [RUNS] [path/to/twinlane]
@@ -50,13 +52,29 @@ bool ReadLine(int fd, std::string& line) {
     return false;
 }
 
-Run StartOnce(const std::string& binary, const std::vector<std::string>& args,
-              const std::vector<std::string>& env) {
+// The cache folder a later start finds filled (the first untimed run of a mode fills it).
+std::filesystem::path WarmCache() {
+    return std::filesystem::temp_directory_path() / ("twinlane-startup-cache-" + std::to_string(::getpid()));
+}
+
+// `freshCache`: an empty cache folder, as on the first start after installing.
+Run StartOnce(const std::string& binary, const std::vector<std::string>& args, std::vector<std::string> env,
+              bool freshCache = false) {
     Run run;
     std::filesystem::path data =
         std::filesystem::temp_directory_path() / ("twinlane-startup-" + std::to_string(::getpid()));
     std::filesystem::remove_all(data);
     std::filesystem::create_directories(data);
+    env.push_back("XDG_CACHE_HOME=" + (freshCache ? data / "cache" : WarmCache()).string());
+    if (freshCache) {
+        // Only the game's own cache is empty: the graphics driver's compiled shaders are kept, as
+        // they are for the floor (they stay from any earlier program on a player's machine).
+        std::error_code ec;
+        std::filesystem::create_directories(WarmCache() / "mesa_shader_cache", ec);
+        std::filesystem::create_directories(data / "cache", ec);
+        std::filesystem::create_directory_symlink(WarmCache() / "mesa_shader_cache",
+                                                  data / "cache" / "mesa_shader_cache", ec);
+    }
     int in[2], out[2];
     if (pipe(in) != 0 || pipe(out) != 0) return run;
     auto start = Clock::now();
@@ -115,14 +133,17 @@ struct Mode {
     std::vector<std::string> args, env;
     std::vector<Run> runs;
     bool failed = false;
+    bool freshCache = false;
 };
 
 // Every mode once per round, so a machine that grows busy weighs on game and floor alike.
 void RunModes(std::vector<Mode>& modes, int rounds) {
+    for (Mode& m : modes)
+        if (!m.freshCache) StartOnce(m.binary, m.args, m.env);  // fills the cache a later start finds
     for (int i = 0; i < rounds; ++i)
         for (Mode& m : modes) {
             if (m.failed) continue;
-            Run r = StartOnce(m.binary, m.args, m.env);
+            Run r = StartOnce(m.binary, m.args, m.env, m.freshCache);
             if (!r.ok) {
                 std::printf("%-28s did not start (run %d)\n", m.name, i + 1);
                 m.failed = true;
@@ -253,6 +274,21 @@ int main(int argc, char** argv) {
         modes.push_back(
             {"window (X11, software)", binary, {"--script", "-", "--renderer", "software"}, x11, {}});
         modes.push_back({"floor: bare window, software", floor, {"window", "software"}, x11, {}});
+        // The first start after installing: nothing painted is kept yet.
+        modes.push_back({"window, gpu, nothing cached",
+                         binary,
+                         {"--script", "-", "--renderer", "gpu"},
+                         x11,
+                         {},
+                         false,
+                         true});
+        modes.push_back({"window, software, nothing cached",
+                         binary,
+                         {"--script", "-", "--renderer", "software"},
+                         x11,
+                         {},
+                         false,
+                         true});
     }
     RunModes(modes, runs);
     std::vector<Figure> f;
@@ -270,6 +306,8 @@ int main(int argc, char** argv) {
     TimeRow("start to the first frame, headless", at(0), at(1), 3.0);
     TimeRow("the same in a window, gpu", at(2), at(3), 1.3);
     TimeRow("the same in a window, software", at(4), at(5), 1.3);
+    TimeRow("the same, first start (nothing cached), gpu", at(6), at(3), 1.3);
+    TimeRow("the same, first start (nothing cached), software", at(7), at(5), 1.3);
     MemoryRow("resident on the menu, window, gpu", at(2), at(3), 35);
     MemoryRow("resident on the menu, window, software", at(4), at(5), 35);
     if (at(0).ok)
@@ -284,5 +322,6 @@ int main(int argc, char** argv) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     if (!display) setenv("SDL_VIDEODRIVER", "offscreen", 0);
     InProcess(app::Backend::Window, "window");
+    std::filesystem::remove_all(WarmCache());
     return 0;
 }

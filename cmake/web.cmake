@@ -55,8 +55,11 @@ if(NOT TWINLANE_WEB_PAGE)
   add_library(twinlane_web_sdl INTERFACE)
   target_include_directories(twinlane_web_sdl SYSTEM INTERFACE "${deps}/include/SDL2")
   target_link_libraries(twinlane_web_sdl INTERFACE "${deps}/lib/libSDL2_ttf.a" "${deps}/lib/libfreetype.a"
-                        "${deps}/lib/libSDL2_mixer.a" "${deps}/lib/libSDL2.a")
+                        "${deps}/lib/libSDL2.a")
   add_library(PkgConfig::SDL2 ALIAS twinlane_web_sdl)
+  # The page makes no PNG files (its screenshot is the canvas's own).
+  add_library(twinlane_web_png INTERFACE)
+  add_library(PkgConfig::PNG ALIAS twinlane_web_png)
   return()
 endif()
 
@@ -64,7 +67,7 @@ endif()
 
 # clang warns of private fields left unused, which the desktop build (GCC) never reports; after the
 # layers' own warnings, so that it stays off.
-foreach(layer tl_engine tl_game tl_scene tl_headless tl_sdl tl_app)
+foreach(layer tl_engine tl_game tl_assets tl_scene tl_headless tl_sdl tl_app)
   target_compile_options(${layer} PRIVATE -Wno-unused-private-field)
 endforeach()
 

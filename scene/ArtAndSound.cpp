@@ -62,6 +62,13 @@ void PrepareArtAndSound(bool forWindow, const std::string& artCache) {
     }
 }
 
+void PrepareRestOfArt() {
+    if (engine::kThreadsAvailable)
+        art::ArtBook::Process().FillCacheAhead();
+    else
+        art::ArtBook::Process().PaintOneAhead();
+}
+
 void BuildArtAndSound(engine::Scene& /*scene*/) {
     // Every picture and clip is known by its size from the start and made when its pixels or
     // samples are first wanted; making them is deterministic, so what a game lets go of is made

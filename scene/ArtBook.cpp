@@ -1,6 +1,7 @@
 #include "scene/ArtBook.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 
 #include "engine/Threads.h"
@@ -27,6 +28,7 @@ ArtBook::ArtBook() : jobs_(AllPaintJobs()) {
     const size_t count = jobs_.plain.size() + jobs_.composed.size();
     state_.assign(count, State::Idle);
     ready_.resize(count);
+    taken_.assign(count, false);
 }
 
 ArtBook::~ArtBook() {
@@ -56,10 +58,15 @@ std::vector<size_t> ArtBook::ReadsOf(size_t job) const {
 }
 
 SpriteList ArtBook::Paint(const std::vector<size_t>& wanted, int threads) const {
+    ArtCache cache;
+    {
+        std::lock_guard lock(mutex_);
+        cache = cache_;
+    }
     SpriteList out;
     std::vector<size_t> jobs;
     for (size_t j : wanted) {
-        if (std::optional<SpriteList> kept = cache_.Load(j)) {
+        if (std::optional<SpriteList> kept = cache.Load(j)) {
             for (PaintedSprite& s : *kept) out.push_back(std::move(s));
             ++fromCache_;
         } else {
@@ -81,13 +88,13 @@ SpriteList ArtBook::Paint(const std::vector<size_t>& wanted, int threads) const 
         }
     }
     SpriteList painted = RunSomePaintJobs(jobs_, plain, composed, threads);
-    if (cache_.enabled()) {
+    if (cache.enabled()) {
         // Every job painted whole goes to the cache, those painted only to be read included.
         std::vector<std::vector<const PaintedSprite*>> byJob(state_.size());
         for (const PaintedSprite& s : painted)
             if (size_t job = JobOfSprite(s.name); job < byJob.size()) byJob[job].push_back(&s);
         for (size_t j = 0; j < byJob.size(); ++j)
-            if (!byJob[j].empty()) cache_.Store(j, byJob[j]);
+            if (!byJob[j].empty()) cache.Store(j, byJob[j]);
     }
     for (PaintedSprite& s : painted) out.push_back(std::move(s));
     return out;
@@ -104,6 +111,7 @@ std::vector<engine::SpriteData> ArtBook::Take(std::span<const std::string_view> 
                                 [&](size_t j) { return state_[j] == State::Painting; });
         });
         for (size_t j : jobs) {
+            taken_[j] = true;
             if (state_[j] == State::Ready) {
                 for (PaintedSprite& s : ready_[j]) taken.push_back(std::move(s));
                 ready_[j].clear();
@@ -161,6 +169,45 @@ void ArtBook::PaintBatch(std::vector<size_t> jobs) {
         for (size_t j : jobs) state_[j] = State::Ready;
     }
     changed_.notify_all();
+}
+
+void ArtBook::FillCacheAhead() {
+    std::lock_guard lock(mutex_);
+    if (!engine::kThreadsAvailable || !cache_.enabled() || filling_ || stopping_) return;
+    filling_ = true;
+    workers_.emplace_back([this] {
+        for (size_t j = 0; j < state_.size(); ++j) {
+            ArtCache cache;
+            {
+                std::lock_guard lock(mutex_);
+                if (stopping_) return;
+                cache = cache_;
+            }
+            std::error_code ec;
+            if (cache.enabled() && !std::filesystem::exists(cache.FileOf(j), ec)) Paint({j}, 1);
+        }
+    });
+}
+
+bool ArtBook::PaintOneAhead() {
+    size_t job = SIZE_MAX;
+    {
+        std::lock_guard lock(mutex_);
+        for (size_t j = 0; j < state_.size() && job == SIZE_MAX; ++j)
+            if (state_[j] == State::Idle && !taken_[j]) job = j;
+        if (job == SIZE_MAX) return false;
+        state_[job] = State::Painting;
+        ++painted_;
+    }
+    SpriteList made = Paint({job}, 1);
+    {
+        std::lock_guard lock(mutex_);
+        for (PaintedSprite& s : made)
+            if (JobOfSprite(s.name) == job) ready_[job].push_back(std::move(s));
+        state_[job] = State::Ready;
+    }
+    changed_.notify_all();
+    return true;
 }
 
 void ArtBook::SetCacheDir(std::string dir) {

@@ -34,6 +34,14 @@ public:
     // Starts painting these sprites' jobs, as one batch on background threads, for a Take soon
     // after (where the platform has threads; elsewhere Take paints them when asked).
     void PaintAhead(std::span<const std::string_view> names);
+    // Once the first frame is shown. Where there are threads and a cache, every picture not kept
+    // in it yet is painted into it on a background thread (nothing stays in memory), so what a
+    // later screen shows is read back in a moment rather than painted in its first frame.
+    void FillCacheAhead();
+    // Without threads, one job painted per call into the book, for a Take soon after; false once
+    // every job is painted or taken.
+    bool PaintOneAhead();
+
     // Keeps painted pictures in `dir` between runs and takes them from there (set before the
     // first picture is asked for; empty: nothing is kept).
     void SetCacheDir(std::string dir);
@@ -55,7 +63,9 @@ private:
     std::condition_variable changed_;
     std::vector<State> state_;
     std::vector<SpriteList> ready_;
-    std::vector<std::thread> workers_;  // one per batch painted ahead
+    std::vector<bool> taken_;           // given to a game at least once
+    std::vector<std::thread> workers_;  // one per batch painted ahead, and the cache's filler
+    bool filling_ = false;
     size_t painted_ = 0;
     bool stopping_ = false;
 };

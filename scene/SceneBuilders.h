@@ -21,6 +21,9 @@ void BuildArtAndSound(engine::Scene& scene);
 // takes the result.
 // `artCache`: where painted pictures are kept between runs (empty: nowhere).
 void PrepareArtAndSound(bool forWindow, const std::string& artCache = {});
+// Between a window's frames once the first is shown: the rest of the art is made ready (into the
+// cache on another thread, or a piece per frame where there are no threads).
+void PrepareRestOfArt();
 void BuildCoreScene(engine::Scene& scene);
 void BuildLevelsScene(engine::Scene& scene);
 void BuildPlayerScene(engine::Scene& scene);

@@ -1,7 +1,7 @@
 #include "platform/sdl/OffscreenScreenshot.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
+#include <png.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -15,24 +15,36 @@ namespace platform {
 
 namespace {
 
-// The PNG is made in memory and written by us: SDL_image ignores failed writes and a failed close,
-// so a full disk would otherwise answer a screenshot with success.
-size_t SDLCALL AppendToBuffer(SDL_RWops* rw, const void* data, size_t size, size_t count) {
-    auto* buffer = static_cast<std::vector<unsigned char>*>(rw->hidden.unknown.data1);
-    const auto* bytes = static_cast<const unsigned char*>(data);
-    buffer->insert(buffer->end(), bytes, bytes + size * count);
-    return count;
+void AppendToBuffer(png_structp png, png_bytep data, png_size_t size) {
+    auto* buffer = static_cast<std::vector<unsigned char>*>(png_get_io_ptr(png));
+    buffer->insert(buffer->end(), data, data + size);
 }
 
-bool EncodePng(SDL_Surface* surface, std::vector<unsigned char>& png) {
-    SDL_RWops* rw = SDL_AllocRW();
-    if (rw == nullptr) return false;
-    rw->type = SDL_RWOPS_UNKNOWN;
-    rw->write = AppendToBuffer;
-    rw->hidden.unknown.data1 = &png;
-    const bool ok = IMG_SavePNG_RW(surface, rw, 0) == 0;
-    SDL_FreeRW(rw);
-    return ok;
+// The PNG is made in memory and written to the file by WriteFile, which notices a full disk.
+// libpng itself is already loaded for the fonts; a whole image library is not needed for this.
+bool EncodePng(SDL_Surface* surface, std::vector<unsigned char>& out, std::string& why) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (info == nullptr) {
+        png_destroy_write_struct(&png, nullptr);
+        why = "out of memory";
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        why = "the PNG encoder failed";
+        return false;
+    }
+    png_set_write_fn(png, &out, AppendToBuffer, nullptr);
+    png_set_IHDR(png, info, png_uint_32(surface->w), png_uint_32(surface->h), 8, PNG_COLOR_TYPE_RGB_ALPHA,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    // The surface holds R, G, B, A bytes (RGBA32), as the PNG wants them.
+    auto* row = static_cast<png_bytep>(surface->pixels);
+    for (int y = 0; y < surface->h; ++y, row += surface->pitch) png_write_row(png, row);
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
 }
 
 // Empty when every byte reached the file, else the reason.
@@ -62,7 +74,7 @@ OffscreenScreenshot::~OffscreenScreenshot() {
 bool OffscreenScreenshot::Ready() {
     if (scene_) return true;
     surface_ =
-        SDL_CreateRGBSurfaceWithFormat(0, kReferenceWidth, kReferenceHeight, 32, SDL_PIXELFORMAT_ABGR8888);
+        SDL_CreateRGBSurfaceWithFormat(0, kReferenceWidth, kReferenceHeight, 32, SDL_PIXELFORMAT_RGBA32);
     if (surface_ == nullptr) return false;
     renderer_ = SDL_CreateSoftwareRenderer(surface_);
     if (renderer_ == nullptr) return false;
@@ -82,8 +94,9 @@ bool OffscreenScreenshot::Save(const engine::DrawList& list, const std::string& 
     SDL_RenderPresent(renderer_);
     scene_->EndFrame();
     std::vector<unsigned char> png;
-    if (!EncodePng(surface_, png)) {
-        lastError_ = "cannot write the screenshot " + file + ": " + IMG_GetError();
+    std::string why;
+    if (!EncodePng(surface_, png, why)) {
+        lastError_ = "cannot write the screenshot " + file + ": " + why;
         return false;
     }
     if (std::string why = WriteFile(file, png); !why.empty()) {

@@ -1,10 +1,12 @@
 #pragma once
-// Audio sources through SDL2_mixer: one mixer channel per source (its clip, loop, volume and
-// playing state), a small group of extra channels for one-shots so they never cut the source's
-// own clip, and mixer chunks made once per clip from the engine's PCM.
-#include <SDL_mixer.h>
+// Audio sources through SDL's own audio device, mixed by us: every clip the game plays is mono
+// PCM it synthesised, so a voice per source (its clip, loop, volume and playing state) and a
+// small pool of voices for one-shots, so they never cut a source's own clip, are all it takes.
+// SDL converts the mono 44.1 kHz mix to whatever the system plays.
+#include <SDL.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/Platform.h"
@@ -13,13 +15,13 @@ namespace platform {
 
 class SdlAudioDevice : public engine::AudioDevice {
 public:
-    // Opens the mixer; ok() is false when there is no audio device (the caller falls back).
+    // Opens the device; ok() is false when there is none (the caller falls back).
     SdlAudioDevice();
     ~SdlAudioDevice() override;
     SdlAudioDevice(const SdlAudioDevice&) = delete;
     SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
 
-    bool ok() const { return open_; }
+    bool ok() const { return device_ != 0; }
 
     void Play(uint32_t sourceId, engine::ClipId clip, bool loop, float volume) override;
     void Stop(uint32_t sourceId) override;
@@ -29,29 +31,41 @@ public:
     void Pause(uint32_t sourceId) override;
     void Resume(uint32_t sourceId) override;
 
-    // The whole mixer, for the window losing focus.
+    // The whole device, for the window losing focus; the sources' own pauses stay as they are.
     void PauseAll();
     void ResumeAll();
 
+    static constexpr int kRate = 44100;
+
 private:
-    static constexpr int kOneShotChannels = 16;
-    static constexpr int kOneShotGroup = 1;
+    static constexpr size_t kOneShotVoices = 16;
 
-    Mix_Chunk* ChunkFor(engine::ClipId clip);
-    int ChannelFor(uint32_t sourceId);  // allocates a channel the first time a source plays
-
-    bool open_ = false;
-    int frequency_ = 44100;
-    Uint16 format_ = AUDIO_S16SYS;
-    int channels_ = 2;
-    int allocated_ = 0;
-    std::vector<int> channelOf_;  // source id -> mixer channel, -1 none
-    struct Chunk {
-        Mix_Chunk* chunk = nullptr;
-        bool made = false;
+    struct Voice {
+        const int16_t* samples = nullptr;
+        size_t length = 0;
+        size_t at = 0;
+        float volume = 1;
+        bool loop = false;
+        bool playing = false;
+        bool paused = false;
+        uint64_t started = 0;  // one-shots: the oldest gives way when all are busy
     };
-    std::vector<Chunk> chunks_;  // clip id -> chunk
-    std::vector<int> pausedByUs_;
+    using Samples = std::vector<int16_t>;
+
+    static void SDLCALL Mix(void* self, Uint8* stream, int bytes);
+    void MixInto(int16_t* out, size_t count);
+    // The device's own copy of a clip in its format, made the first time it plays (null: silent).
+    const Samples* SamplesFor(engine::ClipId clip);
+    Voice& VoiceOf(uint32_t sourceId);
+    void Start(Voice& v, const Samples& s, bool loop, float volume);
+
+    SDL_AudioDeviceID device_ = 0;
+    std::vector<std::unique_ptr<Samples>> clips_;  // by clip id; null until first played
+    std::vector<bool> clipTried_;
+    std::vector<Voice> sources_;  // by source id
+    Voice oneShots_[kOneShotVoices];
+    uint64_t startCount_ = 0;
+    std::vector<int32_t> sum_;  // the mix before clipping, sized once
 };
 
 }  // namespace platform

@@ -76,10 +76,12 @@ TEST(Package, UnpacksIntoAnyFolderAndThePackagedGamePlaysFromThere) {
     EXPECT_NE(field("Description").find("two cars at once"), std::string::npos);
     // Computed from the binary, plus the fonts it opens by path.
     const std::string depends = field("Depends");
-    for (const char* package :
-         {"libc6 (", "libsdl2-2.0-0 (", "libsdl2-ttf-2.0-0 (", "libsdl2-mixer-2.0-0 (",
-          "libsdl2-image-2.0-0 (", "libsqlite3-0 (", "libbox2d2 (", "fonts-dejavu-core"})
+    for (const char* package : {"libc6 (", "libsdl2-2.0-0 (", "libsdl2-ttf-2.0-0 (", "libpng16-16 (",
+                                "libsqlite3-0 (", "libbox2d2 (", "fonts-dejavu-core"})
         EXPECT_NE(depends.find(package), std::string::npos) << package << " in " << depends;
+    // The game mixes its own sound and writes its own PNGs: neither library comes with it.
+    for (const char* package : {"libsdl2-mixer", "libsdl2-image"})
+        EXPECT_EQ(depends.find(package), std::string::npos) << package << " in " << depends;
 
     const fs::path root = out / "root";
     const testsupport::ProcessResult unpack = Tool("dpkg-deb", {"-x", deb.string(), root.string()});

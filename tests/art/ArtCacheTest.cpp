@@ -4,13 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "scene/ArtBook.h"
+#include "scene/AssetIndex.h"
 #include "scene/art/ArtCatalogue.h"
 #include "scene/art/SpriteNames.h"
 #include "tests/support/TempDir.h"
@@ -111,6 +114,45 @@ TEST(ArtCache, FilesOfAnotherBuildAreRemovedWhenThisOneWrites) {
     TakeWith(dir.str());
     EXPECT_FALSE(fs::exists(dir / "0123456789abcdef-3.px"));
     EXPECT_FALSE(Files(dir.path()).empty());
+}
+
+TEST(ArtCache, AfterTheFirstFrameEveryPictureNotKeptYetIsPaintedIntoTheFolder) {
+    testsupport::TempDir dir;
+    const size_t jobs = scene::index::PlainJobs() + scene::index::ComposedJobs();
+    {
+        scene::art::ArtBook book;
+        book.SetCacheDir(dir.str());
+        book.FillCacheAhead();
+        // Whole files only: one being written is still under its temporary name.
+        auto kept = [&] {
+            size_t n = 0;
+            for (const fs::path& f : Files(dir.path())) n += f.extension() == ".px";
+            return n;
+        };
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        while (kept() < jobs && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ASSERT_EQ(kept(), jobs);
+        EXPECT_EQ(book.JobsPainted(), 0u) << "nothing was handed out or held";
+    }
+    size_t fromCache = 0;
+    TakeWith(dir.str(), &fromCache);
+    EXPECT_EQ(fromCache, 2u);
+}
+
+TEST(ArtCache, WithoutThreadsTheRestIsPaintedAJobAtATimeAndTakenWithoutPaintingAgain) {
+    scene::art::ArtBook book;
+    book.Take(kWanted);  // the first screen, say
+    const size_t before = book.JobsPainted();
+    size_t calls = 0;
+    while (book.PaintOneAhead()) ++calls;
+    const size_t jobs = scene::index::PlainJobs() + scene::index::ComposedJobs();
+    EXPECT_EQ(calls, jobs - before) << "what was taken is not painted again";
+    std::vector<std::string_view> all;
+    for (const auto& s : scene::index::Sprites()) all.push_back(s.name);
+    std::vector<engine::SpriteData> taken = book.Take(all);
+    EXPECT_EQ(book.JobsPainted(), jobs + before) << "only the jobs taken before are painted again";
+    EXPECT_EQ(taken.size(), all.size());
 }
 
 }  // namespace

@@ -276,7 +276,10 @@ def main():
             while not game.true("GameplayManager.levelComplete"):
                 assert time.monotonic() < deadline, "the level did not end within 90 s"
                 assert not game.true("GameplayManager.levelFailed"), "the level failed"
-                ahead = [t for t, y in traffic() if y > -10]
+                # Only sets still in front of the cars: once the last one has passed them the
+                # level is ending and takes no more swipes.
+                cars = float(game.get("Left Car.y"))
+                ahead = [t for t, y in traffic() if y > cars + 1]
                 pair = game.get("CarManager.carLaneType")
                 if ahead:
                     wanted = {5: "2", 6: "1"}.get(ahead[0])
