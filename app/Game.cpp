@@ -45,7 +45,7 @@ void DragStep(engine::ScrollView& s, int i, float dx) {
 Game::Game(GameOptions options) : options_(std::move(options)) {
     if (options_.assetsDir.empty()) options_.assetsDir = TWINLANE_SOURCE_ASSETS;
     // Most of a start is painting and synthesising; the window and the store open meanwhile.
-    if (!options_.buildScene) scene::PrepareArtAndSound();
+    if (!options_.buildScene) scene::PrepareArtAndSound(options_.backend == Backend::Window);
     screenshots_ = std::make_unique<platform::OffscreenScreenshot>();
     engine::Platform* platform = nullptr;
     if (options_.backend == Backend::Window) {
@@ -98,8 +98,6 @@ Game::Game(GameOptions options) : options_(std::move(options)) {
         options_.buildScene(engine_->scene());
     } else {
         scene::BuildGameScene(engine_->scene());
-        // Nothing is drawn headless: the pictures are painted again if a screenshot asks.
-        if (headless_) engine::Sprites::DropPixels();
 #ifdef __GLIBC__
         // The painting threads' heaps keep the scratch memory they freed; the game has no more
         // use for it (5 to 10 MB).

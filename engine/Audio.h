@@ -2,6 +2,7 @@
 // Audio clips (plain PCM registered by name) and audio sources. A source plays through one
 // channel of the platform's AudioDevice, addressed by the source's id.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,8 +16,10 @@ struct AudioClip {
     int sampleRate = 44100;
     std::vector<int16_t> samples;  // interleaved when stereo
     int channels = 1;
+    size_t declaredSamples = 0;  // how many samples a clip has whose samples are not made yet
+    size_t sampleCount() const { return samples.empty() ? declaredSamples : samples.size(); }
     float length() const {
-        return sampleRate > 0 && channels > 0 ? float(samples.size()) / float(channels) / float(sampleRate)
+        return sampleRate > 0 && channels > 0 ? float(sampleCount()) / float(channels) / float(sampleRate)
                                               : 0.f;
     }
 };
@@ -29,6 +32,16 @@ public:
     static ClipId Find(std::string_view name);
     static const AudioClip& Get(ClipId id);  // an empty clip for 0 or unknown ids
     static size_t Count();
+
+    // A clip whose length is known before its samples exist: only a device that plays sound
+    // asks for them, through the sample source, which makes the clip of that name.
+    static ClipId Declare(std::string name, int sampleRate, int channels, size_t samples);
+    using SampleSource = std::function<AudioClip(std::string_view name)>;
+    static void SetSampleSource(SampleSource source);
+    // The clip with its samples (made first where they are missing).
+    static const AudioClip& WithSamples(ClipId id);
+    // A device that keeps its own converted copy lets go of the clip's (made again if asked).
+    static void DropSamples(ClipId id);
 };
 
 class AudioSource : public Component {

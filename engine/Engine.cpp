@@ -1,5 +1,6 @@
 #include "engine/Engine.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -259,6 +260,13 @@ size_t Sprites::Count() {
     return Engine::Current() ? Engine::Current()->sprites().sprites.size() : 0;
 }
 
+SpriteId Sprites::Declare(std::string name, int w, int h, float pixelsPerUnit, Vec2 pivot) {
+    Bitmap sized;
+    sized.w = w;
+    sized.h = h;
+    return Register(std::move(name), std::move(sized), pixelsPerUnit, pivot);
+}
+
 void Sprites::SetPixelSource(PixelSource source) {
     auto& reg = Engine::Require().sprites();
     reg.source = std::move(source);
@@ -278,23 +286,44 @@ void Sprites::DropPixels(SpriteId id) {
     std::vector<uint32_t>().swap(e->sprites().sprites[id - 1].image.rgba);
 }
 
-const SpriteData& Sprites::WithPixels(SpriteId id) {
+namespace {
+bool Held(const Bitmap& b) {
+    return b.rgba.size() == size_t(b.w) * size_t(b.h);
+}
+}  // namespace
+
+bool Sprites::HasPixels(SpriteId id) {
     Engine* e = Engine::Current();
-    if (!e || id == 0 || id > e->sprites().sprites.size()) return EmptySprite();
+    return e && id != 0 && id <= e->sprites().sprites.size() && Held(e->sprites().sprites[id - 1].image);
+}
+
+const SpriteData& Sprites::WithPixels(SpriteId id) {
+    FetchPixels(std::span<const SpriteId>(&id, 1));
+    return Get(id);
+}
+
+void Sprites::FetchPixels(std::span<const SpriteId> ids) {
+    Engine* e = Engine::Current();
+    if (!e) return;
     auto& reg = e->sprites();
-    SpriteData& wanted = reg.sprites[id - 1];
-    const size_t pixels = size_t(wanted.image.w) * size_t(wanted.image.h);
-    if (wanted.image.rgba.size() == pixels || id > reg.fromSource || !reg.source) return wanted;
-    // Every picture let go of comes back at once: the source paints them all together anyway.
-    for (SpriteData& made : reg.source()) {
+    if (!reg.source) return;
+    std::vector<std::string_view> wanted;
+    for (SpriteId id : ids) {
+        if (id == 0 || id > reg.fromSource || Held(reg.sprites[id - 1].image)) continue;
+        std::string_view name = reg.sprites[id - 1].name;
+        if (std::find(wanted.begin(), wanted.end(), name) == wanted.end()) wanted.push_back(name);
+    }
+    if (wanted.empty()) return;
+    // Whatever the source made alongside is kept too: pictures painted together are mostly
+    // shown together.
+    for (SpriteData& made : reg.source(wanted)) {
         SpriteId at = SpriteId(IdByName(reg.sprites, made.name));
         if (at == 0 || at > reg.fromSource) continue;
         Bitmap& held = reg.sprites[at - 1].image;
-        if (held.rgba.size() == size_t(held.w) * size_t(held.h)) continue;
+        if (Held(held)) continue;
         if (made.image.w != held.w || made.image.h != held.h) ++reg.versions[at - 1];
         held = std::move(made.image);
     }
-    return wanted;
 }
 
 uint32_t Sprites::Version(SpriteId id) {
@@ -329,6 +358,42 @@ const AudioClip& AudioClips::Get(ClipId id) {
 
 size_t AudioClips::Count() {
     return Engine::Current() ? Engine::Current()->clips().clips.size() : 0;
+}
+
+ClipId AudioClips::Declare(std::string name, int sampleRate, int channels, size_t samples) {
+    AudioClip clip;
+    clip.name = std::move(name);
+    clip.sampleRate = sampleRate;
+    clip.channels = channels;
+    clip.declaredSamples = samples;
+    return Register(std::move(clip));
+}
+
+void AudioClips::SetSampleSource(SampleSource source) {
+    Engine::Require().clips().source = std::move(source);
+}
+
+const AudioClip& AudioClips::WithSamples(ClipId id) {
+    Engine* e = Engine::Current();
+    if (!e || id == 0 || id > e->clips().clips.size()) return Get(id);
+    ClipRegistry& reg = e->clips();
+    AudioClip& held = reg.clips[id - 1];
+    if (held.samples.empty() && held.declaredSamples > 0 && reg.source) {
+        AudioClip made = reg.source(held.name);
+        if (made.sampleRate == held.sampleRate && made.channels == held.channels) {
+            held.declaredSamples = made.samples.size();
+            held.samples = std::move(made.samples);
+        }
+    }
+    return held;
+}
+
+void AudioClips::DropSamples(ClipId id) {
+    Engine* e = Engine::Current();
+    if (!e || id == 0 || id > e->clips().clips.size() || !e->clips().source) return;
+    AudioClip& held = e->clips().clips[id - 1];
+    held.declaredSamples = held.samples.size();
+    std::vector<int16_t>().swap(held.samples);
 }
 
 }  // namespace engine

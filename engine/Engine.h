@@ -71,6 +71,7 @@ struct SpriteRegistry {
 };
 struct ClipRegistry {
     std::vector<AudioClip> clips;  // id = index + 1
+    AudioClips::SampleSource source;
 };
 
 class Engine {

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,16 +51,26 @@ public:
     // Bumped whenever a picture changes, so a backend can tell its texture cache is stale.
     static uint32_t Version(SpriteId id);
 
-    // Pixels nobody reads need not be held: a backend that draws nothing lets go of them at
-    // once, a window once a texture holds them. Their sizes stay; the pixel source makes the
-    // pictures again, the same to the bit, when pixels are asked for after all (a screenshot, a
-    // lost graphics device). The source covers every sprite registered before it is set.
-    using PixelSource = std::function<std::vector<SpriteData>()>;
+    // A sprite whose size is known before its pixels exist: they come from the pixel source the
+    // first time something asks for them.
+    static SpriteId Declare(std::string name, int w, int h, float pixelsPerUnit, Vec2 pivot = {0.5f, 0.5f});
+
+    // Pixels nobody reads need not be held: a backend that draws nothing never asks for them, a
+    // window lets go of them once a texture holds them. Their sizes stay; the pixel source makes
+    // the pictures (again), the same to the bit, when pixels are asked for (a texture, a
+    // screenshot, a lost graphics device). Given the names wanted, it returns at least those; it
+    // may return more that it made alongside. The source covers every sprite registered before
+    // it is set.
+    using PixelSource = std::function<std::vector<SpriteData>(std::span<const std::string_view> names)>;
     static void SetPixelSource(PixelSource source);
-    static void DropPixels();  // of every sprite the source can make again
+    static void DropPixels();  // of every sprite the source can make
     static void DropPixels(SpriteId id);
-    // The sprite with its pixels (made again first where they were let go of).
+    static bool HasPixels(SpriteId id);
+    // The sprite with its pixels (made first where they are missing).
     static const SpriteData& WithPixels(SpriteId id);
+    // Makes the missing pixels of all these sprites with one call to the source, so it can paint
+    // them side by side.
+    static void FetchPixels(std::span<const SpriteId> ids);
 };
 
 class SpriteRenderer : public Component {

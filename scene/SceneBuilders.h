@@ -16,9 +16,10 @@ namespace scene {
 
 // Art and sound come first so every later builder can look sprites and clips up by name.
 void BuildArtAndSound(engine::Scene& scene);
-// Starts painting the art and synthesising the sound on other threads, so a caller can open its
-// window (or anything else slow) meanwhile; the next BuildArtAndSound takes the result.
-void PrepareArtAndSound();
+// Starts synthesising the sound, and for a window painting its first screen, on other threads,
+// so a caller can open its window (or anything else slow) meanwhile; the next BuildArtAndSound
+// takes the result.
+void PrepareArtAndSound(bool forWindow);
 void BuildCoreScene(engine::Scene& scene);
 void BuildLevelsScene(engine::Scene& scene);
 void BuildPlayerScene(engine::Scene& scene);

@@ -25,6 +25,14 @@ public:
     float volumeOf(uint32_t sourceId) const;
     int oneShotsOf(uint32_t sourceId) const;
     int oneShotsOfClip(engine::ClipId clip) const;
+    // Every looping source still playing (or paused): fn(sourceId, clip, volume, paused).
+    template <class Fn>
+    void ForEachLoop(Fn&& fn) const {
+        for (size_t id = 0; id < channels_.size(); ++id) {
+            const Channel& c = channels_[id];
+            if (c.playing && c.loop) fn(uint32_t(id), c.clip, c.volume, c.paused);
+        }
+    }
 
 private:
     struct Channel {

@@ -67,6 +67,8 @@ bool OffscreenScreenshot::Ready() {
     renderer_ = SDL_CreateSoftwareRenderer(surface_);
     if (renderer_ == nullptr) return false;
     scene_ = std::make_unique<SceneRenderer>(renderer_);
+    // Its textures hold the pictures from then on, as a window's do.
+    scene_->SetDropPixelsAfterUpload(true);
     return true;
 }
 

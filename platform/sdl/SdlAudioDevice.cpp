@@ -75,7 +75,9 @@ SdlAudioDevice::SdlAudioDevice() {
         std::fprintf(stderr, "twinlane: no audio (%s); playing silently\n", SDL_GetError());
         return;
     }
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    // Every clip is mono at 44.1 kHz and nothing is panned: a device in that format plays the
+    // clips as they are, without a converted copy of each (the system spreads it to the speakers).
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 1, 1024) != 0) {
         quiet.Restore(false);
         std::fprintf(stderr, "twinlane: cannot open the audio device (%s); playing silently\n",
                      Mix_GetError());
@@ -109,7 +111,7 @@ Mix_Chunk* SdlAudioDevice::ChunkFor(engine::ClipId clip) {
     Chunk& c = chunks_[clip];
     if (c.made) return c.chunk;
     c.made = true;
-    const engine::AudioClip& pcm = engine::AudioClips::Get(clip);
+    const engine::AudioClip& pcm = engine::AudioClips::WithSamples(clip);
     if (pcm.samples.empty() || pcm.channels <= 0 || pcm.sampleRate <= 0) return nullptr;
     SDL_AudioCVT cvt;
     if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, Uint8(pcm.channels), pcm.sampleRate, format_, Uint8(channels_),
@@ -118,7 +120,7 @@ Mix_Chunk* SdlAudioDevice::ChunkFor(engine::ClipId clip) {
                      SDL_GetError());
         return nullptr;
     }
-    size_t bytes = pcm.samples.size() * sizeof(int16_t);
+    const size_t bytes = pcm.samples.size() * sizeof(int16_t);
     cvt.len = int(bytes);
     cvt.buf = static_cast<Uint8*>(SDL_malloc(bytes * size_t(std::max(1, cvt.len_mult))));
     if (cvt.buf == nullptr) return nullptr;
@@ -127,10 +129,14 @@ Mix_Chunk* SdlAudioDevice::ChunkFor(engine::ClipId clip) {
         SDL_free(cvt.buf);
         return nullptr;
     }
-    int length = cvt.needed ? cvt.len_cvt : cvt.len;
     // The chunk does not own the buffer (allocated = 0); it is freed with the chunk above.
-    c.chunk = Mix_QuickLoad_RAW(cvt.buf, Uint32(length));
-    if (c.chunk == nullptr) SDL_free(cvt.buf);
+    c.chunk = Mix_QuickLoad_RAW(cvt.buf, Uint32(cvt.needed ? cvt.len_cvt : cvt.len));
+    if (c.chunk == nullptr) {
+        SDL_free(cvt.buf);
+        return nullptr;
+    }
+    // The chunk holds the sound now, in the device's format: the clip's own copy can go.
+    engine::AudioClips::DropSamples(clip);
     return c.chunk;
 }
 

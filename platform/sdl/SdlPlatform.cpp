@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/Engine.h"
+#include "platform/headless/NullAudioDevice.h"
 #include "platform/sdl/Letterbox.h"
 #include "platform/sdl/OffscreenScreenshot.h"
 #include "platform/sdl/SceneRenderer.h"
@@ -179,8 +180,8 @@ SdlPlatform::SdlPlatform(WindowOptions options, std::string dataDir,
     scene_ = std::make_unique<SceneRenderer>(renderer_);
     scene_->SetDropPixelsAfterUpload(true);
     screenshots_ = std::make_unique<OffscreenScreenshot>();
-    mixer_ = std::make_unique<SdlAudioDevice>();
-    if (!mixer_->ok()) mixer_.reset();
+    // The sound device opens once the first frame is on the screen (OpenAudio): finding one can
+    // take a tenth of a second, and where there is none, longer.
     controllers_ = std::make_unique<SdlControllers>();
 }
 
@@ -211,6 +212,22 @@ void SdlPlatform::SetIcon() {
     if (s == nullptr) return;
     SDL_SetWindowIcon(window_, s);
     SDL_FreeSurface(s);
+}
+
+void SdlPlatform::OpenAudio() {
+    audioTried_ = true;
+    auto mixer = std::make_unique<SdlAudioDevice>();
+    if (!mixer->ok()) return;
+    // What the game started meanwhile went to the silent device: its loops (the music) go on
+    // here; a one-shot of the first frames is not worth starting late.
+    if (auto* silent = dynamic_cast<NullAudioDevice*>(fallbackAudio_.get())) {
+        silent->ForEachLoop([&](uint32_t sourceId, engine::ClipId clip, float volume, bool paused) {
+            mixer->Play(sourceId, clip, true, volume);
+            if (paused) mixer->Pause(sourceId);
+        });
+    }
+    mixer_ = std::move(mixer);
+    if (paused_) mixer_->PauseAll();
 }
 
 engine::AudioDevice& SdlPlatform::audio() {
@@ -260,6 +277,8 @@ void SdlPlatform::RelayoutIfResized() {
 }
 
 void SdlPlatform::PumpEvents() {
+    // The first frame is on the screen before the search for a sound device begins.
+    if (!audioTried_ && framesPresented_ > 0) OpenAudio();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {

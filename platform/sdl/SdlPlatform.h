@@ -110,7 +110,9 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SceneRenderer> scene_;
     std::unique_ptr<OffscreenScreenshot> screenshots_;
+    void OpenAudio();
     std::unique_ptr<SdlAudioDevice> mixer_;
+    bool audioTried_ = false;
     std::unique_ptr<SdlControllers> controllers_;
     std::unique_ptr<engine::AudioDevice> fallbackAudio_;
     std::function<void(engine::InputState&)> extraInput_;

@@ -44,13 +44,20 @@ PaintJobs AllPaintJobs();
 // Runs the jobs on up to `threads` threads (1 = on the caller's thread only).
 SpriteList RunPaintJobs(const PaintJobs& jobs, int threads);
 
+// Only the given plain and composed jobs (by index); the composed ones see what the plain ones
+// painted, so they must come with every plain job they read from.
+SpriteList RunSomePaintJobs(const PaintJobs& jobs, const std::vector<size_t>& plain,
+                            const std::vector<size_t>& composed, int threads);
+// How many threads painting may use here.
+int PaintThreads();
+
 // Everything, painted now on every core.
 SpriteList PaintArt();
-// The pictures for a game about to start: painted for the first game of a process and handed
-// over whole; for later games, copies of a set painted once more and kept.
-SpriteList ArtForNewGame();
 // Looks a painted sprite up by name (nullptr if absent); for pictures composed from others.
 const PaintedSprite* FindPainted(const SpriteList& list, const std::string& name);
+// While set, FindPainted on this thread appends every name it is asked for (the build's index
+// records which pictures each composed job reads).
+void LogPaintedReads(std::vector<std::string>* log);
 
 // World pixels per unit the art is painted at (screen reference is 40).
 inline constexpr float kWorldPpu = 40.0f;

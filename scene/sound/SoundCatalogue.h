@@ -1,5 +1,6 @@
 #pragma once
 // The synthesised clips before registration.
+#include <string_view>
 #include <vector>
 
 #include "engine/Audio.h"
@@ -9,8 +10,8 @@ namespace scene::sound {
 // Every clip of ClipNames.h, in the order of its kAll list, synthesised now (the two music loops
 // on threads of their own, as they take most of the time).
 std::vector<engine::AudioClip> SynthesiseClips();
-// The clips for a game about to start: copies of a set synthesised once per process.
-std::vector<engine::AudioClip> ClipsForNewGame();
+// The clip of that name, synthesised now (an empty clip for an unknown name).
+engine::AudioClip SynthesiseClip(std::string_view name);
 
 engine::AudioClip SynthesiseMenuMusic(const char* name);
 engine::AudioClip SynthesiseLevelMusic(const char* name);

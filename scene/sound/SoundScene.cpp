@@ -1,4 +1,6 @@
 #include <future>
+#include <string_view>
+#include <utility>
 
 #include "engine/Threads.h"
 #include "scene/sound/ClipNames.h"
@@ -29,11 +31,27 @@ std::vector<engine::AudioClip> SynthesiseClips() {
     return all;
 }
 
-std::vector<engine::AudioClip> ClipsForNewGame() {
-    // Kept, not handed over as the art is: at 4 MB a copy costs little, while synthesising a
-    // second set for a later game (tests and benchmarks build many) raised their peak by about 15 MB.
-    static const std::vector<engine::AudioClip> clips = SynthesiseClips();
-    return clips;
+engine::AudioClip SynthesiseClip(std::string_view name) {
+    using namespace clips;
+    using Maker = engine::AudioClip (*)(const char*);
+    const std::pair<const char*, Maker> single[] = {
+        {kMenuMusic, SynthesiseMenuMusic},
+        {kGameMusic, SynthesiseLevelMusic},
+        {kTrafficHit, SynthesiseTrafficHit},
+        {kPoliceHit, SynthesisePoliceHit},
+        {kWin, SynthesiseWin},
+        {kLicenseCollected, SynthesiseLicenseCollected},
+        {kLicenseMiss, SynthesiseLicenseMiss},
+        {kCarRoadPurchased, SynthesisePurchase},
+        {kButtonPress, SynthesiseButton},
+    };
+    for (const auto& [known, make] : single)
+        if (name == known) return make(known);
+    for (int i = 0; i < 3; ++i) {
+        if (name == kStarCollect[size_t(i)]) return SynthesiseStar(kStarCollect[size_t(i)], i);
+        if (name == kCarSwitchLane[size_t(i)]) return SynthesiseLaneMove(kCarSwitchLane[size_t(i)], i);
+    }
+    return {};
 }
 
 }  // namespace scene::sound

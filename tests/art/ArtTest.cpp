@@ -13,6 +13,7 @@
 
 #include "app/Game.h"
 #include "engine/Engine.h"
+#include "scene/ArtBook.h"
 #include "scene/art/ArtCatalogue.h"
 #include "scene/art/SpriteNames.h"
 #include "scene/art/Theme.h"
@@ -109,25 +110,71 @@ TEST(PaintedArt, ScrollingTilesJoinWithoutASeam) {
     }
 }
 
-TEST(PaintedArt, AHeadlessGameHoldsNoPixelsAndPaintsThemAgainBitForBit) {
+TEST(PaintedArt, AGameKnowsEverySizeUpFrontAndPaintsOnlyWhatIsAskedForBitForBit) {
     app::Game game;  // headless
+    for (int i = 0; i < 5; ++i) game.Step();
+    // The build's index gives every picture exactly as painting it now does, and a headless
+    // game that only plays paints nothing at all.
     ASSERT_EQ(engine::Sprites::Count(), Art().size());
-    std::vector<uint32_t> versions;
     for (engine::SpriteId id = 1; id <= Art().size(); ++id) {
         const engine::SpriteData& held = engine::Sprites::Get(id);
         const PaintedSprite& painted = Art()[id - 1];
+        SCOPED_TRACE(painted.name);
         ASSERT_EQ(held.name, painted.name);
-        EXPECT_EQ(held.image.w, painted.image.w) << held.name << ": the size stays without the pixels";
-        EXPECT_EQ(held.image.h, painted.image.h) << held.name;
-        EXPECT_TRUE(held.image.rgba.empty()) << held.name;
-        versions.push_back(engine::Sprites::Version(id));
+        EXPECT_EQ(held.image.w, painted.image.w);
+        EXPECT_EQ(held.image.h, painted.image.h);
+        EXPECT_EQ(held.pixelsPerUnit, painted.pixelsPerUnit);
+        EXPECT_EQ(held.pivot, painted.pivot);
+        EXPECT_FALSE(engine::Sprites::HasPixels(id));
     }
-    // Asking for one picture paints every one again, the same to the bit; no texture goes stale.
-    EXPECT_EQ(engine::Sprites::WithPixels(1).image.rgba, Art()[0].image.rgba);
-    for (engine::SpriteId id = 1; id <= Art().size(); ++id) {
-        EXPECT_TRUE(engine::Sprites::Get(id).image.rgba == Art()[id - 1].image.rgba) << Art()[id - 1].name;
-        EXPECT_EQ(engine::Sprites::Version(id), versions[id - 1]);
+    // Asked for, a picture composed from others and a plain one come out the same to the bit,
+    // together with what their jobs paint alongside; nothing else is painted, no texture goes stale.
+    const engine::SpriteId logo = engine::Sprites::Find(sprites::kLogo);
+    const engine::SpriteId police = engine::Sprites::Find(sprites::kPoliceCar);
+    const engine::SpriteId star = engine::Sprites::Find(sprites::kStar);
+    const uint32_t version = engine::Sprites::Version(logo);
+    const engine::SpriteId both[] = {logo, police};
+    engine::Sprites::FetchPixels(both);
+    EXPECT_TRUE(engine::Sprites::Get(logo).image.rgba == Sprite(sprites::kLogo).image.rgba);
+    EXPECT_TRUE(engine::Sprites::Get(police).image.rgba == Sprite(sprites::kPoliceCar).image.rgba);
+    EXPECT_TRUE(engine::Sprites::HasPixels(engine::Sprites::Find(sprites::kPoliceLightFrames[0])))
+        << "painted with the police car";
+    EXPECT_FALSE(engine::Sprites::HasPixels(star));
+    EXPECT_EQ(engine::Sprites::Version(logo), version);
+    // Let go of, it comes back the same.
+    engine::Sprites::DropPixels(logo);
+    EXPECT_FALSE(engine::Sprites::HasPixels(logo));
+    EXPECT_TRUE(engine::Sprites::WithPixels(logo).image.rgba == Sprite(sprites::kLogo).image.rgba);
+}
+
+TEST(PaintedArt, TheFirstScreenListCoversTheMenuAWindowOpensOn) {
+    // A window paints these while it opens; a picture the menu shows that is not listed would
+    // be painted on the first frame instead.
+    app::Game game;
+    game.Step();
+    const std::set<std::string> listed(sprites::kFirstScreen.begin(), sprites::kFirstScreen.end());
+    for (const engine::DrawItem& item : engine::Engine::Require().BuildDrawList().items()) {
+        if (item.kind != engine::DrawItem::Kind::Sprite || item.sprite == 0) continue;
+        const std::string& name = engine::Sprites::Get(item.sprite).name;
+        EXPECT_TRUE(listed.contains(name)) << name << " is on the first screen";
     }
+}
+
+TEST(PaintedArt, PicturesPaintedAheadAreTakenOnceAndMatchThePaintedOnes) {
+    scene::art::ArtBook book;
+    const std::vector<std::string_view> names = {sprites::kLogo, sprites::kRoadTile, sprites::kStar};
+    book.PaintAhead(names);
+    std::vector<engine::SpriteData> taken = book.Take(names);
+    const size_t jobs = book.JobsPainted();
+    for (std::string_view name : names) {
+        auto it = std::find_if(taken.begin(), taken.end(), [&](const auto& s) { return s.name == name; });
+        ASSERT_NE(it, taken.end()) << name;
+        EXPECT_TRUE(it->image.rgba == Sprite(std::string(name).c_str()).image.rgba) << name;
+    }
+    // Taken, they are gone from the book: asking again paints them again, and only those jobs.
+    EXPECT_EQ(book.Take(names).size(), taken.size());
+    EXPECT_EQ(book.JobsPainted(), 2 * jobs);
+    EXPECT_TRUE(book.Take(std::vector<std::string_view>{"no_such_sprite"}).empty());
 }
 
 TEST(PaintedArt, ManyThreadsPaintTheSamePicturesAsOne) {

@@ -8,6 +8,8 @@
 #include <set>
 #include <string>
 
+#include "app/Game.h"
+#include "engine/Engine.h"
 #include "scene/sound/ClipNames.h"
 #include "scene/sound/SoundCatalogue.h"
 
@@ -120,6 +122,27 @@ TEST(SynthesisedSound, VariantsSoundDifferentAndSynthesisRepeatsExactly) {
     // Every run hears the same clips.
     EXPECT_EQ(scene::sound::SynthesiseStar("again", 1).samples, Find(scene::clips::kStarCollect[1])->samples);
     EXPECT_EQ(scene::sound::SynthesiseTrafficHit("again").samples, Find(scene::clips::kTrafficHit)->samples);
+}
+
+TEST(SynthesisedSound, AGameKnowsEveryLengthUpFrontAndSynthesisesAClipOnlyWhenItsSamplesAreWanted) {
+    app::Game game;  // headless: nothing is heard
+    for (int i = 0; i < 5; ++i) game.Step();
+    ASSERT_EQ(engine::AudioClips::Count(), Clips().size());
+    for (const engine::AudioClip& made : Clips()) {
+        SCOPED_TRACE(made.name);
+        const engine::ClipId id = engine::AudioClips::Find(made.name);
+        ASSERT_NE(id, 0u);
+        EXPECT_TRUE(engine::AudioClips::Get(id).samples.empty());
+        EXPECT_EQ(engine::AudioClips::Get(id).length(), made.length());
+    }
+    const engine::ClipId star = engine::AudioClips::Find(scene::clips::kStarCollect[2]);
+    EXPECT_EQ(engine::AudioClips::WithSamples(star).samples, Find(scene::clips::kStarCollect[2])->samples);
+    EXPECT_TRUE(engine::AudioClips::Get(engine::AudioClips::Find(scene::clips::kWin)).samples.empty());
+    // A device that keeps its own copy lets go of the clip's; asked again, it comes back the same.
+    engine::AudioClips::DropSamples(star);
+    EXPECT_TRUE(engine::AudioClips::Get(star).samples.empty());
+    EXPECT_EQ(engine::AudioClips::Get(star).length(), Find(scene::clips::kStarCollect[2])->length());
+    EXPECT_EQ(engine::AudioClips::WithSamples(star).samples, Find(scene::clips::kStarCollect[2])->samples);
 }
 
 }  // namespace

@@ -1,0 +1,149 @@
+#include "scene/ArtBook.h"
+
+#include <algorithm>
+
+#include "engine/Threads.h"
+#include "scene/AssetIndex.h"
+
+namespace scene::art {
+
+namespace {
+
+size_t JobOfSprite(std::string_view name) {
+    for (const index::IndexedSprite& s : index::Sprites())
+        if (name == s.name) return s.job;
+    return SIZE_MAX;
+}
+
+}  // namespace
+
+ArtBook& ArtBook::Process() {
+    static ArtBook book;
+    return book;
+}
+
+ArtBook::ArtBook() : jobs_(AllPaintJobs()) {
+    const size_t count = jobs_.plain.size() + jobs_.composed.size();
+    state_.assign(count, State::Idle);
+    ready_.resize(count);
+}
+
+ArtBook::~ArtBook() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    for (std::thread& t : workers_) t.join();
+}
+
+std::vector<size_t> ArtBook::JobsOf(std::span<const std::string_view> names) const {
+    std::vector<size_t> jobs;
+    for (std::string_view name : names) {
+        const size_t job = JobOfSprite(name);
+        if (job < state_.size() && std::find(jobs.begin(), jobs.end(), job) == jobs.end())
+            jobs.push_back(job);
+    }
+    return jobs;
+}
+
+std::vector<size_t> ArtBook::ReadsOf(size_t job) const {
+    std::vector<size_t> reads;
+    for (const index::JobRead& r : index::Reads())
+        if (r.composed == job) reads.push_back(r.plain);
+    return reads;
+}
+
+SpriteList ArtBook::Paint(const std::vector<size_t>& jobs, int threads) const {
+    const size_t plainCount = jobs_.plain.size();
+    std::vector<size_t> plain, composed;
+    auto addPlain = [&](size_t j) {
+        if (std::find(plain.begin(), plain.end(), j) == plain.end()) plain.push_back(j);
+    };
+    for (size_t j : jobs) {
+        if (j < plainCount) {
+            addPlain(j);
+        } else {
+            composed.push_back(j - plainCount);
+            for (size_t from : ReadsOf(j)) addPlain(from);
+        }
+    }
+    return RunSomePaintJobs(jobs_, plain, composed, threads);
+}
+
+std::vector<engine::SpriteData> ArtBook::Take(std::span<const std::string_view> names) {
+    const std::vector<size_t> jobs = JobsOf(names);
+    SpriteList taken;
+    std::vector<size_t> toPaint;
+    {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] {
+            return std::none_of(jobs.begin(), jobs.end(),
+                                [&](size_t j) { return state_[j] == State::Painting; });
+        });
+        for (size_t j : jobs) {
+            if (state_[j] == State::Ready) {
+                for (PaintedSprite& s : ready_[j]) taken.push_back(std::move(s));
+                ready_[j].clear();
+                state_[j] = State::Idle;
+            } else {
+                state_[j] = State::Painting;
+                toPaint.push_back(j);
+            }
+        }
+        painted_ += toPaint.size();
+    }
+    if (!toPaint.empty()) {
+        // Pictures of the jobs a composed job reads were painted for it only: they go.
+        for (PaintedSprite& s : Paint(toPaint, PaintThreads()))
+            if (std::find(toPaint.begin(), toPaint.end(), JobOfSprite(s.name)) != toPaint.end())
+                taken.push_back(std::move(s));
+        {
+            std::lock_guard lock(mutex_);
+            for (size_t j : toPaint) state_[j] = State::Idle;
+        }
+        changed_.notify_all();
+    }
+    std::vector<engine::SpriteData> out;
+    out.reserve(taken.size());
+    for (PaintedSprite& s : taken)
+        out.push_back({std::move(s.name), std::move(s.image), s.pixelsPerUnit, s.pivot});
+    return out;
+}
+
+void ArtBook::PaintAhead(std::span<const std::string_view> names) {
+    if (!engine::kThreadsAvailable) return;
+    std::vector<size_t> batch;
+    std::lock_guard lock(mutex_);
+    if (stopping_) return;
+    for (size_t j : JobsOf(names)) {
+        if (state_[j] != State::Idle) continue;
+        state_[j] = State::Painting;
+        batch.push_back(j);
+    }
+    painted_ += batch.size();
+    if (!batch.empty())
+        workers_.emplace_back([this, batch = std::move(batch)]() mutable { PaintBatch(std::move(batch)); });
+}
+
+void ArtBook::PaintBatch(std::vector<size_t> jobs) {
+    // One batch, so the pictures composed jobs read are painted once for all of them.
+    SpriteList made = Paint(jobs, PaintThreads());
+    {
+        std::lock_guard lock(mutex_);
+        for (PaintedSprite& s : made) {
+            const size_t job = JobOfSprite(s.name);
+            // Pictures of the jobs a composed job reads were painted for it only: they go.
+            if (std::find(jobs.begin(), jobs.end(), job) != jobs.end()) ready_[job].push_back(std::move(s));
+        }
+        for (size_t j : jobs) state_[j] = State::Ready;
+    }
+    changed_.notify_all();
+}
+
+size_t ArtBook::JobsPainted() const {
+    std::lock_guard lock(mutex_);
+    return painted_;
+}
+
+}  // namespace scene::art
