@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/FieldRegistry.h"
 #include "engine/Object.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
@@ -14,21 +13,10 @@ namespace app::bot {
 
 namespace {
 
-engine::GameObject* ActiveObject(engine::Scene& scene, std::string_view name) {
-    if (name.find('/') == std::string_view::npos) return scene.Find(name);
-    engine::GameObject* o = scene.FindPath(name);
-    return o && o->activeInHierarchy() && !o->IsDestroyed() ? o : nullptr;
-}
-
-bool Active(engine::Scene& scene, std::string_view name) {
-    return ActiveObject(scene, name) != nullptr;
-}
-
-template <class T>
-T Field(const char* cls, const char* field, T fallback) {
-    if (auto v = engine::Inspector::Get(cls, field))
-        if (auto* p = std::get_if<T>(&*v)) return *p;
-    return fallback;
+// The card of a level type on the menu's carousel.
+std::optional<Sight> CardOf(int levelType) {
+    if (levelType < 1 || levelType > 5) return std::nullopt;
+    return Sight(int(Sight::LevelTypeCard1) + levelType - 1);
 }
 
 engine::KeyCode KeyFor(Pair p) {
@@ -71,7 +59,7 @@ void BotPlayer::Update() {
     // Drive by the rules of the level on the road, which is not the wanted type when random
     // input (the soak) started another level before the bot could get back to the menu.
     Observation obs;
-    obs.levelType = Field<int>("LevelManager", "levelType", cfg_.levelType);
+    obs.levelType = levelType_.Get(cfg_.levelType);
     obs.hitters = obs.levelType == 5;
     bool onRoad = eyes_.Look(scene, engine::Time::frameTime(), obs);
     WatchLevel();
@@ -86,7 +74,7 @@ void BotPlayer::Update() {
 
 void BotPlayer::Drive(const Observation& seen) {
     Observation obs = seen;
-    engine::GameObject* left = gameObject().scene().Find("Left Car");
+    engine::GameObject* left = eyes_.Find(gameObject().scene(), Sight::LeftCar);
     uint64_t serial = left ? (uint64_t(left->id().index) << 32 | left->id().generation) : 0;
     if (serial != leftCarSerial_) {
         // New cars: forget the moves made for the last ones.
@@ -115,8 +103,16 @@ void BotPlayer::Drive(const Observation& seen) {
     commandFrame_ = frame_;
 }
 
-bool BotPlayer::Click(std::string_view name) {
-    engine::GameObject* o = ActiveObject(gameObject().scene(), name);
+engine::GameObject* BotPlayer::Shown(Sight s) {
+    return eyes_.Find(gameObject().scene(), s);
+}
+
+engine::GameObject* BotPlayer::Shown(Sight s, std::string_view child) {
+    engine::GameObject* o = eyes_.FindPath(gameObject().scene(), s, child);
+    return o && o->activeInHierarchy() && !o->IsDestroyed() ? o : nullptr;
+}
+
+bool BotPlayer::Click(engine::GameObject* o) {
     if (!o) return false;
     auto* button = o->GetComponent<engine::Button>();
     auto* rect = o->GetComponent<engine::UiRect>();
@@ -137,7 +133,6 @@ void BotPlayer::WatchLevel() {
 }
 
 void BotPlayer::Navigate() {
-    engine::Scene& scene = gameObject().scene();
     // A click or a drag in progress: down, (moves), up over a few frames.
     if (pointerStep_ > 0) {
         using platform::ScriptedPhase;
@@ -157,48 +152,50 @@ void BotPlayer::Navigate() {
         return;
     }
     if (frame_ < menuWaitUntil_) return;
-    if (Active(scene, "transitionPanel")) return;  // wait for the fades
+    if (Shown(Sight::TransitionPanel)) return;  // wait for the fades
 
-    if (Active(scene, "QuitPanel")) {
-        Click("OnCancelQuiting");
+    if (Shown(Sight::QuitPanel)) {
+        Click(Shown(Sight::OnCancelQuiting));
         return;
     }
-    if (Active(scene, "SwitchLevelPanel")) {
+    if (Shown(Sight::SwitchLevelPanel)) {
         if (!watch_.reported()) return;
-        if (Active(scene, "SecondaryHomeButton")) {
-            Click("SecondaryHomeButton");
+        if (engine::GameObject* home = Shown(Sight::SecondaryHomeButton)) {
+            Click(home);
             return;
         }
         // Another level type is wanted: back to the menu, where the carousel picks it.
-        if (Field<int>("LevelManager", "levelType", cfg_.levelType) != cfg_.levelType &&
-            Active(scene, "HomeButton")) {
-            Click("HomeButton");
-            return;
+        if (levelType_.Get(cfg_.levelType) != cfg_.levelType) {
+            if (engine::GameObject* home = Shown(Sight::HomeButton)) {
+                Click(home);
+                return;
+            }
         }
-        if (Active(scene, "NextretryButton")) {
+        if (Shown(Sight::NextretryButton)) {
             if (beforeNextLevel) beforeNextLevel();
-            Click("NextretryButton");
+            // Looked up again: the hook may have changed the screen.
+            Click(Shown(Sight::NextretryButton));
         }
         return;
     }
-    if (Active(scene, "GuideObj2")) {
-        Click("OnPressOk");
+    if (Shown(Sight::GuideObj2)) {
+        Click(Shown(Sight::OnPressOk));
         return;
     }
-    if (Active(scene, "lowCoinWarning")) {
-        Click("CloseShowLowCoinPopUp");
+    if (Shown(Sight::LowCoinWarning)) {
+        Click(Shown(Sight::CloseShowLowCoinPopUp));
         return;
     }
-    if (Active(scene, "ShopPanel")) {
-        Click("OnCloseStore");
+    if (Shown(Sight::ShopPanel)) {
+        Click(Shown(Sight::OnCloseStore));
         return;
     }
-    if (!Active(scene, "MenuPanel")) return;
+    if (!Shown(Sight::MenuPanel)) return;
 
     // On the menu: bring the level type's card to the middle, then Play.
-    int shown = Field<int>("LevelManager", "levelType", cfg_.levelType);
+    int shown = levelType_.Get(cfg_.levelType);
     if (shown != cfg_.levelType) {
-        engine::GameObject* view = ActiveObject(scene, "LevelTypeCarousel");
+        engine::GameObject* view = Shown(Sight::LevelTypeCarousel);
         auto* rect = view ? view->GetComponent<engine::UiRect>() : nullptr;
         if (!rect) return;
         engine::Vec2 c = rect->ScreenRect().center();
@@ -209,12 +206,12 @@ void BotPlayer::Navigate() {
         pointerStep_ = 1;
         return;
     }
-    std::string card = "LevelTypeCard" + std::to_string(cfg_.levelType);
-    if (Active(scene, card + "/button") && !Active(scene, card + "/playButton")) {
+    const std::optional<Sight> card = CardOf(cfg_.levelType);
+    if (card && Shown(*card, "button") && !Shown(*card, "playButton")) {
         problem_ = "level type " + std::to_string(cfg_.levelType) + " is locked in this save";
         return;
     }
-    if (!Click("PressPlay")) Click(card + "/playButton");
+    if (!Click(Shown(Sight::PressPlay)) && card) Click(Shown(*card, "playButton"));
 }
 
 }  // namespace app::bot

@@ -7,8 +7,10 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/bot/Autopilot.h"
+#include "app/bot/GameField.h"
 #include "app/bot/LevelWatch.h"
 #include "app/bot/SceneEyes.h"
 #include "engine/Component.h"
@@ -48,7 +50,12 @@ public:
 private:
     void Drive(const Observation& obs);
     void Navigate();
-    bool Click(std::string_view name);
+    // What is on screen: the first active object of the name, or the active object at `child`
+    // under it.
+    engine::GameObject* Shown(Sight s);
+    engine::GameObject* Shown(Sight s, std::string_view child);
+    // Starts a click in the middle of the button; false when there is nothing to click there.
+    bool Click(engine::GameObject* button);
     void Press(engine::KeyCode key);
     void WatchLevel();
 
@@ -56,6 +63,7 @@ private:
     BotConfig cfg_;
     Autopilot pilot_;
     SceneEyes eyes_;
+    GameField<int> levelType_{"LevelManager", "levelType"};
 
     static constexpr size_t kDelayCapacity = 256;
     // Moves decided, each acted on `delayFrames_` later; empty where the decision was to stay

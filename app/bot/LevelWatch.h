@@ -4,6 +4,10 @@
 // the level it plays back through the same one, so both print the same line.
 #include <cstdint>
 #include <optional>
+#include <string_view>
+
+#include "app/bot/GameField.h"
+#include "app/bot/SceneIndex.h"
 
 namespace engine {
 class Scene;
@@ -30,6 +34,16 @@ public:
     bool reported() const { return resultSent_; }
 
 private:
+    static constexpr std::string_view kPanel[] = {"SwitchLevelPanel"};
+    SceneIndex panel_{kPanel};
+    GameField<bool> isPlaying_{"GameplayManager", "isPlaying"};
+    GameField<bool> levelFailed_{"GameplayManager", "levelFailed"};
+    GameField<bool> levelComplete_{"GameplayManager", "levelComplete"};
+    GameField<int> star_{"LevelManager", "star"};
+    GameField<int> levelType_{"LevelManager", "levelType"};
+    GameField<int> currentLevel_{"LevelManager", "currentLevel"};
+    GameField<bool> isLearning_{"ActionManager", "isLearning"};
+
     bool inLevel_ = false;
     bool resultSent_ = false;
     uint64_t playStartFrame_ = 0;

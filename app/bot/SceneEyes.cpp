@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string_view>
 
 #include "engine/Physics.h"
@@ -12,19 +13,49 @@ namespace app::bot {
 
 namespace {
 
+constexpr std::string_view kSightNames[] = {
+    "Left Car",
+    "Right Car",
+    "transitionPanel",
+    "QuitPanel",
+    "OnCancelQuiting",
+    "SwitchLevelPanel",
+    "SecondaryHomeButton",
+    "HomeButton",
+    "NextretryButton",
+    "GuideObj2",
+    "OnPressOk",
+    "lowCoinWarning",
+    "CloseShowLowCoinPopUp",
+    "ShopPanel",
+    "OnCloseStore",
+    "MenuPanel",
+    "LevelTypeCarousel",
+    "PressPlay",
+    "LevelTypeCard1",
+    "LevelTypeCard2",
+    "LevelTypeCard3",
+    "LevelTypeCard4",
+    "LevelTypeCard5",
+};
+static_assert(std::size(kSightNames) == size_t(Sight::Count));
+
+// Tags in the order of ThingKind.
+constexpr std::string_view kThingTags[] = {"Traffic", "Defaulter", "License", "Star"};
+static_assert(size_t(ThingKind::Police) == 1 && size_t(ThingKind::Star) == 3);
+
 bool ChildActive(engine::GameObject& obj, std::string_view name) {
     engine::Transform* t = obj.transform().Find(name);
     return t && t->gameObject().activeInHierarchy();
 }
 
-bool Visible(engine::GameObject& obj) {
-    auto* sr = obj.GetComponent<engine::SpriteRenderer>();
+bool Visible(const engine::SpriteRenderer* sr) {
     return !sr || (sr->enabled && sr->color.a > 0.05f);
 }
 
 }  // namespace
 
-SceneEyes::SceneEyes(std::array<float, kLanes> laneX) : laneX_(laneX) {}
+SceneEyes::SceneEyes(std::array<float, kLanes> laneX) : index_(kSightNames, kThingTags), laneX_(laneX) {}
 
 int SceneEyes::LaneAt(float x) const {
     int best = 0;
@@ -68,8 +99,8 @@ SceneEyes::Seen* SceneEyes::Track(engine::ObjectId id) {
 bool SceneEyes::Look(engine::Scene& scene, float dt, Observation& out) {
     ++frame_;
     out.thingCount = 0;
-    engine::GameObject* left = scene.Find("Left Car");
-    engine::GameObject* right = scene.Find("Right Car");
+    engine::GameObject* left = Find(scene, Sight::LeftCar);
+    engine::GameObject* right = Find(scene, Sight::RightCar);
     if (!left || !right) return false;
 
     const engine::Vec3 lp = left->transform().position();
@@ -80,20 +111,13 @@ bool SceneEyes::Look(engine::Scene& scene, float dt, Observation& out) {
     out.carTop = std::max(lp.y, rp.y) + halfLength;
     if (auto p = PairFromLanes(std::min(LaneAt(lp.x), 1), std::max(LaneAt(rp.x), 2))) out.current = *p;
 
-    scene.ForEachObject([&](engine::GameObject& obj) {
-        if (!obj.activeInHierarchy() || obj.IsDestroyed()) return;
-        ThingKind kind;
-        if (obj.tag == "Traffic")
-            kind = ThingKind::Traffic;
-        else if (obj.tag == "Defaulter")
-            kind = ThingKind::Police;
-        else if (obj.tag == "License")
-            kind = ThingKind::License;
-        else if (obj.tag == "Star")
-            kind = ThingKind::Star;
-        else
-            return;
-        if (!Visible(obj)) return;
+    // In creation order, as a walk over the scene would meet them.
+    for (const SceneIndex::TaggedObject& seen : index_.TaggedObjects(scene)) {
+        engine::GameObject* live = SceneIndex::Live(scene, seen);
+        if (!live) continue;
+        engine::GameObject& obj = *live;
+        const auto kind = ThingKind(seen.tag);
+        if (!Visible(seen.picture)) continue;
 
         const engine::Vec3 p = obj.transform().position();
         Seen* s = Track(obj.id());
@@ -105,12 +129,12 @@ bool SceneEyes::Look(engine::Scene& scene, float dt, Observation& out) {
         *s = {obj.id(), p.x, p.y, frame_};
 
         // Something thrown off the road spins away sideways fast; it is no longer in a lane.
-        if (std::fabs(vx) > 30) return;
+        if (std::fabs(vx) > 30) continue;
 
         Thing t;
         t.kind = kind;
         float half = 2.8f;
-        if (auto* box = obj.GetComponent<engine::BoxTrigger>()) half = box->bounds().h * 0.5f;
+        if (seen.box) half = seen.box->bounds().h * 0.5f;
         t.bottom = p.y - half;
         t.top = p.y + half;
         t.speed = -vy > 0.5f ? -vy : roadSpeed_;
@@ -121,7 +145,7 @@ bool SceneEyes::Look(engine::Scene& scene, float dt, Observation& out) {
         engine::Transform* set = parent ? parent->parent() : nullptr;
         t.group = set ? int(set->gameObject().id().index) : -1;
         out.Add(t);
-    });
+    }
     return true;
 }
 
