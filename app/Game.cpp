@@ -206,7 +206,14 @@ bool Game::WindowTick(const std::function<void()>& beforeFrame) {
 }
 
 void Game::AfterWindowFrame() {
-    if (!options_.buildScene && window_->framesPresented() > 0) scene::PrepareRestOfArt();
+    if (options_.buildScene || window_->framesPresented() == 0) return;
+#ifdef __GLIBC__
+    // The first screen's pictures were made on other threads, whose heaps keep the scratch memory
+    // they freed; the textures hold the pictures now.
+    if (!trimmedAfterFirstFrame_) malloc_trim(0);
+#endif
+    trimmedAfterFirstFrame_ = true;
+    scene::PrepareRestOfArt();
 }
 
 int Game::RunWindow(const std::function<void()>& beforeFrame) {

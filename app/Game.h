@@ -112,6 +112,7 @@ public:
 
 private:
     void AfterWindowFrame();
+    bool trimmedAfterFirstFrame_ = false;
     GameOptions options_;
     std::string error_;
     std::unique_ptr<platform::OffscreenScreenshot> screenshots_;

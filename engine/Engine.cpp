@@ -314,9 +314,10 @@ void Sprites::FetchPixels(std::span<const SpriteId> ids) {
         if (std::find(wanted.begin(), wanted.end(), name) == wanted.end()) wanted.push_back(name);
     }
     if (wanted.empty()) return;
-    // Whatever the source made alongside is kept too: pictures painted together are mostly
-    // shown together.
+    // Only what was asked for is kept: what the source made alongside may never be shown, and
+    // is made again (or read back from a cache) when it is.
     for (SpriteData& made : reg.source(wanted)) {
+        if (std::find(wanted.begin(), wanted.end(), std::string_view(made.name)) == wanted.end()) continue;
         SpriteId at = SpriteId(IdByName(reg.sprites, made.name));
         if (at == 0 || at > reg.fromSource) continue;
         Bitmap& held = reg.sprites[at - 1].image;

@@ -1,6 +1,9 @@
 #include "scene/ArtBook.h"
 
 #include <algorithm>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <filesystem>
 #include <optional>
 
@@ -186,6 +189,9 @@ void ArtBook::FillCacheAhead() {
             std::error_code ec;
             if (cache.enabled() && !std::filesystem::exists(cache.FileOf(j), ec)) Paint({j}, 1);
         }
+#ifdef __GLIBC__
+        malloc_trim(0);  // this thread's heap keeps what painting freed
+#endif
     });
 }
 

@@ -1,5 +1,8 @@
 #include "scene/ArtCache.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -8,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <mutex>
+#include <span>
 #include <thread>
 #include <vector>
 
@@ -67,7 +71,7 @@ void Put(std::vector<unsigned char>& out, const T& v) {
 
 // Reads sequentially from a whole file held in memory; false once anything is missing.
 struct Reader {
-    const std::vector<unsigned char>& data;
+    std::span<const unsigned char> data;
     size_t at = 0;
     template <class T>
     bool Get(T& v) {
@@ -92,22 +96,27 @@ std::string ArtCache::FileOf(size_t job) const {
 
 std::optional<SpriteList> ArtCache::Load(size_t job) const {
     if (!enabled()) return std::nullopt;
-    std::FILE* f = std::fopen(FileOf(job).c_str(), "rb");
-    if (f == nullptr) return std::nullopt;
-    std::vector<unsigned char> data;
-    if (std::fseek(f, 0, SEEK_END) == 0) {
-        const long size = std::ftell(f);
-        if (size > 0 && std::fseek(f, 0, SEEK_SET) == 0) {
-            data.resize(size_t(size));
-            if (std::fread(data.data(), 1, data.size(), f) != data.size()) data.clear();
-        }
-    }
-    std::fclose(f);
+    // Mapped, not read: the pages go back when the pictures are copied out, rather than
+    // staying in the heap as a buffer's would.
+    const int fd = ::open(FileOf(job).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat st {};
+    void* mapped = MAP_FAILED;
+    if (::fstat(fd, &st) == 0 && st.st_size > 0)
+        mapped = ::mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    ::close(fd);
+    if (mapped == MAP_FAILED) return std::nullopt;
+    struct Unmap {
+        void* at;
+        size_t size;
+        ~Unmap() { ::munmap(at, size); }
+    } unmap{mapped, size_t(st.st_size)};
+    std::span<const unsigned char> data(static_cast<const unsigned char*>(mapped), size_t(st.st_size));
     if (data.size() < sizeof kMagic + 8 + 8) return std::nullopt;
     uint64_t sum = 0;
     std::memcpy(&sum, data.data() + data.size() - 8, 8);
     if (sum != Checksum(data.data(), data.size() - 8)) return std::nullopt;
-    data.resize(data.size() - 8);
+    data = data.first(data.size() - 8);
 
     Reader in{data};
     char magic[8];

@@ -12,12 +12,15 @@ namespace {
 // The save database is shared with the key-value store; wait for its writes instead of failing.
 constexpr int kBusyTimeoutMs = 2000;
 
+// One transaction: a fresh save gets both tables with one write to the disk.
 const char* kSchema =
+    "BEGIN IMMEDIATE;"
     "CREATE TABLE IF NOT EXISTS notification_channel ("
     " id TEXT PRIMARY KEY, name TEXT NOT NULL, description TEXT NOT NULL, importance INTEGER NOT NULL);"
     "CREATE TABLE IF NOT EXISTS notification_schedule ("
     " id INTEGER PRIMARY KEY, channel TEXT NOT NULL, title TEXT NOT NULL, body TEXT NOT NULL,"
-    " fire_time INTEGER NOT NULL);";
+    " fire_time INTEGER NOT NULL);"
+    "COMMIT;";
 
 int64_t ToUnix(std::chrono::system_clock::time_point t) {
     return std::chrono::duration_cast<std::chrono::seconds>(t.time_since_epoch()).count();

@@ -1,9 +1,15 @@
 #include "platform/headless/NullAudioDevice.h"
 
+#include <algorithm>
+
+#include "engine/Audio.h"
+
 namespace platform {
 
 NullAudioDevice::Channel& NullAudioDevice::At(uint32_t sourceId) {
-    if (sourceId >= channels_.size()) channels_.resize(size_t(sourceId) + 1);
+    // Room for every source of the scene at the first sound (the menu's music), so a source's
+    // first one-shot in play does not grow the list.
+    if (sourceId >= channels_.size()) channels_.resize(std::max<size_t>(size_t(sourceId) + 1, 64));
     return channels_[sourceId];
 }
 
@@ -42,7 +48,9 @@ bool NullAudioDevice::IsPlaying(uint32_t sourceId) {
 void NullAudioDevice::PlayOnce(uint32_t sourceId, engine::ClipId clip, float /*volume*/) {
     // One-shots mix over the source's clip and do not change its playing state.
     ++At(sourceId).oneShots;
-    if (clip >= clipOneShots_.size()) clipOneShots_.resize(size_t(clip) + 1);
+    // Room for every clip at the first one-shot: a clip first played in a level grows nothing.
+    if (clip >= clipOneShots_.size())
+        clipOneShots_.resize(std::max<size_t>(size_t(clip) + 1, engine::AudioClips::Count() + 1));
     ++clipOneShots_[clip];
 }
 

@@ -127,8 +127,8 @@ TEST(PaintedArt, AGameKnowsEverySizeUpFrontAndPaintsOnlyWhatIsAskedForBitForBit)
         EXPECT_EQ(held.pivot, painted.pivot);
         EXPECT_FALSE(engine::Sprites::HasPixels(id));
     }
-    // Asked for, a picture composed from others and a plain one come out the same to the bit,
-    // together with what their jobs paint alongside; nothing else is painted, no texture goes stale.
+    // Asked for, a picture composed from others and a plain one come out the same to the bit;
+    // what their jobs paint alongside is not held, nothing else is painted, no texture goes stale.
     const engine::SpriteId logo = engine::Sprites::Find(sprites::kLogo);
     const engine::SpriteId police = engine::Sprites::Find(sprites::kPoliceCar);
     const engine::SpriteId star = engine::Sprites::Find(sprites::kStar);
@@ -137,8 +137,8 @@ TEST(PaintedArt, AGameKnowsEverySizeUpFrontAndPaintsOnlyWhatIsAskedForBitForBit)
     engine::Sprites::FetchPixels(both);
     EXPECT_TRUE(engine::Sprites::Get(logo).image.rgba == Sprite(sprites::kLogo).image.rgba);
     EXPECT_TRUE(engine::Sprites::Get(police).image.rgba == Sprite(sprites::kPoliceCar).image.rgba);
-    EXPECT_TRUE(engine::Sprites::HasPixels(engine::Sprites::Find(sprites::kPoliceLightFrames[0])))
-        << "painted with the police car";
+    EXPECT_FALSE(engine::Sprites::HasPixels(engine::Sprites::Find(sprites::kPoliceLightFrames[0])))
+        << "painted with the police car, but not asked for";
     EXPECT_FALSE(engine::Sprites::HasPixels(star));
     EXPECT_EQ(engine::Sprites::Version(logo), version);
     // Let go of, it comes back the same.
