@@ -122,6 +122,19 @@ bool SqliteNotificationService::Exec(const char* sql) {
 void SqliteNotificationService::RegisterChannel(const NotificationChannel& channel) {
     memoryChannels[channel.id] = channel;
     if (!Open()) return;
+    {
+        // Every start registers the same channel: a read, so the start waits for no disk write.
+        Statement same(db,
+                       "SELECT 1 FROM notification_channel WHERE id = ?1 AND name = ?2 AND description = ?3 "
+                       "AND importance = ?4");
+        if (same) {
+            same.Bind(1, channel.id);
+            same.Bind(2, channel.name);
+            same.Bind(3, channel.description);
+            same.Bind(4, static_cast<int64_t>(channel.importance));
+            if (sqlite3_step(same.st) == SQLITE_ROW) return;
+        }
+    }
     Statement st(db,
                  "INSERT OR REPLACE INTO notification_channel (id, name, description, importance) "
                  "VALUES (?1, ?2, ?3, ?4)");

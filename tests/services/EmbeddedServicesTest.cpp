@@ -181,6 +181,30 @@ TEST(ReminderSchedule, ReplacesByIdCancelsAndSurvivesAReopenBesideTheStore) {
     EXPECT_EQ(channel->importance, 3);
 }
 
+// SQLite's file change counter (header bytes 24 to 27): it moves with every write to the file.
+uint32_t ChangeCounter(const fs::path& db) {
+    std::ifstream in(db, std::ios::binary);
+    unsigned char b[28] = {};
+    in.read(reinterpret_cast<char*>(b), sizeof b);
+    return uint32_t(b[24]) << 24 | uint32_t(b[25]) << 16 | uint32_t(b[26]) << 8 | b[27];
+}
+
+TEST(ReminderSchedule, TheChannelEveryStartRegistersIsWrittenOnlyWhenItChanges) {
+    const fs::path dir = FreshDir("channel");
+    const NotificationChannel channel{"channel_android_id", "Android Channel", "Generic notifications", 3};
+    SqliteNotificationService(dir / "twinlane.db").RegisterChannel(channel);
+    const uint32_t written = ChangeCounter(dir / "twinlane.db");
+    SqliteNotificationService(dir / "twinlane.db").RegisterChannel(channel);  // the next start
+    EXPECT_EQ(ChangeCounter(dir / "twinlane.db"), written) << "the same channel again writes nothing";
+    NotificationChannel louder = channel;
+    louder.importance = 4;
+    SqliteNotificationService(dir / "twinlane.db").RegisterChannel(louder);
+    EXPECT_NE(ChangeCounter(dir / "twinlane.db"), written);
+    SqliteNotificationService reader(dir / "twinlane.db", /*readOnly=*/true);
+    ASSERT_TRUE(reader.Channel("channel_android_id").has_value());
+    EXPECT_EQ(reader.Channel("channel_android_id")->importance, 4);
+}
+
 TEST(ReminderSchedule, ReadOnlyListingOfAStoreWithoutRemindersIsEmptyAndCreatesNothing) {
     const fs::path dir = FreshDir("empty");
     {
