@@ -117,6 +117,7 @@ Game::~Game() {
     engine_.reset();
     window_.reset();
     headless_.reset();
+    if (!options_.buildScene) scene::FinishArtAndSound();
 }
 
 engine::Scene& Game::scene() {

@@ -69,6 +69,16 @@ void PrepareRestOfArt() {
         art::ArtBook::Process().PaintOneAhead();
 }
 
+void FinishArtAndSound() {
+    art::ArtBook::Process().StopBackground();
+    std::vector<std::future<void>> makers;
+    {
+        std::lock_guard lock(aheadMutex);
+        makers.swap(soundMakers);
+    }
+    for (std::future<void>& m : makers) m.wait();
+}
+
 void BuildArtAndSound(engine::Scene& /*scene*/) {
     // Every picture and clip is known by its size from the start and made when its pixels or
     // samples are first wanted; making them is deterministic, so what a game lets go of is made

@@ -35,12 +35,21 @@ ArtBook::ArtBook() : jobs_(AllPaintJobs()) {
 }
 
 ArtBook::~ArtBook() {
+    StopBackground();
+}
+
+void ArtBook::StopBackground() {
+    std::vector<std::thread> running;
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
+        running.swap(workers_);
     }
     changed_.notify_all();
-    for (std::thread& t : workers_) t.join();
+    for (std::thread& t : running) t.join();
+    std::lock_guard lock(mutex_);
+    stopping_ = false;
+    filling_ = false;
 }
 
 std::vector<size_t> ArtBook::JobsOf(std::span<const std::string_view> names) const {

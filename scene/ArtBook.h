@@ -42,6 +42,10 @@ public:
     // every job is painted or taken.
     bool PaintOneAhead();
 
+    // Waits for every background painting to end (or stop between jobs): a game that ends calls
+    // it, so no thread paints while the process tears down what painting uses.
+    void StopBackground();
+
     // Keeps painted pictures in `dir` between runs and takes them from there (set before the
     // first picture is asked for; empty: nothing is kept).
     void SetCacheDir(std::string dir);

@@ -24,6 +24,8 @@ void PrepareArtAndSound(bool forWindow, const std::string& artCache = {});
 // Between a window's frames once the first is shown: the rest of the art is made ready (into the
 // cache on another thread, or a piece per frame where there are no threads).
 void PrepareRestOfArt();
+// When a game ends: the art and sound made on other threads is finished or stopped.
+void FinishArtAndSound();
 void BuildCoreScene(engine::Scene& scene);
 void BuildLevelsScene(engine::Scene& scene);
 void BuildPlayerScene(engine::Scene& scene);

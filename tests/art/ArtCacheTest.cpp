@@ -54,6 +54,13 @@ std::vector<fs::path> Files(const fs::path& dir) {
     return out;
 }
 
+// Whole files only: one being written is still under its temporary name.
+size_t Kept(const fs::path& dir) {
+    size_t n = 0;
+    for (const fs::path& f : Files(dir)) n += f.extension() == ".px";
+    return n;
+}
+
 TEST(ArtCache, ALaterRunTakesThePicturesFromTheFolderTheSameToTheBit) {
     testsupport::TempDir dir;
     const std::vector<engine::SpriteData> painted = TakeWith("");
@@ -123,12 +130,7 @@ TEST(ArtCache, AfterTheFirstFrameEveryPictureNotKeptYetIsPaintedIntoTheFolder) {
         scene::art::ArtBook book;
         book.SetCacheDir(dir.str());
         book.FillCacheAhead();
-        // Whole files only: one being written is still under its temporary name.
-        auto kept = [&] {
-            size_t n = 0;
-            for (const fs::path& f : Files(dir.path())) n += f.extension() == ".px";
-            return n;
-        };
+        auto kept = [&] { return Kept(dir.path()); };
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
         while (kept() < jobs && std::chrono::steady_clock::now() < until)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -153,6 +155,24 @@ TEST(ArtCache, WithoutThreadsTheRestIsPaintedAJobAtATimeAndTakenWithoutPaintingA
     std::vector<engine::SpriteData> taken = book.Take(all);
     EXPECT_EQ(book.JobsPainted(), jobs + before) << "only the jobs taken before are painted again";
     EXPECT_EQ(taken.size(), all.size());
+}
+
+TEST(ArtCache, AGameThatEndsStopsTheBackgroundPaintingAndALaterOneStartsItAgain) {
+    testsupport::TempDir dir;
+    scene::art::ArtBook book;
+    book.SetCacheDir(dir.str());
+    book.FillCacheAhead();
+    book.PaintAhead(kWanted);
+    book.StopBackground();  // waits, stopping between jobs
+    const size_t jobs = scene::index::PlainJobs() + scene::index::ComposedJobs();
+    EXPECT_LT(Kept(dir.path()), jobs) << "it stopped before painting everything";
+    EXPECT_EQ(book.Take(kWanted).size(), TakeWith("").size()) << "what was painted ahead is still there";
+    book.FillCacheAhead();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (Kept(dir.path()) < jobs && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    book.StopBackground();
+    EXPECT_EQ(Kept(dir.path()), jobs);
 }
 
 }  // namespace
