@@ -108,7 +108,10 @@ SpriteList ArtBook::Paint(const std::vector<size_t>& wanted, int threads) const 
         for (size_t j = 0; j < byJob.size(); ++j)
             if (!byJob[j].empty()) cache.Store(j, byJob[j]);
     }
-    for (PaintedSprite& s : painted) out.push_back(std::move(s));
+    // Pictures of the jobs a composed job reads were painted for it only: they go.
+    for (PaintedSprite& s : painted)
+        if (std::find(jobs.begin(), jobs.end(), JobOfSprite(s.name)) != jobs.end())
+            out.push_back(std::move(s));
     return out;
 }
 
@@ -136,10 +139,7 @@ std::vector<engine::SpriteData> ArtBook::Take(std::span<const std::string_view> 
         painted_ += toPaint.size();
     }
     if (!toPaint.empty()) {
-        // Pictures of the jobs a composed job reads were painted for it only: they go.
-        for (PaintedSprite& s : Paint(toPaint, PaintThreads()))
-            if (std::find(toPaint.begin(), toPaint.end(), JobOfSprite(s.name)) != toPaint.end())
-                taken.push_back(std::move(s));
+        for (PaintedSprite& s : Paint(toPaint, PaintThreads())) taken.push_back(std::move(s));
         {
             std::lock_guard lock(mutex_);
             for (size_t j : toPaint) state_[j] = State::Idle;
@@ -173,11 +173,7 @@ void ArtBook::PaintBatch(std::vector<size_t> jobs) {
     SpriteList made = Paint(jobs, PaintThreads());
     {
         std::lock_guard lock(mutex_);
-        for (PaintedSprite& s : made) {
-            const size_t job = JobOfSprite(s.name);
-            // Pictures of the jobs a composed job reads were painted for it only: they go.
-            if (std::find(jobs.begin(), jobs.end(), job) != jobs.end()) ready_[job].push_back(std::move(s));
-        }
+        for (PaintedSprite& s : made) ready_[JobOfSprite(s.name)].push_back(std::move(s));
         for (size_t j : jobs) state_[j] = State::Ready;
     }
     changed_.notify_all();
@@ -217,8 +213,7 @@ bool ArtBook::PaintOneAhead() {
     SpriteList made = Paint({job}, 1);
     {
         std::lock_guard lock(mutex_);
-        for (PaintedSprite& s : made)
-            if (JobOfSprite(s.name) == job) ready_[job].push_back(std::move(s));
+        ready_[job] = std::move(made);
         state_[job] = State::Ready;
     }
     changed_.notify_all();

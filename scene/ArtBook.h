@@ -57,6 +57,7 @@ private:
     enum class State { Idle, Painting, Ready };
     std::vector<size_t> JobsOf(std::span<const std::string_view> names) const;
     std::vector<size_t> ReadsOf(size_t job) const;
+    // The pictures of these jobs (from the cache where it holds them), and nothing else.
     SpriteList Paint(const std::vector<size_t>& jobs, int threads) const;
     void PaintBatch(std::vector<size_t> jobs);
 
