@@ -273,12 +273,6 @@ void Sprites::SetPixelSource(PixelSource source) {
     reg.fromSource = reg.source ? reg.sprites.size() : 0;
 }
 
-void Sprites::DropPixels() {
-    Engine* e = Engine::Current();
-    if (!e) return;
-    for (size_t i = 0; i < e->sprites().fromSource; ++i) DropPixels(SpriteId(i + 1));
-}
-
 void Sprites::DropPixels(SpriteId id) {
     Engine* e = Engine::Current();
     if (!e || id == 0 || id > e->sprites().fromSource) return;

@@ -63,7 +63,6 @@ public:
     // it is set.
     using PixelSource = std::function<std::vector<SpriteData>(std::span<const std::string_view> names)>;
     static void SetPixelSource(PixelSource source);
-    static void DropPixels();  // of every sprite the source can make
     static void DropPixels(SpriteId id);
     static bool HasPixels(SpriteId id);
     // The sprite with its pixels (made first where they are missing).

@@ -30,6 +30,7 @@ SDL_Texture* MakeTexture(SDL_Renderer* r, const engine::Bitmap& image) {
 }  // namespace
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer) : renderer_(renderer), text_(renderer) {
+    newSprites_.reserve(256);  // a busy first frame, so a later one never grows it
     engine::Bitmap white(1, 1, 0xFFFFFFFFu);
     white_ = MakeTexture(renderer_, white);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
@@ -59,6 +60,11 @@ void SceneRenderer::UpdateLetterbox() {
     area_ = SDL_Rect{int(std::lround(box_.x)), int(std::lround(box_.y)),
                      int(std::lround(kReferenceWidth * box_.scale)),
                      int(std::lround(kReferenceHeight * box_.scale))};
+}
+
+bool SceneRenderer::NeedsTexture(uint32_t sprite) const {
+    return sprite != 0 && (sprite >= sprites_.size() || !sprites_[sprite].made ||
+                           sprites_[sprite].version != engine::Sprites::Version(sprite));
 }
 
 SDL_Texture* SceneRenderer::TextureFor(uint32_t sprite) {
@@ -159,6 +165,13 @@ void SceneRenderer::Draw(const engine::DrawList& list) {
     // Nothing is drawn into the bars: world sprites past the screen edge stay hidden.
     SDL_RenderSetClipRect(renderer_, &area_);
     clipSet_ = false;
+    // The pictures this frame shows for the first time are made together, side by side, rather
+    // than one after another as they are drawn.
+    newSprites_.clear();
+    for (const engine::DrawItem& item : list.items())
+        if (item.kind == engine::DrawItem::Kind::Sprite && NeedsTexture(item.sprite))
+            newSprites_.push_back(item.sprite);
+    if (!newSprites_.empty()) engine::Sprites::FetchPixels(newSprites_);
     for (const engine::DrawItem& item : list.items()) {
         SetClip(item.clipped, item.clip);
         switch (item.kind) {

@@ -47,6 +47,7 @@ private:
         bool made = false;
     };
     void UpdateLetterbox();
+    bool NeedsTexture(uint32_t sprite) const;
     SDL_Texture* TextureFor(uint32_t sprite);
     void SetClip(bool clipped, const engine::Rect& clip);
     void DrawQuad(SDL_Texture* texture, const engine::DrawItem& item);
@@ -68,7 +69,8 @@ private:
 
     SDL_Renderer* renderer_;
     SDL_Texture* white_ = nullptr;
-    std::vector<SpriteTexture> sprites_;  // indexed by sprite id
+    std::vector<SpriteTexture> sprites_;        // indexed by sprite id
+    std::vector<engine::SpriteId> newSprites_;  // this frame's sprites without a texture yet
     TextCache text_;
     Letterbox box_;
     SDL_Rect area_{};  // the reference area in output pixels
