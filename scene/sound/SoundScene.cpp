@@ -9,25 +9,13 @@
 namespace scene::sound {
 
 std::vector<engine::AudioClip> SynthesiseClips() {
-    using namespace clips;
-    auto menu = std::async(engine::kInBackground, SynthesiseMenuMusic, kMenuMusic);
-    auto level = std::async(engine::kInBackground, SynthesiseLevelMusic, kGameMusic);
-    std::vector<engine::AudioClip> effects;
-    effects.push_back(SynthesiseTrafficHit(kTrafficHit));
-    effects.push_back(SynthesisePoliceHit(kPoliceHit));
-    effects.push_back(SynthesiseWin(kWin));
-    effects.push_back(SynthesiseLicenseCollected(kLicenseCollected));
-    effects.push_back(SynthesiseLicenseMiss(kLicenseMiss));
-    effects.push_back(SynthesisePurchase(kCarRoadPurchased));
-    effects.push_back(SynthesiseButton(kButtonPress));
-    for (int i = 0; i < 3; ++i) effects.push_back(SynthesiseStar(kStarCollect[size_t(i)], i));
-    for (int i = 0; i < 3; ++i) effects.push_back(SynthesiseLaneMove(kCarSwitchLane[size_t(i)], i));
-
-    std::vector<engine::AudioClip> all;
-    all.reserve(kAll.size());
-    all.push_back(menu.get());
-    all.push_back(level.get());
-    for (engine::AudioClip& clip : effects) all.push_back(std::move(clip));
+    // The two music loops (kAll's first two) take most of the time: each on a thread of its own.
+    auto menu = std::async(engine::kInBackground, SynthesiseClip, std::string_view(clips::kAll[0]));
+    auto level = std::async(engine::kInBackground, SynthesiseClip, std::string_view(clips::kAll[1]));
+    std::vector<engine::AudioClip> all(clips::kAll.size());
+    for (size_t i = 2; i < clips::kAll.size(); ++i) all[i] = SynthesiseClip(clips::kAll[i]);
+    all[0] = menu.get();
+    all[1] = level.get();
     return all;
 }
 
