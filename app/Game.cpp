@@ -99,11 +99,6 @@ Game::Game(GameOptions options) : options_(std::move(options)) {
         options_.buildScene(engine_->scene());
     } else {
         scene::BuildGameScene(engine_->scene());
-#ifdef __GLIBC__
-        // The painting threads' heaps keep the scratch memory they freed; the game has no more
-        // use for it (5 to 10 MB).
-        malloc_trim(0);
-#endif
         if (options_.recordReplays && !options_.dataDir.empty())
             recorder_ = std::make_unique<replay::ReplayRecorder>(
                 *engine_, (std::filesystem::path(options_.dataDir) / "replays").string());

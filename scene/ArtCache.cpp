@@ -11,8 +11,8 @@
 #include <cstring>
 #include <filesystem>
 #include <mutex>
+#include <set>
 #include <span>
-#include <thread>
 #include <vector>
 
 #include "scene/AssetIndex.h"
@@ -82,7 +82,9 @@ struct Reader {
     }
 };
 
-std::once_flag sweptStale;
+// The folders already cleared of other builds' files in this process.
+std::mutex sweptMutex;
+std::set<std::string> swept;
 
 }  // namespace
 
@@ -155,16 +157,16 @@ void ArtCache::Store(size_t job, const std::vector<const PaintedSprite*>& sprite
     if (!enabled()) return;
     std::error_code ec;
     fs::create_directories(dir_, ec);
-    // Files of other builds are of no more use.
-    std::call_once(sweptStale, [this] {
+    // Files of other builds are of no more use: cleared once per folder and process.
+    if (std::lock_guard lock(sweptMutex); swept.insert(dir_).second) {
         char prefix[20];
         std::snprintf(prefix, sizeof prefix, "%016llx-", static_cast<unsigned long long>(index::ArtKey()));
-        std::error_code err;
-        for (const fs::directory_entry& entry : fs::directory_iterator(dir_, err)) {
+        for (const fs::directory_entry& entry : fs::directory_iterator(dir_, ec)) {
             const std::string name = entry.path().filename().string();
+            std::error_code err;
             if (!name.starts_with(prefix)) fs::remove(entry.path(), err);
         }
-    });
+    }
     std::vector<unsigned char> data;
     size_t bytes = 64;
     for (const PaintedSprite* s : sprites) bytes += 16 + s->name.size() + s->image.rgba.size() * 4;

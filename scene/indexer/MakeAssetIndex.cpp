@@ -19,11 +19,6 @@ namespace {
 using scene::art::PaintedSprite;
 using scene::art::SpriteList;
 
-struct Found {
-    PaintedSprite sprite;
-    size_t job;
-};
-
 int Fail(const std::string& what) {
     std::fprintf(stderr, "asset_index: %s\n", what.c_str());
     return 1;
@@ -42,16 +37,19 @@ int main() {
             job(out);
             return out;
         }));
+    // Every picture in job order, with the job that paints it beside it. The composed jobs'
+    // pictures go after the plain ones, which are all the composed jobs see, as in the game.
     SpriteList painted;
-    std::vector<Found> found;
+    std::vector<size_t> jobOf;
     for (size_t j = 0; j < plainJobs; ++j) {
         for (PaintedSprite& s : plain[j].get()) {
-            found.push_back({s, j});
             painted.push_back(std::move(s));
+            jobOf.push_back(j);
         }
     }
 
     std::set<std::pair<size_t, size_t>> reads;  // (composed job, plain job)
+    SpriteList composed;
     for (size_t c = 0; c < jobs.composed.size(); ++c) {
         std::vector<std::string> names;
         SpriteList out;
@@ -59,28 +57,32 @@ int main() {
         jobs.composed[c](painted, out);
         scene::art::LogPaintedReads(nullptr);
         for (const std::string& name : names) {
-            auto it = std::find_if(found.begin(), found.end(),
-                                   [&](const Found& f) { return f.sprite.name == name; });
-            if (it == found.end())
+            auto it = std::find_if(painted.begin(), painted.end(),
+                                   [&](const PaintedSprite& s) { return s.name == name; });
+            if (it == painted.end())
                 return Fail("composed job " + std::to_string(c) + " reads " + name +
                             ", which no plain job paints");
-            reads.insert({plainJobs + c, it->job});
+            reads.insert({plainJobs + c, jobOf[size_t(it - painted.begin())]});
         }
-        for (PaintedSprite& s : out) found.push_back({std::move(s), plainJobs + c});
+        for (PaintedSprite& s : out) {
+            composed.push_back(std::move(s));
+            jobOf.push_back(plainJobs + c);
+        }
     }
+    for (PaintedSprite& s : composed) painted.push_back(std::move(s));
 
     std::set<std::string> names;
-    for (const Found& f : found)
-        if (!names.insert(f.sprite.name).second) return Fail("two jobs paint " + f.sprite.name);
+    for (const PaintedSprite& s : painted)
+        if (!names.insert(s.name).second) return Fail("two jobs paint " + s.name);
 
     // Changes whenever this build would paint any picture differently: the key of the pictures
     // kept on disk between runs.
     uint64_t key = 1469598103934665603ull;
     auto mix = [&key](uint64_t v) { key = (key ^ v) * 1099511628211ull; };
-    for (const Found& f : found) {
-        for (char c : f.sprite.name) mix(uint8_t(c));
-        mix(uint64_t(f.sprite.image.w) << 32 | uint32_t(f.sprite.image.h));
-        for (uint32_t px : f.sprite.image.rgba) mix(px);
+    for (const PaintedSprite& s : painted) {
+        for (char c : s.name) mix(uint8_t(c));
+        mix(uint64_t(s.image.w) << 32 | uint32_t(s.image.h));
+        for (uint32_t px : s.image.rgba) mix(px);
     }
 
     std::printf("// Made by the build's asset_index; do not edit.\n");
@@ -88,10 +90,10 @@ int main() {
     std::printf("constexpr size_t kPlainJobs = %zu;\n", plainJobs);
     std::printf("constexpr size_t kComposedJobs = %zu;\n", jobs.composed.size());
     std::printf("constexpr IndexedSprite kSprites[] = {\n");
-    for (const Found& f : found) {
-        const PaintedSprite& s = f.sprite;
+    for (size_t i = 0; i < painted.size(); ++i) {
+        const PaintedSprite& s = painted[i];
         std::printf("    {\"%s\", %d, %d, %a, %a, %a, %zu},\n", s.name.c_str(), s.image.w, s.image.h,
-                    double(s.pixelsPerUnit), double(s.pivot.x), double(s.pivot.y), f.job);
+                    double(s.pixelsPerUnit), double(s.pivot.x), double(s.pivot.y), jobOf[i]);
     }
     std::printf("};\n");
     std::printf("constexpr JobRead kReads[] = {\n");
