@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/Messages.h"
+
 namespace app {
 
 namespace {
@@ -45,6 +47,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     float reaction = 0;
     int soak = 0;
     bool version = false;
+    std::string langCode;
 
     cli.add_flag("--headless", o.headless,
                  "Run without a window (with --script, --bot, --verify-levels or --soak)");
@@ -97,6 +100,9 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
                                      "Replace the save with a JSON file written by --export-progress")
                           ->type_name("FILE");
     cli.add_flag("--version", version, "Print the version and exit");
+    auto* langOpt = cli.add_option("--lang", langCode,
+                                   "Show the game in language CODE (" + engine::messages::KnownCodes() + ")")
+                        ->type_name("CODE");
 
     // Extras are reported by hand so the message names the first stray argument as typed.
     cli.allow_extras(true);
@@ -129,6 +135,16 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         return result;
     }
 
+    if (langOpt->count() > 0) {
+        o.language = engine::messages::LanguageOfCode(langCode);
+        if (o.language == 0) {
+            result.exit = true;
+            result.exitCode = kUsageExitCode;
+            result.error = "twinlane: --lang: unknown language '" + Printable(langCode) +
+                           "' (known: " + engine::messages::KnownCodes() + ")";
+            return result;
+        }
+    }
     o.script = script;
     for (auto [opt, value] : {std::pair{replayOpt, &o.replay}, std::pair{exportOpt, &o.exportProgress},
                               std::pair{importOpt, &o.importProgress}}) {

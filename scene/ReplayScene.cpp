@@ -5,6 +5,7 @@
 #include "game/input/PadControls.h"
 #include "game/replay/ReplayManager.h"
 #include "game/ui/ActionManager.h"
+#include "game/ui/GameText.h"
 #include "scene/SceneBuilders.h"
 #include "scene/ui/Look.h"
 #include "scene/ui/UiSprites.h"
@@ -30,10 +31,10 @@ void BuildReplayScene(engine::Scene& scene) {
     engine::Transform* cardAt = panel ? panel->transform().Find("card") : nullptr;
     engine::GameObject* card = cardAt ? &cardAt->gameObject() : nullptr;
     if (card == nullptr) return;
-    engine::Button& watch =
-        ui::MakeButton(scene, "WatchReplayButton", card, ui::Anchor::Center, {0, -180}, {560, 140},
-                       ui::look::kWhite, ui::Sprite(sprites::ButtonWide(sprites::ButtonColor::Blue)),
-                       "REPLAY", ui::look::ButtonLabel(), [] { ReplayManager::Instance()->WatchReplay(); });
+    engine::Button& watch = ::ui::TranslateCaption(ui::MakeButton(
+        scene, "WatchReplayButton", card, ui::Anchor::Center, {0, -180}, {560, 140}, ui::look::kWhite,
+        ui::Sprite(sprites::ButtonWide(sprites::ButtonColor::Blue)), N_("REPLAY"), ui::look::ButtonLabel(),
+        [] { ReplayManager::Instance()->WatchReplay(); }));
     watch.gameObject().SetActive(false);
     replays.watchReplayButton = &watch.gameObject();
 }

@@ -14,6 +14,7 @@
 #include "game/services/HouseAdService.h"
 #include "game/services/NotificationManager.h"
 #include "game/services/ServicesSettings.h"
+#include "game/ui/GameText.h"
 #include "scene/SceneBuilders.h"
 #include "scene/art/SpriteNames.h"
 #include "scene/art/Theme.h"
@@ -40,10 +41,11 @@ void BuildAdCard(engine::Scene& scene, HouseAdService& service) {
 
     shopui::Picture(scene, "adLogo", &card, {0, 520}, {760, 360}, white, engine::Sprites::Find(sp::kLogo))
         .raycastTarget = false;
-    shopui::Label(scene, "adTitle", &card, {0, 250}, {960, 130}, "TWIN LANE GARAGE", theme::font::kHeadline,
-                  theme::kStarGold.As<Color>(), true);
-    shopui::Label(scene, "adBody", &card, {0, 90}, {960, 180},
-                  "Ten cars. Four roads.\nOne swipe to drive them all.", theme::font::kBody, white);
+    ::ui::Translate(shopui::Label(scene, "adTitle", &card, {0, 250}, {960, 130}, N_("TWIN LANE GARAGE"),
+                                  theme::font::kHeadline, theme::kStarGold.As<Color>(), true));
+    ::ui::Translate(shopui::Label(scene, "adBody", &card, {0, 90}, {960, 180},
+                                  N_("Ten cars. Four roads.\nOne swipe to drive them all."),
+                                  theme::font::kBody, white));
     engine::Text& countdown = shopui::Label(scene, "countdownText", &card, {0, -150}, {800, 120}, "",
                                             theme::font::kLarge, theme::kLicenseCyan.As<Color>(), true);
     engine::Button& skip = shopui::MakeButton(scene, "skipButton", &card, {0, -420}, {560, 160}, white,

@@ -44,6 +44,8 @@ public:
     void OnEnable() override;
 
     void SetImage();
+    // Writes the cost or Select/Selected label again (after a change of language).
+    void Relabel() { SetProperties(); }
     void OnClick();
     void SetButtonFunction();
     void UpdateStarStatus(int numberToChange, int to, int from);

@@ -18,6 +18,7 @@
 #include "game/services/AnalyticsManager.h"
 #include "game/shop/ShopManager.h"
 #include "game/traffic/TrafficManager.h"
+#include "game/ui/GameText.h"
 #include "game/ui/UiHelpers.h"
 
 using engine::GameObject;
@@ -147,7 +148,7 @@ void ActionManager::PopIn(bool active) {
     SetText(levelNumber, LevelTitle(isLearning));
     SetSwitchPanelDescriptions();
     HideSwitcUiButtons();
-    SetText(totalStarCountText, std::to_string(LevelManager::Instance()->TotalStarsCollected));
+    SetText(totalStarCountText, ui::Count(LevelManager::Instance()->TotalStarsCollected));
 
     Tweens::Scale(*panel, kOne, 0.5f).SetEase(engine::Ease::OutBack).SetOnComplete([this] {
         // Cut short by a level switch: the panel is on its way out, so no music, no star count.
@@ -171,8 +172,8 @@ void ActionManager::PopIn(bool active) {
 }
 
 std::string ActionManager::LevelTitle(bool learning) {
-    return learning ? std::string("Learning")
-                    : "Level " + std::to_string(LevelManager::Instance()->currentLevel);
+    return learning ? ui::Tr("Learning")
+                    : ui::Fill(ui::Tr("Level %d"), {std::to_string(LevelManager::Instance()->currentLevel)});
 }
 
 void ActionManager::SetSwitchPanelDescriptions() {
@@ -188,29 +189,29 @@ void ActionManager::SetSwitchPanelDescriptions() {
         LevelManager* levels = LevelManager::Instance();
         if (game->IsLearning()) {
             SetText(switchPanelAwsmText, RandomPraiseText());
-            SetText(switchPanelStreak2, "Streak Complete");
+            SetText(switchPanelStreak2, ui::Tr("Streak Complete"));
         } else if (levels->levelType == LevelType::Defaulter && CarManager::Instance()->defaulterMissed) {
-            SetText(switchPanelAwsmText, "!Missed!");
+            SetText(switchPanelAwsmText, ui::Tr("!Missed!"));
             if (AdManager::Instance()->IsRewardedAdReady()) {
                 SetText(switchPanelStreak2, " ");
                 showAdButton(true);
-                SetText(starsToCollect, std::to_string(levels->star));
+                SetText(starsToCollect, ui::Count(levels->star));
                 // Bound once, so one press starts one ad however often the panel opens.
                 if (adButton != nullptr && !rewardedAdBound) {
                     rewardedAdBound = true;
                     adButton->AddListener([] { AdManager::Instance()->ShowRewardedVideo(); });
                 }
             } else {
-                SetText(switchPanelStreak2, "Level Complete");
+                SetText(switchPanelStreak2, ui::Tr("Level Complete"));
                 showAdButton(false);
             }
         } else {
             SetText(switchPanelAwsmText, RandomPraiseText());
-            SetText(switchPanelStreak2, "Level Complete");
+            SetText(switchPanelStreak2, ui::Tr("Level Complete"));
         }
     } else if (game->levelFailed) {
         SetText(switchPanelAwsmText, RandomLoseText());
-        SetText(switchPanelStreak2, "Try Again");
+        SetText(switchPanelStreak2, ui::Tr("Try Again"));
         if (face != nullptr) face->sprite = imgs[1];
         showAdButton(false);
     }
@@ -419,7 +420,7 @@ void ActionManager::OnPressStore() {
     }
     if (GameObject* track = pages->trackShop.get()) track->SetActive(false);
     if (GameObject* cars = pages->carShop.get()) cars->SetActive(false);
-    SetText(storeCoinText, std::to_string(LevelManager::Instance()->GetStars()));
+    SetText(storeCoinText, ui::Count(LevelManager::Instance()->GetStars()));
     Tweens::Scale(*shop, kOne, 0.2f).SetOnComplete([this] { ReleaseLockFromTween(); });
 }
 

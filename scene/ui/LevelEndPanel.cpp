@@ -10,6 +10,7 @@
 #include "game/ui/LevelEndHeadline.h"
 #include "game/ui/StackLayout.h"
 #include "scene/ui/Look.h"
+#include "scene/ui/UiCopy.h"
 #include "scene/ui/UiScreens.h"
 #include "scene/ui/UiSprites.h"
 #include "scene/ui/Widgets.h"
@@ -82,8 +83,8 @@ void BuildLevelEndPanel(engine::Scene& scene, engine::GameObject& ingamePanel, A
         MakeButton(scene, "rewardedAdButton", &panel, Anchor::Top, {0, 0}, {640, 150}, look::kWhite,
                    Sprite(sprites::ButtonWide(ButtonColor::Purple)), "", look::Body(), nullptr);
     Icon(scene, "adIcon", &ad.gameObject(), Anchor::Left, {40, 0}, {96, 96}, sprites::kIconAd);
-    Label(scene, "adCaption", &ad.gameObject(), Anchor::Center, {-20, 0}, {300, 150}, "KEEP",
-          look::ButtonLabel());
+    Translate(Label(scene, "adCaption", &ad.gameObject(), Anchor::Center, {-20, 0}, {300, 150}, N_("KEEP"),
+                    look::ButtonLabel()));
     Icon(scene, "adStar", &ad.gameObject(), Anchor::Right, {-160, 0}, {80, 80}, sprites::kIconStar);
     screens.starsToCollect =
         &Label(scene, "starsToCollect", &ad.gameObject(), Anchor::Right, {-40, 0}, {120, 150}, "0",
@@ -112,8 +113,8 @@ void BuildLevelEndPanel(engine::Scene& scene, engine::GameObject& ingamePanel, A
                                            Sprite(sprites::ButtonWide(ButtonColor::Orange)), "", look::Body(),
                                            [] { ActionManager::Instance()->OnPressHome(); });
     Icon(scene, "icon", &secondary.gameObject(), Anchor::Left, {40, 0}, {96, 96}, sprites::kIconHome);
-    Label(scene, "caption", &secondary.gameObject(), Anchor::Center, {50, 0}, {420, 160}, "NEW TYPE!",
-          look::ButtonLabel());
+    Translate(Label(scene, "caption", &secondary.gameObject(), Anchor::Center, {50, 0}, {420, 160},
+                    N_("NEW TYPE!"), look::ButtonLabel()));
     // It grows in from zero width when it is offered.
     secondary.transform().SetLocalScale({0, 1, 1});
 
