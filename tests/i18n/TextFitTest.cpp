@@ -197,7 +197,11 @@ TEST_P(TextFit, EveryLabelOfEveryScreen) {
             texts.insert(texts.end(), it->second.begin(), it->second.end());
         if (texts.empty()) continue;
         const engine::Vec2 box = rect->size();
-        Measure room{box.x, box.y};
+        // A button's caption fills the button, whose rounded ends leave less room than its box.
+        engine::Transform* up = label->gameObject().transform().parent();
+        const bool onButton = up != nullptr && up->gameObject().GetComponent<engine::Button>() != nullptr &&
+                              rect->size().x >= up->gameObject().GetComponent<engine::UiRect>()->size().x;
+        Measure room{onButton ? box.x - box.y * 0.25f : box.x, box.y};
         for (const Shown& text : texts) {
             const Measure en = Measured(fonts, text.english, box, label->fontSize, label->bold);
             room.widestWord = std::max(room.widestWord, en.widestWord);
