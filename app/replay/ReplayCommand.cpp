@@ -28,6 +28,7 @@ int RunReplayCommand(const Options& options, std::ostream& out, std::ostream& er
     g.height = options.height;
     g.fullscreen = options.fullscreen;
     g.fitToDisplay = !options.sizeGiven;
+    g.language = options.language;
     g.renderer = options.renderer == "software" ? platform::RendererChoice::Software
                                                 : platform::RendererChoice::Accelerated;
     Game game(g);
