@@ -34,13 +34,13 @@ std::string Bytes(const fs::path& file) {
 }
 
 const char* kKeys[] = {"CollectedStars", "LastType",   "TWO_OPPOSITE_LANE_",
-                       "Learning2",      "levelType2", "Music"};
+                       "Learning2",      "levelType2", "music"};
 
 TEST(Progress, ExportThenImportIntoAnEmptyFolderGivesTheSameAnswers) {
     testsupport::TempDir home, away;
     Script(home.str(),
            "prefs set CollectedStars 1234\nprefs set LastType 2\nprefs set TWO_OPPOSITE_LANE_ 7\n"
-           "prefs set Learning2 1\nprefs set levelType2 1\nprefs set Music 0\nquit\n");
+           "prefs set Learning2 1\nprefs set levelType2 1\nprefs set music 1\nquit\n");
     const std::string json = (home / "progress.json").string();
     ProcessResult out = Twinlane({"--export-progress", json, "--data-dir", home.str()});
     ASSERT_EQ(out.exitCode, 0) << out.err;
@@ -92,7 +92,7 @@ TEST(Progress, ABadFileIsRefusedInOneLineAndChangesNothing) {
         {R"({"format": "twinlane-progress", "version": 1, "values": {"CollectedStars": -3}})",
          "outside 0 to"},
         {R"({"format": "twinlane-progress", "version": 1, "values": {"LastType": 99999999999}})",
-         "outside 0 to"},
+         "outside 1 to 5"},
     };
     for (const Case& c : cases) {
         const std::string json = (data / "bad.json").string();
