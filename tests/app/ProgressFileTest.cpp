@@ -341,6 +341,51 @@ TEST(ProgressImport, AKillAtARandomMomentLeavesTheOldSaveOrTheNewOneWhole) {
     std::printf("20 random kills: %d left the old save, %d the new one\n", old, imported);
 }
 
+// A game killed in the middle of a large commit: the save's pages half overwritten, the journal
+// that undoes them beside it, no process holding it.
+void LeaveHotJournal(const fs::path& dir) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2((dir / "twinlane.db").c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_exec(db, "PRAGMA cache_size=10; BEGIN", nullptr, nullptr, nullptr);
+        const std::string pad(1000, 'k');
+        for (int i = 0; i < 500; ++i) {
+            const std::string sql = "INSERT INTO prefs VALUES('" + pad + std::to_string(i) + "', 1)";
+            sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+        }
+        _exit(0);  // no commit, no rollback
+    }
+    ::waitpid(pid, nullptr, 0);
+}
+
+TEST(ProgressTools, ASaveLeftMidCommitIsRolledBackBeforeItIsReadOrKept) {
+    const Values fresh = {{"CollectedStars", 880}};
+    for (const bool import : {false, true}) {
+        SCOPED_TRACE(import ? "import" : "export");
+        testsupport::TempDir data;
+        MakeSave(data.path(), kOld);
+        LeaveHotJournal(data.path());
+        ASSERT_GT(fs::file_size(data / "twinlane.db-journal"), 0u);
+        ASSERT_EQ(ReadSave(data / "twinlane.db"), std::nullopt) << "a reader alone cannot use it";
+        const fs::path file = data / "p.json";
+        if (!import) {
+            ProcessResult r = Twinlane({"--export-progress", file.string(), "--data-dir", data.str()});
+            ASSERT_EQ(r.exitCode, 0) << r.err;
+            EXPECT_EQ(nlohmann::json::parse(Bytes(file))["values"].get<Values>(), kOld);
+            continue;
+        }
+        Write(file, ProgressFile(fresh));
+        ProcessResult r = Twinlane({"--import-progress", file.string(), "--data-dir", data.str()});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(ReadSave(data / "twinlane.db"), fresh);
+        const std::vector<std::string> aside = Named(data.path(), "twinlane.db.before-import-");
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(ReadSave(data / aside[0]), kOld) << "the old save is kept as the game would read it";
+        EXPECT_FALSE(fs::exists(data / "twinlane.db-journal"));
+    }
+}
+
 TEST(ProgressTools, ExportAndNotificationsReadWhileAGameHoldsTheFolderAndImportWaits) {
     testsupport::TempDir data, out;
     MakeSave(data.path(), kOld);
