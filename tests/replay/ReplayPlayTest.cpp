@@ -49,6 +49,8 @@ std::string Replayed(const fs::path& file) {
     EXPECT_FALSE(game.engine().prefs().persistent()) << "a replay must not open a save file";
     app::replay::ReplayPlayer player(game, std::move(*r));
     std::optional<app::bot::LevelResult> result = player.PlayToEnd();
+    // The level ends on the recording's last frame, as it did when it was recorded.
+    EXPECT_EQ(player.framesLeft(), 0u) << file;
     return result ? app::bot::Describe(*result) : "error: " + player.problem();
 }
 
