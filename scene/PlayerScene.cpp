@@ -80,7 +80,8 @@ void RegisterCarManager(CarManager& cars) {
 
 void BuildPlayerScene(Scene& scene) {
     GameObject& touchObject = scene.CreateObject("TouchScript");
-    RegisterTouchScript(touchObject.AddComponent<TouchScript>());
+    TouchScript& touch = touchObject.AddComponent<TouchScript>();
+    RegisterTouchScript(touch);
 
     // Holder targets: the cars wait below the screen, drive up to their line, and leave
     // over the top edge after a win.
@@ -95,6 +96,7 @@ void BuildPlayerScene(Scene& scene) {
     holder.transform().SetPosition(startPos.transform().position());
     CarManager& cars = holder.AddComponent<CarManager>();
     cars.gameplayManager = Ref<GameplayManager>(scene.FindFirstOfType<GameplayManager>());
+    cars.touchScript = Ref<TouchScript>(&touch);
     cars.StartFromStartPos = Ref<GameObject>(&startPos);
     cars.EndToEndPos = Ref<GameObject>(&endPos);
     cars.CarsFarEnd = Ref<GameObject>(&farEnd);
@@ -117,6 +119,7 @@ void BuildPlayerScene(Scene& scene) {
     GameObject& helperObject = scene.CreateObject("PlayerHelper");
     PlayerHelper& helper = helperObject.AddComponent<PlayerHelper>();
     helper.carManager = Ref<CarManager>(&cars);
+    helper.touchScript = Ref<TouchScript>(&touch);
     cars.playerHelper = Ref<PlayerHelper>(&helper);
 
     RegisterCarManager(cars);

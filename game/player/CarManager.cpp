@@ -154,7 +154,7 @@ void CarManager::CarInPosition() {
 void CarManager::Control() {
     GameplayManager* gameplay = gameplayManager.get();
     if (canControlCar) {
-        const TouchScript* touch = TouchScript::Instance();
+        const TouchScript* touch = touchScript.get();
         const int levelType = CurrentLevelType();
         auto request = [this](bool& wanted, bool allowed) {
             moveRight = moveLeft = closer = spread = false;
