@@ -89,6 +89,7 @@ Ref<CarController> CarManager::SpawnCar(Transform& at, GameObject& holder, const
     car = Ref<GameObject>(&copy);
     Ref<CarController> controller(copy.GetComponent<CarController>());
     controller->isHitter = hitter;
+    controller->reports = &reports;
     return controller;
 }
 
