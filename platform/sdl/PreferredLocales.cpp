@@ -10,7 +10,8 @@ std::vector<std::string> PreferredLocales() {
     std::vector<std::string> out;
     if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
         for (const SDL_Locale* l = locales; l->language != nullptr; ++l)
-            out.push_back(l->country ? std::string(l->language) + "-" + l->country : std::string(l->language));
+            out.push_back(l->country ? std::string(l->language) + "-" + l->country
+                                     : std::string(l->language));
         SDL_free(locales);
     }
     return out;
