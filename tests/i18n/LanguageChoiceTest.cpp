@@ -12,6 +12,7 @@
 #include "engine/Prefs.h"
 #include "game/ui/GameText.h"
 #include "tests/support/GameFixture.h"
+#include "tests/support/OffscreenWindow.h"
 #include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
 
@@ -85,6 +86,39 @@ TEST(LanguageChoice, TheDriverRunsInEnglishUnlessTold) {
     EXPECT_EQ(bad.exitCode, 2);
     EXPECT_EQ(bad.out, "");
     EXPECT_NE(bad.err.find("unknown language 'klingon' (known: en, de,"), std::string::npos) << bad.err;
+}
+
+// The caption of the menu's Play button in a game.
+std::string PlayCaption(app::Game& game) {
+    engine::GameObject* caption = game.scene().FindPath("PressPlay/caption");
+    engine::Text* text = caption ? caption->GetComponent<engine::Text>() : nullptr;
+    return text ? text->text : "(none)";
+}
+
+TEST(LanguageChoice, TheWindowFollowsTheSystemUnderTheSetting) {
+    testsupport::UseOffscreenWindow();
+    testsupport::TempDir data;
+    app::GameOptions o;
+    o.backend = app::Backend::Window;
+    o.dataDir = data.str();
+    setenv("LANG", "pl_PL.UTF-8", 1);
+    {
+        app::Game game(o);
+        if (!game.ok()) GTEST_SKIP() << "no window: " << game.error();
+        EXPECT_EQ(PlayCaption(game), "GRAJ");
+        engine::Store::SetInt("Language", Lang("nl"));
+    }
+    {
+        app::Game game(o);
+        EXPECT_EQ(PlayCaption(game), "SPELEN") << "the setting over the system";
+    }
+    o.language = Lang("tr");
+    {
+        app::Game game(o);
+        EXPECT_EQ(PlayCaption(game), "OYNA") << "--lang over both";
+    }
+    testsupport::UseOffscreenWindow();  // English again for the tests after this one
+    msg::SetLanguage(msg::kEnglish);
 }
 
 class LanguageGame : public testsupport::GameFixture {
