@@ -18,6 +18,12 @@ std::vector<std::string>& SystemLocales() {
     return locales;
 }
 
+// The setting as the language was last chosen from it.
+int& SettingSeen() {
+    static int seen = 0;
+    return seen;
+}
+
 void ShowMessage(engine::Text& label, const Translated& t) {
     if (t.counts.empty()) {
         label.text = Tr(t.id);
@@ -94,13 +100,17 @@ int ResolveLanguage(int forced, int setting, const std::vector<std::string>& sys
 
 void StartLanguage(int forced, std::vector<std::string> systemLocales) {
     SystemLocales() = std::move(systemLocales);
-    engine::messages::SetLanguage(
-        ResolveLanguage(forced, engine::Store::GetInt(kLanguageKey, 0), SystemLocales()));
+    SettingSeen() = engine::Store::GetInt(kLanguageKey, 0);
+    engine::messages::SetLanguage(ResolveLanguage(forced, SettingSeen(), SystemLocales()));
 }
 
 void LanguageSettingChanged() {
+    // Told again without a change (the scene starting): the start's choice, --lang with it, stays.
+    const int setting = engine::Store::GetInt(kLanguageKey, 0);
+    if (setting == SettingSeen()) return;
+    SettingSeen() = setting;
     // The player's choice on the card wins over the language the game was started with.
-    ApplyLanguage(ResolveLanguage(0, engine::Store::GetInt(kLanguageKey, 0), SystemLocales()));
+    ApplyLanguage(ResolveLanguage(0, setting, SystemLocales()));
 }
 
 void ApplyLanguage(int language) {

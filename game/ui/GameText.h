@@ -44,8 +44,9 @@ int ResolveLanguage(int forced, int setting, const std::vector<std::string>& sys
 // At start-up: picks the language from --lang, the stored setting and the system's locales (the
 // game keeps them for later changes) and shows it.
 void StartLanguage(int forced, std::vector<std::string> systemLocales);
-// The hook for the settings card, once it has stored a new "Language": shows the language it
-// names (0: the system's again) on every screen at once.
+// The hook for the settings card, once it has stored "Language": a new value shows the language it
+// names (0: the system's again) on every screen at once; the value the game started with changes
+// nothing, so a --lang choice holds until the player picks another language.
 void LanguageSettingChanged();
 // Shows a language on every screen at once.
 void ApplyLanguage(int language);

@@ -196,6 +196,20 @@ TEST_F(LanguageGame, AChangeRelabelsEveryScreenAtOnceAndEnglishComesBack) {
     EXPECT_EQ(Labels(), english) << "English again, letter for letter";
 }
 
+TEST_F(LanguageGame, LangHoldsUntilThePlayerPicksAnotherLanguage) {
+    forced_ = Lang("tr");
+    RestartGame();
+    EXPECT_EQ(Get("PressPlay/caption.text"), "OYNA");
+    ui::LanguageSettingChanged();  // the card's call when the scene starts: no change
+    EXPECT_EQ(Get("PressPlay/caption.text"), "OYNA");
+    ASSERT_EQ(Run("prefs set Language 7"), "ok");
+    ui::LanguageSettingChanged();
+    EXPECT_EQ(Get("PressPlay/caption.text"), "SPELEN");
+    ASSERT_EQ(Run("prefs set Language 0"), "ok");
+    ui::LanguageSettingChanged();
+    EXPECT_EQ(Get("PressPlay/caption.text"), "PLAY") << "the system's, and a headless game has none";
+}
+
 TEST_F(LanguageGame, CountsAreWrittenAsTheLanguageWritesThem) {
     ASSERT_EQ(Run("prefs set CollectedStars 12345"), "ok");
     RestartGame();
