@@ -30,6 +30,7 @@ enum class KeyCode {
     P,
     R,
     Q,
+    Shift,  // either shift key: held with Tab, the focus goes back
     Count
 };
 
@@ -129,6 +130,8 @@ public:
         return down_.any() || padDown_.any() || mouseDown_[0] || mouseDown_[1] || mouseDown_[2];
     }
     bool FocusLost() const { return focusLost_; }
+    // A key or a controller button went down in this frame (the pointer and fingers aside).
+    bool AnyKeyOrPadPressed() const { return down_.any() || padDown_.any(); }
 
     void Clear() { *this = InputState{}; }
 
@@ -163,6 +166,7 @@ public:
     static bool PadPressed(PadButton b);
     static bool PadHeld(PadButton b);
     static bool AnyPressed();
+    static bool AnyKeyOrPadPressed();
     static bool FocusLost();
 };
 

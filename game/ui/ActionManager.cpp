@@ -1,4 +1,5 @@
 #include "game/ui/ActionManager.h"
+#include "game/ui/SettingsCard.h"
 
 #include <string>
 #include <utility>
@@ -467,6 +468,8 @@ void ActionManager::QuitPanelStatus() {
     if (GameplayManager::Instance()->isPlaying) return;
     if (AdManager::Instance()->IsShowingAd()) return;
     if (!IsActive(MenuPanel) && !IsActive(SwitchLevelPanel)) return;
+    if (SettingsCard* settings = engine::FindFirstOfType<SettingsCard>(); settings && settings->CloseOnBack())
+        return;
     if (IsActive(ShopPanel)) {
         OnCloseStore();
     } else if (IsActive(SwitchLevelPanel)) {

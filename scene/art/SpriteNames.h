@@ -207,6 +207,18 @@ inline constexpr const char* kStarBunch = "ui_star_bunch";  // a heap of stars, 
 inline constexpr const char* kLogo = "ui_logo";      // two cars on a road badge, kLogo size
 inline constexpr const char* kAppIcon = "app_icon";  // 256 x 256 window / launcher icon
 
+// ---- Colour assist: the same pictures with a pattern of their own over the colour, so police
+// vehicles, the traffic to dodge and the stars read apart without telling hues apart.
+inline constexpr const char* kAssistSuffix = "_assist";
+inline constexpr std::array<const char*, 6> kTrafficCarsAssist = {
+    "car_traffic_sedan_assist",  "car_traffic_hatch_assist", "car_traffic_van_assist",
+    "car_traffic_pickup_assist", "car_traffic_taxi_assist",  "car_traffic_wagon_assist",
+};
+inline constexpr const char* kPoliceCarAssist = "car_police_assist";
+inline constexpr const char* kStarAssist = "pickup_star_assist";
+// The menu's settings button: a gear, kIcon size.
+inline constexpr const char* kIconSettings = "icon_settings";
+
 // Every sprite name above, for tests and tools.
 inline std::vector<const char*> AllSpriteNames() {
     std::vector<const char*> all;
@@ -221,31 +233,60 @@ inline std::vector<const char*> AllSpriteNames() {
     add(kButtonsSmall);
     add(kIcons);
     add(kLevelCards);
-    for (const char* name : {kPoliceCar,      kPoliceLightsOff,
-                             kBlinker,        kLicense,
-                             kStar,           kStarGlow,
-                             kRoadTile,       kRoadBackground,
-                             kLaneDash,       kLaneEdge,
-                             kSmokePuff,      kCrashBurst,
-                             kSpark,          kDebris,
-                             kLicenseBurst,   kSparkle,
-                             kCarTrail,       kStarReach,
-                             kHandTutorial,   kHandSwipeUp,
-                             kHandSwipeDown,  kHandSwipeLeft,
-                             kHandSwipeRight, kHandMenu,
-                             kSwipeArrow,     kPixel,
-                             kPanel,          kPanelEnd,
-                             kPanelObjective, kPanelPopup,
-                             kPanelShop,      kPanelGuide,
-                             kTopBar,         kPill,
-                             kDimmer,         kVignette,
-                             kEdgeAlert,      kStreakMissed,
-                             kShadow,         kCardLocked,
-                             kCarouselDot,    kShopItemNotBought,
-                             kShopItemBought, kShopItemSelected,
-                             kShopItemCover,  kShopTab,
-                             kBankPack,       kStarBunch,
-                             kLogo,           kAppIcon}) {
+    add(kTrafficCarsAssist);
+    for (const char* name : {kPoliceCar,
+                             kPoliceLightsOff,
+                             kBlinker,
+                             kLicense,
+                             kStar,
+                             kStarGlow,
+                             kRoadTile,
+                             kRoadBackground,
+                             kLaneDash,
+                             kLaneEdge,
+                             kSmokePuff,
+                             kCrashBurst,
+                             kSpark,
+                             kDebris,
+                             kLicenseBurst,
+                             kSparkle,
+                             kCarTrail,
+                             kStarReach,
+                             kHandTutorial,
+                             kHandSwipeUp,
+                             kHandSwipeDown,
+                             kHandSwipeLeft,
+                             kHandSwipeRight,
+                             kHandMenu,
+                             kSwipeArrow,
+                             kPixel,
+                             kPanel,
+                             kPanelEnd,
+                             kPanelObjective,
+                             kPanelPopup,
+                             kPanelShop,
+                             kPanelGuide,
+                             kTopBar,
+                             kPill,
+                             kDimmer,
+                             kVignette,
+                             kEdgeAlert,
+                             kStreakMissed,
+                             kShadow,
+                             kCardLocked,
+                             kCarouselDot,
+                             kShopItemNotBought,
+                             kShopItemBought,
+                             kShopItemSelected,
+                             kShopItemCover,
+                             kShopTab,
+                             kBankPack,
+                             kStarBunch,
+                             kLogo,
+                             kAppIcon,
+                             kPoliceCarAssist,
+                             kStarAssist,
+                             kIconSettings}) {
         all.push_back(name);
     }
     return all;
