@@ -81,6 +81,8 @@ void Focus::Gather() {
         if (!button->enabled || !button->interactable || IsUnder(&o, view)) continue;
         const engine::Rect rect = ScreenRectOf(o);
         if (rect.w <= 1 || rect.h <= 1) continue;  // folded away by a tween
+        // A tap anywhere (the pause card's dimmer) is no control of its own.
+        if (rect.w >= engine::kReferenceWidth && rect.h >= engine::kReferenceHeight) continue;
         if (!IsUnder(HitAt(list, scene, rect.center()), &o)) continue;
         controls_.push_back({&o, rect, false});
     }
@@ -186,11 +188,20 @@ std::string Focus::name() {
 std::string Focus::path() {
     GameObject* o = Current();
     if (o == nullptr) return {};
-    // The shortest tail of its path that finds this very object.
+    // The shortest tail of its path that finds this very object and starts with a name no other
+    // object has, so it says which card or item it is on.
+    const engine::Scene& scene = gameObject().scene();
+    auto unique = [&scene](const std::string& name) {
+        int n = 0;
+        scene.ForEachObject([&](const GameObject& other) { n += !other.IsDestroyed() && other.name == name; });
+        return n == 1;
+    };
     std::string p = o->name;
+    std::string head = o->name;
     for (engine::Transform* t = o->transform().parent(); t; t = t->parent()) {
-        if (gameObject().scene().FindPath(p) == o) break;
-        p = t->gameObject().name + "/" + p;
+        if (scene.FindPath(p) == o && unique(head)) break;
+        head = t->gameObject().name;
+        p = head + "/" + p;
     }
     return p;
 }

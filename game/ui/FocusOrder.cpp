@@ -35,12 +35,11 @@ int Walk(std::span<const engine::Rect> rects, int from, int step) {
     return order[size_t(((i + step) % n + n) % n)];
 }
 
-// The nearest control whose centre lies the move's way: first within 45 degrees of it, else
-// anywhere on that side. -1 when nothing lies that way.
+// The nearest control whose centre lies the move's way, a step across counting twice a step
+// along. -1 when nothing lies that way.
 int Nearest(std::span<const engine::Rect> rects, int from, FocusMove move) {
     const engine::Vec2 c = rects[size_t(from)].center();
     int best = -1;
-    bool bestInCone = false;
     float bestScore = std::numeric_limits<float>::infinity();
     for (size_t i = 0; i < rects.size(); ++i) {
         if (int(i) == from) continue;
@@ -63,11 +62,9 @@ int Nearest(std::span<const engine::Rect> rects, int from, FocusMove move) {
                 return -1;
         }
         if (along < 1) continue;
-        const bool inCone = std::fabs(across) <= along;
         const float score = along + 2 * std::fabs(across);
-        if ((inCone && !bestInCone) || (inCone == bestInCone && score < bestScore)) {
+        if (score < bestScore) {
             best = int(i);
-            bestInCone = inCone;
             bestScore = score;
         }
     }

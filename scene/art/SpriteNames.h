@@ -294,11 +294,11 @@ inline std::vector<const char*> AllSpriteNames() {
 
 // What the first screen (the menu) shows for a new player: a window paints it while it opens.
 // (Another car or sound setting is painted when first drawn.)
-inline constexpr std::array<const char*, 21> kFirstScreen = {
+inline constexpr std::array<const char*, 22> kFirstScreen = {
     kPlayerCars[0],  kLevelCards[0],  kLevelCards[1],   kLevelCards[2],   kLevelCards[3],   kLevelCards[4],
     kCardLocked,     kIconMusicOn,    kIconRate,        kIconShop,        kIconSoundOn,     kIconStar,
     kButtonsWide[0], kButtonsWide[2], kButtonsRound[1], kButtonsRound[2], kButtonsRound[4], kCarouselDot,
-    kLogo,           kPill,           kVignette,
+    kLogo,           kPill,           kVignette,        kIconSettings,
 };
 
 }  // namespace scene::sprites

@@ -110,7 +110,7 @@ TEST(DriverParse, MalformedLinesAreRefusedWithTheReason) {
                       {"seconds 1e300", "seconds needs"},
                       {"swipe diagonal", "swipe needs"},
                       {"swipe escape", "swipe needs"},
-                      {"key space", "key needs"},
+                      {"key shift", "key needs"},
                       {"pointer down 1", "pointer needs"},
                       {"pointer press 1 2", "pointer needs"},
                       {"touch down x 2", "touch position"},
