@@ -193,7 +193,8 @@ std::string Focus::path() {
     const engine::Scene& scene = gameObject().scene();
     auto unique = [&scene](const std::string& name) {
         int n = 0;
-        scene.ForEachObject([&](const GameObject& other) { n += !other.IsDestroyed() && other.name == name; });
+        scene.ForEachObject(
+            [&](const GameObject& other) { n += !other.IsDestroyed() && other.name == name; });
         return n == 1;
     };
     std::string p = o->name;

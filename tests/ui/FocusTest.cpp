@@ -33,7 +33,8 @@ TEST(FocusOrder, TabReadsRowsFromTheTopAndEachRowFromTheLeft) {
     focus_order::ReadingOrder(kScreen, order);
     EXPECT_EQ(order, (std::vector<int>{4, 0, 1, 2, 3}));
     // Centres a little apart in height still share a row.
-    const std::vector<engine::Rect> ragged = {{500, 110, 100, 100}, {100, 100, 100, 100}, {300, 125, 100, 80}};
+    const std::vector<engine::Rect> ragged = {
+        {500, 110, 100, 100}, {100, 100, 100, 100}, {300, 125, 100, 80}};
     focus_order::ReadingOrder(ragged, order);
     EXPECT_EQ(order, (std::vector<int>{1, 2, 0}));
 }
@@ -148,9 +149,10 @@ TEST_F(PadOnly, TheMenuItsCarouselAndTheSettingsCard) {
     UseEach("OpenSettings", "pad a");
     Run("seconds 0.5");
     EXPECT_EQ(Get("SettingsPanel.active"), "true");
-    EXPECT_EQ(Stops(), (std::set<std::string>{"CloseSettings", "MusicVolumeDown", "MusicVolumeUp", "SoundVolumeDown",
-                                              "SoundVolumeUp", "ReducedMotion", "ColourAssist", "LargerText",
-                                              "LanguagePrevious", "LanguageNext"}));
+    EXPECT_EQ(Stops(),
+              (std::set<std::string>{"CloseSettings", "MusicVolumeDown", "MusicVolumeUp", "SoundVolumeDown",
+                                     "SoundVolumeUp", "ReducedMotion", "ColourAssist", "LargerText",
+                                     "LanguagePrevious", "LanguageNext"}));
     UseEach("MusicVolumeDown", "pad a");
     EXPECT_EQ(Get("Settings.MusicVolume"), "90");
     ASSERT_EQ(Run("pad b"), "ok");
