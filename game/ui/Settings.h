@@ -37,8 +37,10 @@ public:
         {"ru", "Русский"},
     }};
     static constexpr int kVolumeStep = 10;
-    // How much larger the HUD's and the cards' texts are with "larger text".
+    // How much larger the HUD's and the cards' texts are with "larger text": those up to the
+    // body text's size, the ones hard to read.
     static constexpr float kLargerTextScale = 1.2f;
+    static constexpr int kLargerTextUpTo = 48;
 
     static int MusicVolume();
     static int SoundVolume();

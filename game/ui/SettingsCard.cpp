@@ -122,7 +122,10 @@ void SettingsCard::ApplyLargerText() {
         std::vector<engine::Text*> found;
         for (auto& root : largerTextRoots)
             if (engine::GameObject* r = root.get()) r->GetComponentsInChildren<engine::Text>(found, true);
-        for (engine::Text* t : found) sized_.push_back({engine::Ref<engine::Text>(t), t->fontSize});
+        // Titles, numbers and button captions are large already; the smaller words grow.
+        for (engine::Text* t : found)
+            if (t->fontSize <= Settings::kLargerTextUpTo)
+                sized_.push_back({engine::Ref<engine::Text>(t), t->fontSize});
     }
     const float scale = Settings::LargerText() ? Settings::kLargerTextScale : 1.0f;
     for (Sized& s : sized_)

@@ -28,8 +28,8 @@ namespace look = ui::look;
 const Vec2 kFull{engine::kReferenceWidth, engine::kReferenceHeight};
 constexpr float kFirstRow = -230;
 constexpr float kRowStep = 140;
-constexpr Vec2 kRowLabel{420, 110};
-constexpr float kLabelX = -250;
+constexpr Vec2 kRowLabel{380, 120};
+constexpr float kLabelX = -250;  // the labels run from the card's left margin
 constexpr Vec2 kStepButton{110, 110};
 constexpr Vec2 kSwitchButton{250, 110};
 
@@ -67,9 +67,9 @@ engine::Text& StepperRow(engine::Scene& scene, GameObject& card, int row, const 
                          const char* upCaption, const std::string& valueName, std::function<void()> onDown,
                          std::function<void()> onUp) {
     RowLabel(scene, card, row, title);
-    StepButton(scene, card, down, 20, row, downCaption, std::move(onDown));
-    StepButton(scene, card, up, 400, row, upCaption, std::move(onUp));
-    return ui::Label(scene, valueName, &card, Anchor::Top, {210, RowY(row)}, {260, 110}, "",
+    StepButton(scene, card, down, -5, row, downCaption, std::move(onDown));
+    StepButton(scene, card, up, 420, row, upCaption, std::move(onUp));
+    return ui::Label(scene, valueName, &card, Anchor::Top, {207, RowY(row)}, {300, 120}, "",
                      {theme::font::kSmall, look::kDarkText, true});
 }
 
@@ -85,7 +85,7 @@ void SwitchRow(engine::Scene& scene, GameObject& card, int row, const char* titl
 }
 
 void HowToPlay(engine::Scene& scene, GameObject& card) {
-    const float top = RowY(6) - 50;
+    const float top = RowY(6) - 20;
     ui::Label(scene, "howToPlayTitle", &card, Anchor::Top, {0, top}, {880, 80}, "HOW TO PLAY",
               {theme::font::kBody, look::kDarkText, true});
     struct Line {

@@ -133,14 +133,16 @@ TEST_F(SettingsTest, TheSwitchesAndTheLanguageAreWrittenAndKept) {
 
 TEST_F(SettingsTest, LargerTextEnlargesTheHudAndTheCardsAtOnceAndAfterARestart) {
     const int objective = FontOf("levelObjectiveTxt");
-    const int quitTitle = FontOf("QuitPanel/card/title");
+    const int quitTitle = FontOf("QuitPanel/card/body");
     const int menuStars = FontOf("totalStarText");
+    const int quitCaption = FontOf("OnQuitPressed/caption");
     ASSERT_GT(objective, 0);
     OpenCard();
     Press("LargerText");
     EXPECT_EQ(FontOf("levelObjectiveTxt"), int(objective * 1.2f + 0.5f));
-    EXPECT_EQ(FontOf("QuitPanel/card/title"), int(quitTitle * 1.2f + 0.5f));
+    EXPECT_EQ(FontOf("QuitPanel/card/body"), int(quitTitle * 1.2f + 0.5f));
     EXPECT_EQ(FontOf("totalStarText"), menuStars) << "the menu's own words keep their size";
+    EXPECT_EQ(FontOf("OnQuitPressed/caption"), quitCaption) << "button captions are large already";
     RestartGame();
     Run("frames 2");
     EXPECT_EQ(FontOf("levelObjectiveTxt"), int(objective * 1.2f + 0.5f));
