@@ -132,23 +132,23 @@ TEST_F(SettingsTest, TheSwitchesAndTheLanguageAreWrittenAndKept) {
 }
 
 TEST_F(SettingsTest, LargerTextEnlargesTheHudAndTheCardsAtOnceAndAfterARestart) {
-    const int objective = FontOf("levelObjectiveTxt");
-    const int quitTitle = FontOf("QuitPanel/card/body");
-    const int menuStars = FontOf("totalStarText");
-    const int quitCaption = FontOf("OnQuitPressed/caption");
+    const int objective = FontOf("objectiveCaption");
+    const int quitBody = FontOf("QuitPanel/card/body");
+    const int menuWords = FontOf("LevelTypeCard1/description");
+    const int objectiveLine = FontOf("levelObjectiveTxt");
     ASSERT_GT(objective, 0);
     OpenCard();
     Press("LargerText");
-    EXPECT_EQ(FontOf("levelObjectiveTxt"), int(objective * 1.2f + 0.5f));
-    EXPECT_EQ(FontOf("QuitPanel/card/body"), int(quitTitle * 1.2f + 0.5f));
-    EXPECT_EQ(FontOf("totalStarText"), menuStars) << "the menu's own words keep their size";
-    EXPECT_EQ(FontOf("OnQuitPressed/caption"), quitCaption) << "button captions are large already";
+    EXPECT_EQ(FontOf("objectiveCaption"), int(objective * 1.2f + 0.5f));
+    EXPECT_EQ(FontOf("QuitPanel/card/body"), int(quitBody * 1.2f + 0.5f));
+    EXPECT_EQ(FontOf("LevelTypeCard1/description"), menuWords) << "the menu's own words keep their size";
+    EXPECT_EQ(FontOf("levelObjectiveTxt"), objectiveLine) << "the objective line is large already";
     RestartGame();
     Run("frames 2");
-    EXPECT_EQ(FontOf("levelObjectiveTxt"), int(objective * 1.2f + 0.5f));
+    EXPECT_EQ(FontOf("objectiveCaption"), int(objective * 1.2f + 0.5f));
     OpenCard();
     Press("LargerText");
-    EXPECT_EQ(FontOf("levelObjectiveTxt"), objective);
+    EXPECT_EQ(FontOf("objectiveCaption"), objective);
 }
 
 TEST_F(SettingsTest, ReducedMotionHoldsTheCameraAndTheFlashesStill) {
