@@ -28,7 +28,7 @@ namespace look = ui::look;
 const Vec2 kFull{engine::kReferenceWidth, engine::kReferenceHeight};
 constexpr float kFirstRow = -230;
 constexpr float kRowStep = 140;
-constexpr Vec2 kRowLabel{380, 120};
+constexpr Vec2 kRowLabel{410, 120};
 constexpr float kLabelX = -250;  // the labels run from the card's left margin
 constexpr Vec2 kStepButton{110, 110};
 constexpr Vec2 kSwitchButton{250, 110};
@@ -67,9 +67,9 @@ engine::Text& StepperRow(engine::Scene& scene, GameObject& card, int row, const 
                          const char* upCaption, const std::string& valueName, std::function<void()> onDown,
                          std::function<void()> onUp) {
     RowLabel(scene, card, row, title);
-    StepButton(scene, card, down, -5, row, downCaption, std::move(onDown));
-    StepButton(scene, card, up, 420, row, upCaption, std::move(onUp));
-    return ui::Label(scene, valueName, &card, Anchor::Top, {207, RowY(row)}, {300, 120}, "",
+    StepButton(scene, card, down, 20, row, downCaption, std::move(onDown));
+    StepButton(scene, card, up, 425, row, upCaption, std::move(onUp));
+    return ui::Label(scene, valueName, &card, Anchor::Top, {222, RowY(row)}, {290, 120}, "",
                      {theme::font::kSmall, look::kDarkText, true});
 }
 
