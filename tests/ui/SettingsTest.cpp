@@ -2,6 +2,8 @@
 // applied again after a restart; a missing key reads as the setting's default.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -181,6 +183,18 @@ TEST_F(SettingsTest, ReducedMotionHoldsTheCameraAndTheFlashesStill) {
         EXPECT_EQ(first == 1.0f, c.reduced) << first;
         Run("seconds 3");
         EXPECT_EQ(screens->streakMissed->color.a, 0.0f);
+
+        // The level-end headline blinks between two colours, or holds the first.
+        UntilLevelEndButtons();
+        const engine::Text* headline = screens->switchPanelAwsmText.get();
+        ASSERT_NE(headline, nullptr);
+        std::vector<float> reds;
+        for (int i = 0; i < 60; ++i) {
+            Frames(1);
+            reds.push_back(headline->color.r);
+        }
+        EXPECT_EQ(std::adjacent_find(reds.begin(), reds.end(), std::not_equal_to<>()) == reds.end(),
+                  c.reduced);
     }
 }
 
