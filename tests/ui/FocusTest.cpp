@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/Input.h"
 #include "game/ui/FocusOrder.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "platform/headless/ScriptedInput.h"
 #include "tests/ui/ScreenTestSupport.h"
 
 namespace {
@@ -272,6 +274,26 @@ TEST_F(PadOnly, ThePauseCardAndTheLevelEndPanel) {
         EXPECT_TRUE(panel.contains(control)) << control;
     UseEach("HomeButton", "pad a");
     EXPECT_TRUE(WaitUntil("MenuPanel.active", "true", 5));
+}
+
+TEST_F(PadOnly, ShiftTabGoesBackTheWayTabCame) {
+    Run("seconds 1.5");
+    ASSERT_EQ(Get("Focus.name"), "PressPlay");
+    Run("key tab");
+    ASSERT_EQ(Get("Focus.name"), "ToggleMusic");
+    auto shiftTab = [this] {
+        platform::ScriptedInput& input = game().input();
+        input.Key(engine::KeyCode::Shift, true);
+        input.Key(engine::KeyCode::Tab, true);
+        Frames(1);
+        input.Key(engine::KeyCode::Tab, false);
+        input.Key(engine::KeyCode::Shift, false);
+        Frames(1);
+    };
+    shiftTab();
+    EXPECT_EQ(Get("Focus.name"), "PressPlay");
+    shiftTab();
+    EXPECT_EQ(Get("Focus.path"), "LevelTypeCard1/playButton");
 }
 
 TEST_F(PadOnly, TheRingShowsAfterAKeyAndHidesAfterAClickOrATouch) {
