@@ -82,7 +82,7 @@ clang: deps
 
 fuzz-build: deps
 	cmake -S . -B $(BUILD)/fuzz $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DTWINLANE_FUZZ=ON -DTWINLANE_BENCH=OFF
-	cmake --build $(BUILD)/fuzz -j $(JOBS) --target fuzz_csv fuzz_store fuzz_driver
+	cmake --build $(BUILD)/fuzz -j $(JOBS) --target fuzz_csv fuzz_store fuzz_driver fuzz_replay
 
 # A short run of every fuzz target (part of make test where clang is there).
 fuzz-smoke:
