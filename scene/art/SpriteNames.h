@@ -208,8 +208,8 @@ inline constexpr const char* kLogo = "ui_logo";      // two cars on a road badge
 inline constexpr const char* kAppIcon = "app_icon";  // 256 x 256 window / launcher icon
 
 // ---- Colour assist: the same pictures with a pattern of their own over the colour, so police
-// vehicles, the traffic to dodge and the stars read apart without telling hues apart.
-inline constexpr const char* kAssistSuffix = "_assist";
+// vehicles, the traffic to dodge and the stars read apart without telling hues apart. Each is
+// the plain name with "_assist": the game looks them up that way (Settings::Picture).
 inline constexpr std::array<const char*, 6> kTrafficCarsAssist = {
     "car_traffic_sedan_assist",  "car_traffic_hatch_assist", "car_traffic_van_assist",
     "car_traffic_pickup_assist", "car_traffic_taxi_assist",  "car_traffic_wagon_assist",
@@ -234,61 +234,34 @@ inline std::vector<const char*> AllSpriteNames() {
     add(kIcons);
     add(kLevelCards);
     add(kTrafficCarsAssist);
-    for (const char* name : {kPoliceCar,
-                             kPoliceLightsOff,
-                             kBlinker,
-                             kLicense,
-                             kStar,
-                             kStarGlow,
-                             kRoadTile,
-                             kRoadBackground,
-                             kLaneDash,
-                             kLaneEdge,
-                             kSmokePuff,
-                             kCrashBurst,
-                             kSpark,
-                             kDebris,
-                             kLicenseBurst,
-                             kSparkle,
-                             kCarTrail,
-                             kStarReach,
-                             kHandTutorial,
-                             kHandSwipeUp,
-                             kHandSwipeDown,
-                             kHandSwipeLeft,
-                             kHandSwipeRight,
-                             kHandMenu,
-                             kSwipeArrow,
-                             kPixel,
-                             kPanel,
-                             kPanelEnd,
-                             kPanelObjective,
-                             kPanelPopup,
-                             kPanelShop,
-                             kPanelGuide,
-                             kTopBar,
-                             kPill,
-                             kDimmer,
-                             kVignette,
-                             kEdgeAlert,
-                             kStreakMissed,
-                             kShadow,
-                             kCardLocked,
-                             kCarouselDot,
-                             kShopItemNotBought,
-                             kShopItemBought,
-                             kShopItemSelected,
-                             kShopItemCover,
-                             kShopTab,
-                             kBankPack,
-                             kStarBunch,
-                             kLogo,
-                             kAppIcon,
-                             kPoliceCarAssist,
-                             kStarAssist,
-                             kIconSettings}) {
+    for (const char* name : {kPoliceCar,      kPoliceLightsOff,
+                             kBlinker,        kLicense,
+                             kStar,           kStarGlow,
+                             kRoadTile,       kRoadBackground,
+                             kLaneDash,       kLaneEdge,
+                             kSmokePuff,      kCrashBurst,
+                             kSpark,          kDebris,
+                             kLicenseBurst,   kSparkle,
+                             kCarTrail,       kStarReach,
+                             kHandTutorial,   kHandSwipeUp,
+                             kHandSwipeDown,  kHandSwipeLeft,
+                             kHandSwipeRight, kHandMenu,
+                             kSwipeArrow,     kPixel,
+                             kPanel,          kPanelEnd,
+                             kPanelObjective, kPanelPopup,
+                             kPanelShop,      kPanelGuide,
+                             kTopBar,         kPill,
+                             kDimmer,         kVignette,
+                             kEdgeAlert,      kStreakMissed,
+                             kShadow,         kCardLocked,
+                             kCarouselDot,    kShopItemNotBought,
+                             kShopItemBought, kShopItemSelected,
+                             kShopItemCover,  kShopTab,
+                             kBankPack,       kStarBunch,
+                             kLogo,           kAppIcon}) {
         all.push_back(name);
     }
+    for (const char* name : {kPoliceCarAssist, kStarAssist, kIconSettings}) all.push_back(name);
     return all;
 }
 
