@@ -40,7 +40,7 @@ enum class PadButton { Up, Down, Left, Right, A, B, Start, Count };
 
 // The key a controller button stands for, as Android's back key stands for Escape: the
 // directions are the arrow keys (the four moves), B is the back key, Start the pause key. A has
-// no key: it presses the primary button of the screen (the game's PadControls). The platforms
+// no key: it presses the focused control of the screen (the game's Focus). The platforms
 // set the key with the button, so every reader of those keys hears the controller too.
 inline bool KeyForPadButton(PadButton b, KeyCode& key) {
     switch (b) {

@@ -1,5 +1,4 @@
 #include "game/core/GameplayManager.h"
-#include "game/ui/Settings.h"
 
 #include <algorithm>
 #include <array>
@@ -19,6 +18,7 @@
 #include "game/shop/ShopManager.h"
 #include "game/traffic/TrafficManager.h"
 #include "game/ui/ActionManager.h"
+#include "game/ui/Settings.h"
 
 namespace {
 

@@ -1,5 +1,4 @@
 #include "game/ui/ActionManager.h"
-#include "game/ui/SettingsCard.h"
 
 #include <string>
 #include <utility>
@@ -19,6 +18,7 @@
 #include "game/services/AnalyticsManager.h"
 #include "game/shop/ShopManager.h"
 #include "game/traffic/TrafficManager.h"
+#include "game/ui/SettingsCard.h"
 #include "game/ui/UiHelpers.h"
 
 using engine::GameObject;
