@@ -58,10 +58,12 @@ void BuildFocusScene(engine::Scene& scene) {
     // On the object that runs while the game is paused: the "Paused" card has the focus too.
     Focus& focus = keeper->AddComponent<Focus>();
     focus.ring = &rect;
-    // A controller's A has always pressed these: the pause card's Resume, the level-end panel's
-    // Next or Retry (or its lone Home), the menu's Play; then the carousel's card.
-    focus.mainButtons = {"ResumeButton", "NextretryButton", "SecondaryHomeButton", "PressPlay",
-                         Focus::kCarousel};
+    // A controller's A has always pressed the first four: the pause card's Resume, the level-end
+    // panel's Next or Retry (or its lone Home), the menu's Play. Then the carousel's card (Play
+    // cannot start a locked type), the shop's star pack or else its Cars tab, and the settings
+    // card's first setting, so that A on a card just opened does not close it.
+    focus.mainButtons = {"ResumeButton",   "NextretryButton", "SecondaryHomeButton", "PressPlay",
+                         Focus::kCarousel, "buyButton",       "OpenCarShop",         "MusicVolumeDown"};
     if (GameObject* carousel = scene.FindAny("LevelTypeCarousel"))
         focus.carousel = carousel->GetComponent<ScrollRectSnap>();
 

@@ -151,6 +151,7 @@ TEST_F(PadOnly, TheMenuItsCarouselAndTheSettingsCard) {
     UseEach("OpenSettings", "pad a");
     Run("seconds 0.5");
     EXPECT_EQ(Get("SettingsPanel.active"), "true");
+    EXPECT_EQ(Get("Focus.name"), "MusicVolumeDown") << "the first setting, not the close button";
     EXPECT_EQ(Stops(),
               (std::set<std::string>{"CloseSettings", "MusicVolumeDown", "MusicVolumeUp", "SoundVolumeDown",
                                      "SoundVolumeUp", "ReducedMotion", "ColourAssist", "LargerText",
@@ -181,6 +182,7 @@ TEST_F(PadOnly, TheShopsThreePagesAPurchaseAndTheBanksAd) {
     UseEach("OnPressStore", "pad a");
     Run("seconds 0.5");
     ASSERT_EQ(Get("ShopPanel.active"), "true");
+    EXPECT_EQ(Get("Focus.name"), "buyButton") << "the bank's star pack, not the close button";
     const std::set<std::string> bank = Stops();
     for (const char* control : {"OnCloseStore", "OpenCarShop", "OpenTrackShop", "OpenBank", "buyButton"})
         EXPECT_TRUE(bank.contains(control)) << control;
@@ -194,6 +196,7 @@ TEST_F(PadOnly, TheShopsThreePagesAPurchaseAndTheBanksAd) {
     UseEach("OpenCarShop", "pad a");
     Run("seconds 0.3");
     EXPECT_EQ(Get("carShop.active"), "true");
+    EXPECT_EQ(Get("Focus.name"), "OpenCarShop") << "the tab just pressed keeps the focus";
     const std::set<std::string> cars = Stops();
     for (int n = 1; n <= 10; ++n) EXPECT_TRUE(cars.contains("CarItem" + std::to_string(n))) << n;
     UseEach("CarItem2", "pad a");
