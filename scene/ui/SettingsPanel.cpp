@@ -28,8 +28,10 @@ namespace look = ui::look;
 const Vec2 kFull{engine::kReferenceWidth, engine::kReferenceHeight};
 constexpr float kFirstRow = -230;
 constexpr float kRowStep = 140;
-constexpr Vec2 kRowLabel{410, 120};
-constexpr float kLabelX = -250;  // the labels run from the card's left margin
+// A label ends short of its row's first button: the steppers' comes sooner than the switches'.
+constexpr Vec2 kStepperLabel{410, 120};
+constexpr Vec2 kSwitchLabel{520, 120};
+constexpr float kLabelLeft = -460;  // the labels run from the card's left margin
 constexpr Vec2 kStepButton{110, 110};
 constexpr Vec2 kSwitchButton{250, 110};
 
@@ -49,8 +51,8 @@ float RowY(int row) {
     return kFirstRow - kRowStep * float(row);
 }
 
-void RowLabel(engine::Scene& scene, GameObject& card, int row, const char* text) {
-    ui::Label(scene, "label", &card, Anchor::Top, {kLabelX, RowY(row)}, kRowLabel, text,
+void RowLabel(engine::Scene& scene, GameObject& card, int row, const char* text, Vec2 size) {
+    ui::Label(scene, "label", &card, Anchor::Top, {kLabelLeft + size.x * 0.5f, RowY(row)}, size, text,
               {theme::font::kBody, look::kDarkText, true, engine::Text::MiddleLeft});
 }
 
@@ -66,7 +68,7 @@ engine::Text& StepperRow(engine::Scene& scene, GameObject& card, int row, const 
                          const std::string& down, const std::string& up, const char* downCaption,
                          const char* upCaption, const std::string& valueName, std::function<void()> onDown,
                          std::function<void()> onUp) {
-    RowLabel(scene, card, row, title);
+    RowLabel(scene, card, row, title, kStepperLabel);
     StepButton(scene, card, down, 20, row, downCaption, std::move(onDown));
     StepButton(scene, card, up, 425, row, upCaption, std::move(onUp));
     return ui::Label(scene, valueName, &card, Anchor::Top, {222, RowY(row)}, {290, 120}, "",
@@ -76,7 +78,7 @@ engine::Text& StepperRow(engine::Scene& scene, GameObject& card, int row, const 
 void SwitchRow(engine::Scene& scene, GameObject& card, int row, const char* title, const std::string& name,
                std::function<void()> onClick, engine::Ref<engine::Text>& caption,
                engine::Ref<engine::Image>& face) {
-    RowLabel(scene, card, row, title);
+    RowLabel(scene, card, row, title, kSwitchLabel);
     engine::Button& b = ui::MakeButton(scene, name, &card, Anchor::Top, {210, RowY(row)}, kSwitchButton,
                                        look::kWhite, ui::Sprite(sprites::ButtonWide(ButtonColor::Grey)),
                                        "OFF", look::ButtonLabel(), std::move(onClick));
