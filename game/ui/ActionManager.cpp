@@ -19,6 +19,7 @@
 #include "game/shop/ShopManager.h"
 #include "game/traffic/TrafficManager.h"
 #include "game/ui/GameText.h"
+#include "game/ui/SettingsCard.h"
 #include "game/ui/UiHelpers.h"
 
 using engine::GameObject;
@@ -468,6 +469,8 @@ void ActionManager::QuitPanelStatus() {
     if (GameplayManager::Instance()->isPlaying) return;
     if (AdManager::Instance()->IsShowingAd()) return;
     if (!IsActive(MenuPanel) && !IsActive(SwitchLevelPanel)) return;
+    if (SettingsCard* settings = engine::FindFirstOfType<SettingsCard>(); settings && settings->CloseOnBack())
+        return;
     if (IsActive(ShopPanel)) {
         OnCloseStore();
     } else if (IsActive(SwitchLevelPanel)) {
