@@ -7,6 +7,7 @@
 #include "game/shop/StarPurchase.h"
 #include "game/ui/ActionManager.h"
 #include "game/ui/GameText.h"
+#include "game/ui/SettingsCard.h"
 
 namespace ui {
 
@@ -83,6 +84,10 @@ void Relabel(engine::Scene& scene) {
     scene.FindAllOfType(items, true);
     for (CatalogueItem* item : items)
         if (engine::Text* t = item->buttonCost.get(); t != nullptr && !t->text.empty()) item->Relabel();
+    // The settings card's values: its switches' ON/OFF and "System".
+    std::vector<SettingsCard*> settings;
+    scene.FindAllOfType(settings, true);
+    for (SettingsCard* card : settings) card->Refresh();
     std::vector<StarPurchase*> cards;
     scene.FindAllOfType(cards, true);
     for (StarPurchase* card : cards)

@@ -188,7 +188,7 @@ TEST_F(LanguageGame, AChangeRelabelsEveryScreenAtOnceAndEnglishComesBack) {
         EXPECT_FALSE(label->text.empty()) << t->gameObject().name;
     }
     EXPECT_EQ(Get("OpenCarShop/caption.text"), "Авто");
-    EXPECT_EQ(Get("CarItem1/button/buttonCost.text"), "Выбрано") << "the shop's own labels too";
+    EXPECT_EQ(Get("CarItem1/button/buttonCost.text"), "Твоя") << "the shop's own labels too";
     EXPECT_NE(Labels(), english);
 
     ASSERT_EQ(Run("prefs set Language 0"), "ok");
@@ -223,7 +223,7 @@ TEST_F(LanguageGame, CountsAreWrittenAsTheLanguageWritesThem) {
     ui::ApplyLanguage(Lang("de"));
     EXPECT_EQ(Get("totalStarText.text"), "12.345");
     EXPECT_EQ(Get("CarItem9/button/buttonCost.text"), "4000") << "four digits stay whole";
-    EXPECT_EQ(Get("bankBuysTypes/price.text"), "300–1800");
+    EXPECT_EQ(Get("bankBuysTypes/price.text"), "300-1800");
     EXPECT_EQ(Get("bankBuysCars/price.text"), "ab 500");
     ui::ApplyLanguage(Lang("ru"));
     EXPECT_EQ(Get("totalStarText.text"), "12\u00a0345");

@@ -117,6 +117,10 @@ Shown Number(long long n) {
     return {msg::GroupDigits(msg::kEnglish, n), msg::Count(n)};
 }
 
+Shown Percent(int n) {
+    return {std::to_string(n) + " %", msg::Fill(msg::Tr("%d %%"), {std::to_string(n)})};
+}
+
 Shown Countdown(long long n) {
     return {"Reward in " + std::to_string(n), msg::TrN("Reward in %d", "Reward in %d", n)};
 }
@@ -141,6 +145,9 @@ protected:
         for (const Shown& s : Messages(screens->loseMessage)) headlines.push_back(s);
         for (const Shown& s : Messages({"!Missed!", "! Missed !"})) headlines.push_back(s);
         const std::vector<Shown> titles = {{"Learning", msg::Tr("Learning")}, WithLevel("Level %d")};
+        std::vector<Shown> languages = {{"System", msg::Tr("System")}};
+        for (const msg::Language& l : msg::kLanguages) languages.push_back({l.nativeName, l.nativeName});
+        const std::vector<Shown> onOff = Messages({"ON", "OFF"});
         // The largest star account the screens are laid out for.
         const std::vector<Shown> total = {Number(9999)};
         return {
@@ -163,7 +170,80 @@ protected:
             {"totalStarCountText", total},
             {"starCountShow", {Number(999)}},
             {"starsToCollect", {Number(99)}},
+            {"musicVolumeText", {Percent(100)}},
+            {"soundVolumeText", {Percent(100)}},
+            {"languageText", languages},
+            {"ReducedMotion/caption", onOff},
+            {"ColourAssist/caption", onOff},
+            {"LargerText/caption", onOff},
         };
+    }
+    // Every label of the running game, with every text it may show, in the game's language.
+    void CheckEveryLabel() {
+        Run("seconds 1");
+        ASSERT_EQ(msg::CurrentLanguage(), GetParam());
+        // The shop's items fill in their labels when their page first opens.
+        for (const char* step : {"press OnPressStore", "seconds 1", "press OpenCarShop", "seconds 0.3",
+                                 "press OpenTrackShop", "seconds 0.3", "press OpenBank", "seconds 0.3"})
+            Run(step);
+        const std::map<std::string, std::vector<Shown>> dynamic = DynamicTexts();
+        Fonts fonts;
+        std::vector<engine::Text*> labels;
+        scene().FindAllOfType(labels, true);
+        int checked = 0;
+        std::vector<std::string> misfits;
+        for (engine::Text* label : labels) {
+            const engine::UiRect* rect = label->gameObject().GetComponent<engine::UiRect>();
+            if (rect == nullptr) continue;
+            std::vector<Shown> texts;
+            if (const auto* t = label->gameObject().GetComponent<ui::Translated>()) {
+                if (t->counts.empty())
+                    texts.push_back({t->id, label->text});
+                else
+                    texts.push_back(Filled(t->id.c_str(), t->counts));
+            }
+            std::string key = label->gameObject().name;
+            if (engine::Transform* up = label->gameObject().transform().parent()) {
+                const std::string withParent = up->gameObject().name + "/" + key;
+                if (dynamic.count(withParent) != 0) key = withParent;
+            }
+            if (auto it = dynamic.find(key); it != dynamic.end())
+                texts.insert(texts.end(), it->second.begin(), it->second.end());
+            if (texts.empty()) continue;
+            const engine::Vec2 box = rect->size();
+            // A button's caption fills the button, whose rounded ends leave less room than its box.
+            engine::Transform* up = label->gameObject().transform().parent();
+            const bool onButton = up != nullptr &&
+                                  up->gameObject().GetComponent<engine::Button>() != nullptr &&
+                                  rect->size().x >= up->gameObject().GetComponent<engine::UiRect>()->size().x;
+            Measure room{onButton ? box.x - box.y * 0.25f : box.x, box.y};
+            for (const Shown& text : texts) {
+                const Measure en = Measured(fonts, text.english, box, label->fontSize, label->bold);
+                room.widestWord = std::max(room.widestWord, en.widestWord);
+                room.height = std::max(room.height, en.height);
+            }
+            for (const Shown& text : texts) {
+                ++checked;
+                const Measure m = Measured(fonts, text.translated, box, label->fontSize, label->bold);
+                std::ostringstream why;
+                if (m.widestWord > room.widestWord + 0.5f)
+                    why << "a word is " << int(m.widestWord) << " px wide in " << int(room.widestWord)
+                        << "; ";
+                if (m.height > room.height + 0.5f)
+                    why << "wrapped it is " << int(m.height) << " px tall in " << int(room.height);
+                if (why.str().empty()) continue;
+                std::string path;
+                for (engine::Transform* at = &label->gameObject().transform(); at != nullptr;
+                     at = at->parent())
+                    path = at->gameObject().name + (path.empty() ? "" : "/") + path;
+                misfits.push_back(path + " \"" + text.translated + "\": " + why.str());
+            }
+        }
+        EXPECT_GT(checked, 100) << "the labels were found";
+        std::string all;
+        for (const std::string& m : misfits) all += "\n  " + m;
+        EXPECT_TRUE(misfits.empty()) << misfits.size() << " texts do not fit in " << msg::CodeOf(GetParam())
+                                     << ":" << all;
     }
 };
 
@@ -171,62 +251,15 @@ protected:
 // takes there (the English layout is the screens' own matter).
 TEST_P(TextFit, EveryLabelOfEveryScreen) {
     StartGame();
-    Run("seconds 1");
-    ASSERT_EQ(msg::CurrentLanguage(), GetParam());
-    // The shop's items fill in their labels when their page first opens.
-    for (const char* step : {"press OnPressStore", "seconds 1", "press OpenCarShop", "seconds 0.3",
-                             "press OpenTrackShop", "seconds 0.3", "press OpenBank", "seconds 0.3"})
-        Run(step);
-    const std::map<std::string, std::vector<Shown>> dynamic = DynamicTexts();
-    Fonts fonts;
-    std::vector<engine::Text*> labels;
-    scene().FindAllOfType(labels, true);
-    int checked = 0;
-    std::vector<std::string> misfits;
-    for (engine::Text* label : labels) {
-        const engine::UiRect* rect = label->gameObject().GetComponent<engine::UiRect>();
-        if (rect == nullptr) continue;
-        std::vector<Shown> texts;
-        if (const auto* t = label->gameObject().GetComponent<ui::Translated>()) {
-            if (t->counts.empty())
-                texts.push_back({t->id, label->text});
-            else
-                texts.push_back(Filled(t->id.c_str(), t->counts));
-        }
-        if (auto it = dynamic.find(label->gameObject().name); it != dynamic.end())
-            texts.insert(texts.end(), it->second.begin(), it->second.end());
-        if (texts.empty()) continue;
-        const engine::Vec2 box = rect->size();
-        // A button's caption fills the button, whose rounded ends leave less room than its box.
-        engine::Transform* up = label->gameObject().transform().parent();
-        const bool onButton = up != nullptr && up->gameObject().GetComponent<engine::Button>() != nullptr &&
-                              rect->size().x >= up->gameObject().GetComponent<engine::UiRect>()->size().x;
-        Measure room{onButton ? box.x - box.y * 0.25f : box.x, box.y};
-        for (const Shown& text : texts) {
-            const Measure en = Measured(fonts, text.english, box, label->fontSize, label->bold);
-            room.widestWord = std::max(room.widestWord, en.widestWord);
-            room.height = std::max(room.height, en.height);
-        }
-        for (const Shown& text : texts) {
-            ++checked;
-            const Measure m = Measured(fonts, text.translated, box, label->fontSize, label->bold);
-            std::ostringstream why;
-            if (m.widestWord > room.widestWord + 0.5f)
-                why << "a word is " << int(m.widestWord) << " px wide in " << int(room.widestWord) << "; ";
-            if (m.height > room.height + 0.5f)
-                why << "wrapped it is " << int(m.height) << " px tall in " << int(room.height);
-            if (why.str().empty()) continue;
-            std::string path;
-            for (engine::Transform* at = &label->gameObject().transform(); at != nullptr; at = at->parent())
-                path = at->gameObject().name + (path.empty() ? "" : "/") + path;
-            misfits.push_back(path + " \"" + text.translated + "\": " + why.str());
-        }
-    }
-    EXPECT_GT(checked, 100) << "the labels were found";
-    std::string all;
-    for (const std::string& m : misfits) all += "\n  " + m;
-    EXPECT_TRUE(misfits.empty()) << misfits.size() << " texts do not fit in " << msg::CodeOf(GetParam())
-                                 << ":" << all;
+    CheckEveryLabel();
+}
+
+TEST_P(TextFit, EveryLabelWithLargerText) {
+    StartGame();
+    ASSERT_EQ(Run("prefs set LargerText 1"), "ok");
+    RestartGame();
+    ASSERT_EQ(Get("Settings.LargerText"), "1");
+    CheckEveryLabel();
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLanguage, TextFit, ::testing::Range(1, msg::kLanguageCount + 1),
