@@ -216,14 +216,18 @@ protected:
             const bool onButton = up != nullptr &&
                                   up->gameObject().GetComponent<engine::Button>() != nullptr &&
                                   rect->size().x >= up->gameObject().GetComponent<engine::UiRect>()->size().x;
-            Measure room{onButton ? box.x - box.y * 0.25f : box.x, box.y};
-            for (const Shown& text : texts) {
-                const Measure en = Measured(fonts, text.english, box, label->fontSize, label->bold);
-                room.widestWord = std::max(room.widestWord, en.widestWord);
-                room.height = std::max(room.height, en.height);
-            }
+            // Room: the box, or what English already takes there where that is more: the tallest
+            // English text of the label (its layout makes room for that), and for words this text's
+            // own English (a word broken inside is never right).
+            const float inWidth = onButton ? box.x - box.y * 0.25f : box.x;
+            float tallest = box.y;
+            for (const Shown& text : texts)
+                tallest = std::max(tallest,
+                                   Measured(fonts, text.english, box, label->fontSize, label->bold).height);
             for (const Shown& text : texts) {
                 ++checked;
+                const Measure en = Measured(fonts, text.english, box, label->fontSize, label->bold);
+                const Measure room{std::max(inWidth, en.widestWord), tallest};
                 const Measure m = Measured(fonts, text.translated, box, label->fontSize, label->bold);
                 std::ostringstream why;
                 if (m.widestWord > room.widestWord + 0.5f)
