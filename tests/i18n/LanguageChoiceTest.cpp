@@ -11,6 +11,7 @@
 #include "engine/Messages.h"
 #include "engine/Prefs.h"
 #include "game/ui/GameText.h"
+#include "game/ui/Settings.h"
 #include "tests/support/GameFixture.h"
 #include "tests/support/OffscreenWindow.h"
 #include "tests/support/Process.h"
@@ -43,6 +44,14 @@ TEST(LanguageChoice, CommandLineOverSettingOverSystem) {
     for (const Case& c : cases)
         EXPECT_STREQ(msg::CodeOf(ui::ResolveLanguage(c.forced, c.setting, c.system)), c.want)
             << "forced " << c.forced << " setting " << c.setting;
+}
+
+TEST(LanguageChoice, TheSettingsCardListsTheLanguagesInTheSettingsOrder) {
+    // The card writes the index of its list into "Language", which the game reads by its own list.
+    ASSERT_EQ(Settings::kLanguages.size(), size_t(msg::kLanguageCount + 1));
+    EXPECT_STREQ(Settings::kLanguages[0].code, "");
+    for (int i = 1; i <= msg::kLanguageCount; ++i)
+        EXPECT_STREQ(Settings::kLanguages[size_t(i)].code, msg::CodeOf(i)) << i;
 }
 
 TEST(LanguageChoice, LangOptionTakesKnownCodesOnly) {
