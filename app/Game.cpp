@@ -4,6 +4,8 @@
 #include <malloc.h>
 #endif
 
+#include <signal.h>
+
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -32,7 +34,27 @@ namespace {
 // A log that nobody reads is kept to this many characters, so a long run cannot eat memory.
 constexpr size_t kMaxPendingLog = 1 << 20;
 
+volatile sig_atomic_t stopSignal = 0;
+
+extern "C" void OnStopSignal(int signal) {
+    stopSignal = signal;
+}
+
 }  // namespace
+
+void Game::CatchStopSignals() {
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    // No SA_RESTART: a driver waiting for its next line wakes up and ends the run.
+    action.sa_flags = 0;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+bool Game::StopSignalled() {
+    return stopSignal != 0;
+}
 
 void DragStep(engine::ScrollView& s, int i, float dx) {
     if (i == 0) s.BeginDrag();
@@ -124,7 +146,7 @@ platform::ScriptedInput& Game::input() {
 }
 
 bool Game::quitRequested() const {
-    return engine_->quitRequested() || (window_ && window_->closeRequested());
+    return engine_->quitRequested() || (window_ && window_->closeRequested()) || StopSignalled();
 }
 
 void Game::Step() {

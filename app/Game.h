@@ -98,7 +98,13 @@ public:
     platform::ScriptedInput& input();
     platform::HeadlessPlatform* headless() { return headless_.get(); }
     platform::SdlPlatform* window() { return window_.get(); }
+    // Also true once a stop signal has come (see CatchStopSignals).
     bool quitRequested() const;
+    // A headless run stops at SIGTERM or SIGINT as a window stops at its close button: the frame
+    // under way ends, the save writer is flushed on the way out, the exit code is 0. Process-wide;
+    // the window keeps its own handling.
+    static void CatchStopSignals();
+    static bool StopSignalled();
 
     const GameOptions& options() const { return options_; }
 

@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -327,6 +328,78 @@ TEST(Prefs, ALockedSaveIsLeftInPlaceAndReadOnceTheLockGoes) {
     EXPECT_EQ(Store::GetInt("CollectedStars", 0), 42);
     EXPECT_EQ(Store::GetInt("music", 1), 0);
     EXPECT_EQ(Store::GetInt("Car_2", 1), 0);
+}
+
+// Something other than a regular file where the save belongs is neither read, written, followed
+// nor set aside: one line names it, play goes on from memory, and what was planted stays as it was
+// (a link's target byte for byte). Nothing blocks on a FIFO or reads a device without end.
+TEST(Prefs, ASaveThatIsNotARegularFileIsLeftAloneAndPlayGoesOnFromMemory) {
+    struct Case {
+        const char* what;
+        bool (*plant)(const fs::path& db, const fs::path& elsewhere);  // false: cannot here
+        const char* says;
+    };
+    const Case cases[] = {
+        {"a directory", [](const fs::path& db, const fs::path&) { return fs::create_directory(db); },
+         "is a directory, not a regular file"},
+        {"a FIFO", [](const fs::path& db, const fs::path&) { return ::mkfifo(db.c_str(), 0600) == 0; },
+         "is a FIFO, not a regular file"},
+        {"a link to a save kept elsewhere",
+         [](const fs::path& db, const fs::path& elsewhere) {
+             {
+                 PrefsStore other;
+                 other.Open(elsewhere.string());
+                 other.SetInt("CollectedStars", 47);
+             }
+             fs::create_symlink(elsewhere / "twinlane.db", db);
+             return true;
+         },
+         "is a symbolic link, not a regular file"},
+        {"a link to a device",
+         [](const fs::path& db, const fs::path&) {
+             fs::create_symlink("/dev/zero", db);
+             return true;
+         },
+         "is a symbolic link, not a regular file"},
+        {"a device",
+         [](const fs::path& db, const fs::path&) {
+             return ::mknod(db.c_str(), S_IFCHR | 0600, makedev(1, 5)) == 0;
+         },
+         "is a device, not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir, elsewhere;
+        const fs::path db = dir.path() / "twinlane.db";
+        if (!c.plant(db, elsewhere.path())) {
+            std::printf("[ skipped ] %s: cannot be made here\n", c.what);
+            continue;
+        }
+        auto bytes = [](const fs::path& file) {
+            std::ifstream in(file, std::ios::binary);
+            return std::string(std::istreambuf_iterator<char>(in), {});
+        };
+        const fs::path kept = elsewhere.path() / "twinlane.db";
+        const std::string before = fs::exists(kept) ? bytes(kept) : "";
+        const auto kind = fs::symlink_status(db).type();
+        {
+            EngineFixture f({.dataDir = dir.str()});
+            PrefsStore& store = Engine::Require().prefs();
+            EXPECT_NE(store.lastError().find(db.string() + " " + c.says), std::string::npos)
+                << store.lastError();
+            EXPECT_TRUE(store.behind());
+            EXPECT_EQ(store.GetInt("CollectedStars", 0), 0);
+            store.SetInt("CollectedStars", 5);
+            EXPECT_FALSE(store.Retry()) << "still not a file";
+            EXPECT_EQ(store.GetInt("CollectedStars", 0), 5) << "play goes on from memory";
+            EXPECT_EQ(Log::Count("not a regular file"), 1) << "one line, not one per retry";
+        }
+        EXPECT_EQ(fs::symlink_status(db).type(), kind) << "left as it was";
+        EXPECT_TRUE(AsideFiles(dir).empty());
+        if (!before.empty()) {
+            EXPECT_EQ(bytes(kept), before) << "the link's target is untouched";
+        }
+    }
 }
 
 // Each kind of folder that cannot hold a save at start: play goes on from memory with one line
