@@ -402,6 +402,155 @@ TEST(Prefs, ASaveThatIsNotARegularFileIsLeftAloneAndPlayGoesOnFromMemory) {
     }
 }
 
+std::map<std::string, int> AsMap(const StoreValues& values) {
+    return {values.begin(), values.end()};
+}
+
+// A save held locked at start and read late is merged with what this run wrote, key by key, by
+// the rules the game registers; nothing the file held and nothing the run wrote is lost, and the
+// merged values are what the file holds afterwards.
+TEST(Prefs, ASaveReadLateIsMergedWithThisRunByTheRegisteredRules) {
+    struct Write {
+        const char* key;
+        int value;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Write> before;  // this run's writes while the file is locked
+        bool deleteAllFirst;
+        std::map<std::string, int> merged;
+    };
+    const StoreValues file = {{"CollectedStars", 47}, {"TWO_SAME_LANE_", 30}, {"Car_3", 1},  {"Car_4", 1},
+                              {"music", 1},           {"OnlyInFile", 9},      {"Car_Odd", 5}};
+    const Case cases[] = {
+        {"nothing written",
+         {},
+         false,
+         {{"CollectedStars", 47},
+          {"TWO_SAME_LANE_", 30},
+          {"Car_3", 1},
+          {"Car_4", 1},
+          {"music", 1},
+          {"OnlyInFile", 9},
+          {"Car_Odd", 5}}},
+        {"earned, spent, progressed, switched",
+         {{"CollectedStars", 10},
+          {"CollectedStars", 2},
+          {"TWO_SAME_LANE_", 2},
+          {"Car_3", 0},
+          {"Car_4", 0},
+          {"Car_7", 1},
+          {"music", 0},
+          {"OnlyInRun", 4},
+          {"Car_Odd", 8}},
+         false,
+         {{"CollectedStars", 49},
+          {"TWO_SAME_LANE_", 30},
+          {"Car_3", 1},
+          {"Car_4", 1},
+          {"Car_7", 1},
+          {"music", 0},
+          {"OnlyInFile", 9},
+          {"OnlyInRun", 4},
+          {"Car_Odd", 8}}},
+        {"a level beyond the file's",
+         {{"TWO_SAME_LANE_", 31}, {"CollectedStars", 5}},
+         false,
+         {{"CollectedStars", 52},
+          {"TWO_SAME_LANE_", 31},
+          {"Car_3", 1},
+          {"Car_4", 1},
+          {"music", 1},
+          {"OnlyInFile", 9},
+          {"Car_Odd", 5}}},
+        {"everything deleted by the player first", {{"CollectedStars", 3}}, true, {{"CollectedStars", 3}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        {
+            PrefsStore s;
+            ASSERT_TRUE(s.Open(dir.str()));
+            for (const auto& [key, value] : file) s.SetInt(key, value);
+        }
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open((dir.path() / "twinlane.db").c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        {
+            EngineConfig cfg = testsupport::TestEngineConfig({.dataDir = dir.str()});
+            cfg.store.busyTimeoutMs = 20;
+            platform::HeadlessPlatform platform;
+            Engine engine(platform, cfg);
+            PrefsStore& store = engine.prefs();
+            store.SetMergeRule("CollectedStars", MergeRule::AddNetChange);
+            store.SetMergeRule("TWO_SAME_LANE_", MergeRule::Highest);
+            store.SetMergeRuleForPrefix("Car_", MergeRule::Highest);
+            store.SetMergeRuleForPrefix("Car_O", MergeRule::Latest);  // the longer prefix wins
+            int heard = 0;
+            StoreValues heardBefore;
+            const int id = store.AddMergeListener([&](const StoreValues& before) {
+                ++heard;
+                heardBefore = before;
+            });
+            ASSERT_TRUE(store.behind());
+            if (c.deleteAllFirst) store.DeleteAll();
+            for (const Write& w : c.before) store.SetInt(w.key, w.value);
+            const StoreValues ours = store.values();
+            EXPECT_FALSE(store.Retry()) << "still locked";
+            sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+            sqlite3_close(other);
+            other = nullptr;
+            EXPECT_TRUE(store.Retry()) << store.lastError();
+            EXPECT_EQ(AsMap(store.values()), c.merged);
+            EXPECT_EQ(heard, 1);
+            EXPECT_EQ(heardBefore, ours) << "listeners hear what memory held before";
+            store.RemoveMergeListener(id);
+            // Writes after the merge go on from the merged values.
+            store.SetInt("CollectedStars", store.GetInt("CollectedStars", 0) + 1);
+            EXPECT_TRUE(store.WaitForWrites());
+        }
+        if (other) sqlite3_close(other);
+        std::map<std::string, int> expected = c.merged;
+        ++expected["CollectedStars"];
+        PrefsStore reread;
+        ASSERT_TRUE(reread.Open(dir.str()));
+        EXPECT_EQ(AsMap(reread.values()), expected) << "the file holds the merge";
+    }
+}
+
+// The file freed in the last moments of a run is still merged and written as the run closes; a
+// run that ends while the file is still locked leaves the file exactly as it was.
+TEST(Prefs, ARunThatEndsAroundTheLateReadNeverWritesOverTheFile) {
+    for (const bool freedBeforeTheEnd : {false, true}) {
+        SCOPED_TRACE(freedBeforeTheEnd ? "freed just before the end" : "still locked at the end");
+        TempDir dir;
+        {
+            PrefsStore s;
+            ASSERT_TRUE(s.Open(dir.str()));
+            s.SetInt("CollectedStars", 47);
+        }
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open((dir.path() / "twinlane.db").c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        {
+            PrefsStore store({.busyTimeoutMs = 20});
+            EXPECT_FALSE(store.Open(dir.str()));
+            store.SetMergeRule("CollectedStars", MergeRule::AddNetChange);
+            store.SetInt("CollectedStars", 5);
+            if (freedBeforeTheEnd) {
+                sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+                // The retry reads the file on the writer; the merge is left to the close.
+                store.Tick(100);
+            }
+        }
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        PrefsStore reread;
+        ASSERT_TRUE(reread.Open(dir.str()));
+        EXPECT_EQ(reread.GetInt("CollectedStars", 0), freedBeforeTheEnd ? 52 : 47);
+    }
+}
+
 // Each kind of folder that cannot hold a save at start: play goes on from memory with one line
 // saying why; once the folder is mended the store opens, writes what memory holds, and says so.
 TEST(Prefs, AStoreThatCannotOpenAtStartComesBackOnceTheFolderIsMended) {
