@@ -105,6 +105,7 @@ Game::Game(GameOptions options) : options_(std::move(options)) {
     cfg.seed = options_.seed;
     cfg.echoLog = options_.echoLog;
     cfg.memoryStore = options_.dataDir.empty();
+    if (options_.storeBusyTimeoutMs > 0) cfg.store.busyTimeoutMs = options_.storeBusyTimeoutMs;
     engine_ = std::make_unique<engine::Engine>(*platform, cfg);
     if (options_.prepareStore) options_.prepareStore(engine_->prefs());
     engine_->log().sink = [this](const engine::LogLine& line) {

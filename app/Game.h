@@ -50,6 +50,9 @@ struct GameOptions {
     std::string artCacheDir;
     // Record every level played as a replay in <dataDir>/replays (only with a data folder).
     bool recordReplays = true;
+    // How long the store waits on a save another program holds locked (tests shorten it); 0: the
+    // store's own wait.
+    int storeBusyTimeoutMs = 0;
     // Fills the store before the scene reads it (a replay's save); empty: the store as it is.
     std::function<void(engine::PrefsStore&)> prepareStore;
     // Builds the scene before the first frame; empty: the whole game (scene::BuildGameScene).

@@ -23,7 +23,8 @@ LevelManager::LevelManager() {
     // merged with this run.
     if (engine::Engine* running = engine::Engine::Current()) {
         engine::PrefsStore& store = running->prefs();
-        for (std::size_t t = 1; t < Level_Type.size(); ++t) store.SetMergeRule(Level_Type[t], engine::MergeRule::Highest);
+        for (std::size_t t = 1; t < Level_Type.size(); ++t)
+            store.SetMergeRule(Level_Type[t], engine::MergeRule::Highest);
         store.SetMergeRuleForPrefix(UnlockedType, engine::MergeRule::Highest);
     }
 }
