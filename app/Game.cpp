@@ -104,6 +104,7 @@ Game::Game(GameOptions options) : options_(std::move(options)) {
     cfg.assetsDir = options_.assetsDir;
     cfg.seed = options_.seed;
     cfg.echoLog = options_.echoLog;
+    cfg.wallClock = options_.wallClock;
     cfg.memoryStore = options_.dataDir.empty();
     if (options_.storeBusyTimeoutMs > 0) cfg.store.busyTimeoutMs = options_.storeBusyTimeoutMs;
     engine_ = std::make_unique<engine::Engine>(*platform, cfg);
