@@ -18,6 +18,10 @@ set(TWINLANE_MAINTAINER "Twin Lane developers <maintainers@twinlane.invalid>"
 set(TWINLANE_HOMEPAGE "" CACHE STRING "The game's web page (empty: none is named)")
 set(TWINLANE_SCREENSHOT_BASE_URL "" CACHE STRING
     "Web address of a folder holding docs/screenshots/*.png (empty: the store listing shows none)")
+# Build trees configured before these defaults keep the old placeholder in their cache.
+if(TWINLANE_SCREENSHOT_BASE_URL STREQUAL "https://twinlane.invalid/screenshots")
+  set_property(CACHE TWINLANE_SCREENSHOT_BASE_URL PROPERTY VALUE "")
+endif()
 # Debian puts games in /usr/games; their data stays in share/twinlane.
 set(TWINLANE_INSTALL_GAMESDIR "games" CACHE STRING "Folder under the prefix for the game's binary")
 # What this release brought, for the changelog and the store listing.
