@@ -12,13 +12,11 @@ foreach(file IN LISTS CPACK_PACKAGE_FILES)
   file(REMOVE_RECURSE "${root}")
   execute_process(COMMAND dpkg-deb --raw-extract "${file}" "${root}" COMMAND_ERROR_IS_FATAL ANY)
 
-  file(MAKE_DIRECTORY "${root}/usr/share/doc" "${root}/usr/share/lintian/overrides")
+  file(MAKE_DIRECTORY "${root}/usr/share/doc")
   file(CREATE_LINK twinlane "${root}/usr/share/doc/twinlane-dbgsym" SYMBOLIC)
-  # Lintian cannot see, from the packages alone, that the link stays within one source package.
-  file(WRITE "${root}/usr/share/lintian/overrides/twinlane-dbgsym"
-       "# The link leads to the twinlane package built from the same source, whose exact version\n"
-       "# this package depends on.\n"
-       "twinlane-dbgsym: cannot-check-whether-usr-share-doc-symlink-points-to-foreign-package\n")
+  # Lintian, given the packages without their .changes, cannot see that the link stays within
+  # one source package and says so (an informational tag); a debug package may hold nothing but
+  # symbols, so no override can go in it.
 
   file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE "${root}" "${root}/usr/*")
   list(SORT files)
