@@ -9,6 +9,7 @@
 #include "engine/Engine.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "tests/app/InputProbe.h"
+#include "tests/support/OffscreenWindow.h"
 
 namespace {
 
@@ -18,6 +19,7 @@ using engine::Vec2;
 class WindowInput : public ::testing::Test {
 protected:
     void SetUp() override {
+        testsupport::UseOffscreenWindow();
         app::GameOptions o;
         o.backend = app::Backend::Window;
         o.width = 540;  // half the reference: window pixel (270, 480) is the screen centre
