@@ -154,12 +154,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         }
         return result;
     }
-    if (verbose) {
-        result.exit = true;
-        result.exitCode = kUsageExitCode;
-        result.error = "twinlane: --verbose only applies to --version";
-        return result;
-    }
+    if (verbose) return refuse("--verbose only applies to --version");
 
     o.script = script;
     for (auto [opt, value] : {std::pair{replayOpt, &o.replay}, std::pair{exportOpt, &o.exportProgress},
