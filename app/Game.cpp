@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/Paths.h"
 #include "app/replay/ReplayRecorder.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
@@ -65,7 +66,8 @@ void DragStep(engine::ScrollView& s, int i, float dx) {
 }
 
 Game::Game(GameOptions options) : options_(std::move(options)) {
-    if (options_.assetsDir.empty()) options_.assetsDir = TWINLANE_SOURCE_ASSETS;
+    // Found as the game finds them: the installed ones, or the build tree's source assets.
+    if (options_.assetsDir.empty()) options_.assetsDir = ResolveAssetsDir(Options{}).path;
     // Most of a start is painting and synthesising; the window and the store open meanwhile.
     if (!options_.buildScene)
         scene::PrepareArtAndSound(options_.backend == Backend::Window, options_.artCacheDir);
