@@ -17,7 +17,7 @@ Prints one line a check, the figures measured, and "N passed, M failed" last. Wi
 won, each then opened again to see whether the win was kept."""
 
 import base64
-import functools
+import shutil
 import gzip
 import http.server
 import json
@@ -48,6 +48,7 @@ class Server:
     connection drops half-way through the file)."""
 
     def __init__(self, root):
+        self.root = root  # may change between requests (a new build on the server)
         self.paths = []
         self.stalled = False
         self.failing = {}
@@ -66,7 +67,7 @@ class Server:
                 if how == "503":
                     self.send_error(503, "Service Unavailable")
                 elif how == "cut":
-                    with open(os.path.join(root, name), "rb") as f:
+                    with open(os.path.join(server.root, name), "rb") as f:
                         data = f.read()
                     self.send_response(200)
                     self.send_header("Content-Length", str(len(data)))
@@ -77,7 +78,8 @@ class Server:
                 else:
                     super().do_GET()
 
-        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(Handler, directory=root))
+        self.httpd = http.server.ThreadingHTTPServer(
+            ("127.0.0.1", 0), lambda *a, **k: Handler(*a, directory=server.root, **k))
         self.port = self.httpd.server_address[1]
         self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
         self.thread.start()
@@ -268,21 +270,26 @@ def play_first_level(game, stop=None):
     return moves
 
 
+def wait_page(page, expression, timeout=60):
+    """wait_for across navigations: a question asked while a page goes is answered with an error."""
+    deadline = time.monotonic() + timeout
+    while True:
+        try:
+            value = page.evaluate(expression)
+            if value:
+                return value
+        except cdp.BrowserError as e:
+            if "navigated or closed" not in str(e) and "context" not in str(e):
+                raise
+        if time.monotonic() > deadline:
+            raise AssertionError("waited %d s for %s" % (timeout, expression))
+        time.sleep(0.05)
+
+
 def reload(page):
     page.evaluate("window.twinlaneOldPage = true")
     page.send("Page.reload")
-    deadline = time.monotonic() + 60
-    while True:
-        try:
-            # A question asked while the old page goes is answered with an error, not a value.
-            if page.evaluate("!window.twinlaneOldPage && window.Module && !!Module.twinlaneFirstFrameMs"):
-                return
-        except cdp.BrowserError as e:
-            if "navigated or closed" not in str(e):
-                raise
-        if time.monotonic() > deadline:
-            raise AssertionError("the page did not come back within 60 s of a reload")
-        time.sleep(0.05)
+    wait_page(page, "!window.twinlaneOldPage && window.Module && !!Module.twinlaneFirstFrameMs")
 
 
 def new_tab(browser, width=WIDTH, height=HEIGHT, scale=1):
@@ -337,23 +344,21 @@ def measure_close_tab(web_dir, chromium, runs):
     results = {}
 
     def one_delay(delay):
-        browser = cdp.Browser(chromium, WIDTH, HEIGHT)
         kept = 0
-        try:
-            origin = "http://127.0.0.1:%d" % server.port
-            for _ in range(runs):
-                browser.send("Storage.clearDataForOrigin", {"origin": origin, "storageTypes": "indexeddb"})
+        for _ in range(runs):
+            browser = cdp.Browser(chromium, WIDTH, HEIGHT)  # a fresh profile: an empty save
+            try:
                 game = Game(new_tab(browser))
                 game.open(server.url())
                 game.wait("MenuPanel.activeInHierarchy")
-                assert game.ask("prefs get TWO_SAME_LANE_") != "2", "the save was not cleared"
+                game.wait("ActionManager.transitionCompleted")  # an older page's cover takes taps till then
                 start_first_level(game)
                 close_as_the_level_ends(browser, game, delay)
-                check, won = kept_win(browser, server)
+                _, won = kept_win(browser, server)
                 kept += 1 if won else 0
-                browser.send("Target.closeTarget", {"targetId": check.page.target})
-        finally:
-            browser.close()
+                print("  closed %d ms after the win: %s" % (delay, "kept" if won else "LOST"), flush=True)
+            finally:
+                browser.close()
         results[delay] = kept
 
     threads = [threading.Thread(target=one_delay, args=(d,)) for d in (0, 5, 20, 100)]
@@ -590,6 +595,33 @@ def main():
                              "screenOrientation": {"type": "portraitPrimary", "angle": 0}})
             phone.page.wait_for("!(%s)" % hint, timeout=5)
 
+        def a_new_build_is_taken_at_the_next_start():
+            # The same files as a new build: another version in the page and its service worker.
+            g = state["game"]
+            service_worker_keeps_the_files(g)
+            old = g.page.evaluate("Module.twinlaneVersion")
+            newer = os.path.join(shots, "newer-build")
+            shutil.rmtree(newer, ignore_errors=True)
+            shutil.copytree(web_dir, newer)
+            for name in ("index.html", "service-worker.js"):
+                with open(os.path.join(newer, name), encoding="utf-8") as f:
+                    text = f.read()
+                with open(os.path.join(newer, name), "w", encoding="utf-8") as f:
+                    f.write(text.replace(old, "0newer0build"))
+            server.root = newer
+            try:
+                # This start plays the version it has; the new one is fetched behind it.
+                reload(g.page)
+                g.page.wait_for("navigator.serviceWorker.getRegistration().then(function (r) {"
+                                " return !!(r && r.waiting); })", timeout=30)
+                # The next start takes it (one reload before the game starts).
+                reload(g.page)
+                wait_page(g.page, "Module.twinlaneVersion === '0newer0build' && !!Module.twinlaneFirstFrameMs", 30)
+                g.wait("MenuPanel.activeInHierarchy")
+                assert g.ask("prefs get TWO_SAME_LANE_") == "2", "the save is gone with the new build"
+            finally:
+                server.root = web_dir
+
         def plays_with_the_server_gone():
             g = state["game"]
             service_worker_keeps_the_files(g)
@@ -619,6 +651,8 @@ def main():
                     checks.run("a tap on Play counts as soon as Play shows", a_tap_on_play_counts_as_soon_as_it_shows)
                     checks.run("with the server stalled the menu comes from the cache at once",
                                starts_at_once_with_the_server_stalled)
+                    checks.run("a new build is fetched in the background and taken at the next start",
+                               a_new_build_is_taken_at_the_next_start)
                     checks.run("the page plays offline from its service worker", plays_with_the_server_gone)
             checks.run("nothing but the page's own files is asked for", asks_for_nothing_but_its_own_files)
     finally:
