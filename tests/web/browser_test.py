@@ -558,7 +558,26 @@ def main():
             width, height, scale = PHONE
             phone = Game(new_tab(state["phone browser"], width, height, scale))
             state["phone"] = phone
-            phone.open(state["phone server"].url())
+            # A first visit on a slow line (about 3 s for the page's files): the bar moves.
+            phone.page.send("Network.emulateNetworkConditions",
+                            {"offline": False, "latency": 20, "downloadThroughput": 1.2e6, "uploadThroughput": 1e5})
+            phone.page.send("Page.navigate", {"url": state["phone server"].url()})
+            seen = set()
+            deadline = time.monotonic() + 60
+            while not phone.page.evaluate("!!(window.Module && Module.twinlaneFirstFrameMs)"):
+                assert time.monotonic() < deadline, "the page did not start within 60 s on a slow line"
+                text = phone.page.evaluate("document.getElementById('message').textContent")
+                seen.update(int(p) for p in re.findall(r"(\d+) %", text) if 0 < int(p) < 100)
+                if len(seen) == 3:
+                    picture, data = phone.screenshot()
+                    with open(os.path.join(shots, "loading.png"), "wb") as f:
+                        f.write(data)
+                time.sleep(0.1)
+            phone.page.send("Network.emulateNetworkConditions",
+                            {"offline": False, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
+            assert len(seen) >= 3, "the loading screen showed only %s %% on a slow line" % sorted(seen)
+            checks.figure("a first visit at 1.2 MB/s: the menu %.1f s after the start, the bar at %d steps between"
+                          % (phone.page.evaluate("Module.twinlaneFirstFrameMs") / 1000, len(seen)))
             size = phone.page.evaluate("[Module.canvas.width, Module.canvas.height, Module.canvas.clientWidth,"
                                        " Module.canvas.clientHeight]")
             assert size[2:] == [width, height], "the canvas covers %s CSS pixels" % size[2:]
@@ -666,7 +685,8 @@ def main():
     state["phone server"] = Server(web_dir)
     state["phone browser"] = cdp.Browser(chromium, WIDTH, HEIGHT)
     try:
-        if checks.run("a phone of device scale 3 draws two device pixels per CSS pixel",
+        if checks.run("a phone on a slow line sees the download's progress; at device scale 3 it draws"
+                      " two device pixels per CSS pixel",
                       phone_of_scale_3_draws_two_pixels_per_css_pixel):
             checks.run("a phone held sideways gets a hint and pauses", sideways_phone_gets_a_hint)
     finally:
