@@ -6,7 +6,7 @@ CMAKE_GEN ?= -G Ninja
 # Tests that open a real SDL window (an X server: Xvfb).
 REAL_WINDOW_TESTS = ^(Window[A-Za-z]*|RealWindow)\.
 
-.PHONY: run test deps release debug install package package-test asan bench verify-levels fuzz fuzz-build fuzz-smoke format format-check clean web web-test
+.PHONY: clang run test deps release debug install package package-test asan bench verify-levels fuzz fuzz-build fuzz-smoke format format-check clean web web-test
 
 deps:
 	@bash scripts/install-deps
@@ -30,10 +30,12 @@ run: release
 # ASan and UBSan.
 test: debug
 	bash scripts/check-format
+	bash scripts/check-layers
 	cd $(BUILD)/debug && ctest --output-on-failure -j $(JOBS) --timeout 600
 	@bash scripts/install-deps --web
 	$(MAKE) web-test
 	$(MAKE) asan
+	$(MAKE) clang
 	$(MAKE) fuzz-smoke
 
 asan: deps
@@ -72,9 +74,15 @@ REACTION ?= 0.25
 verify-levels: release
 	$(BUILD)/release/twinlane --headless --verify-levels --reaction $(REACTION)
 
+# The suite built and run with clang as well: code that only one compiler takes fails here.
+clang: deps
+	cmake -S . -B $(BUILD)/clang $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DTWINLANE_BENCH=OFF
+	cmake --build $(BUILD)/clang -j $(JOBS)
+	cd $(BUILD)/clang && ctest --output-on-failure -j $(JOBS) --timeout 600
+
 fuzz-build: deps
 	cmake -S . -B $(BUILD)/fuzz $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DTWINLANE_FUZZ=ON -DTWINLANE_BENCH=OFF
-	cmake --build $(BUILD)/fuzz -j $(JOBS) --target fuzz_csv fuzz_store fuzz_driver
+	cmake --build $(BUILD)/fuzz -j $(JOBS) --target fuzz_csv fuzz_store fuzz_driver fuzz_replay
 
 # A short run of every fuzz target (part of make test where clang is there).
 fuzz-smoke:

@@ -82,6 +82,7 @@ Game::Game(GameOptions options) : options_(std::move(options)) {
     cfg.assetsDir = options_.assetsDir;
     cfg.seed = options_.seed;
     cfg.echoLog = options_.echoLog;
+    cfg.wallClock = options_.wallClock;
     cfg.memoryStore = options_.dataDir.empty();
     engine_ = std::make_unique<engine::Engine>(*platform, cfg);
     if (options_.prepareStore) options_.prepareStore(engine_->prefs());

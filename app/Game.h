@@ -52,6 +52,8 @@ struct GameOptions {
     bool recordReplays = true;
     // Fills the store before the scene reads it (a replay's save); empty: the store as it is.
     std::function<void(engine::PrefsStore&)> prepareStore;
+    // The calendar clock the reminders count from (tests pin it); empty: the system's.
+    std::function<std::chrono::system_clock::time_point()> wallClock;
     // Builds the scene before the first frame; empty: the whole game (scene::BuildGameScene).
     std::function<void(engine::Scene&)> buildScene;
 };

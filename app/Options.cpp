@@ -98,6 +98,14 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
                           ->type_name("FILE");
     cli.add_flag("--version", version, "Print the version and exit");
 
+    // Every refused command line ends the same way: one line, the usage exit code.
+    auto refuse = [&result](std::string message) {
+        result.exit = true;
+        result.exitCode = kUsageExitCode;
+        result.error = "twinlane: " + std::move(message);
+        return result;
+    };
+
     // Extras are reported by hand so the message names the first stray argument as typed.
     cli.allow_extras(true);
     std::vector<std::string> reversed(args.rbegin(), args.rend());
@@ -108,19 +116,13 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         result.output = cli.help();
         return result;
     } catch (const CLI::ParseError& e) {
-        result.exit = true;
-        result.exitCode = kUsageExitCode;
-        result.error = "twinlane: " + Printable(e.what()) + " (twinlane --help lists the options)";
-        return result;
+        return refuse(Printable(e.what()) + " (twinlane --help lists the options)");
     }
     if (std::vector<std::string> extras = cli.remaining(); !extras.empty()) {
         const std::string& first = extras.front();
         bool isOption = first.size() > 1 && first[0] == '-';
-        result.exit = true;
-        result.exitCode = kUsageExitCode;
-        result.error = std::string("twinlane: ") + (isOption ? "unknown option '" : "unexpected argument '") +
-                       Printable(first) + "' (twinlane --help lists the options)";
-        return result;
+        return refuse((isOption ? "unknown option '" : "unexpected argument '") + Printable(first) +
+                      "' (twinlane --help lists the options)");
     }
 
     if (version) {
@@ -132,42 +134,23 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     o.script = script;
     for (auto [opt, value] : {std::pair{replayOpt, &o.replay}, std::pair{exportOpt, &o.exportProgress},
                               std::pair{importOpt, &o.importProgress}}) {
-        if (opt->count() > 0 && value->empty()) {
-            result.exit = true;
-            result.exitCode = kUsageExitCode;
-            result.error = "twinlane: " + opt->get_name() + " needs a file name";
-            return result;
-        }
+        if (opt->count() > 0 && value->empty()) return refuse(opt->get_name() + " needs a file name");
     }
     if (dataOpt->count() > 0) {
-        if (dataDir.empty()) {
-            result.exit = true;
-            result.exitCode = kUsageExitCode;
-            result.error = "twinlane: --data-dir needs a folder name";
-            return result;
-        }
+        if (dataDir.empty()) return refuse("--data-dir needs a folder name");
         o.dataDir = dataDir;
     }
     if (assetsOpt->count() > 0) {
-        if (assetsDir.empty()) {
-            result.exit = true;
-            result.exitCode = kUsageExitCode;
-            result.error = "twinlane: --assets needs a folder name";
-            return result;
-        }
+        if (assetsDir.empty()) return refuse("--assets needs a folder name");
         o.assetsDir = assetsDir;
     }
     if (seedOpt->count() > 0) {
         // from_chars rejects a sign, so "-1" cannot wrap around to a huge seed.
         uint64_t seed = 0;
         auto [end, ec] = std::from_chars(seedText.data(), seedText.data() + seedText.size(), seed);
-        if (seedText.empty() || ec != std::errc() || end != seedText.data() + seedText.size()) {
-            result.exit = true;
-            result.exitCode = kUsageExitCode;
-            result.error = "twinlane: --seed needs a whole number from 0 to 18446744073709551615, got '" +
-                           Printable(seedText) + "'";
-            return result;
-        }
+        if (seedText.empty() || ec != std::errc() || end != seedText.data() + seedText.size())
+            return refuse("--seed needs a whole number from 0 to 18446744073709551615, got '" +
+                          Printable(seedText) + "'");
         o.seed = seed;
     }
     o.sizeGiven = widthOpt->count() > 0 || heightOpt->count() > 0;
@@ -175,24 +158,16 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     if (levelsOpt->count() > 0) o.levels = levels;
     if (reactionOpt->count() > 0) {
         // The range check lets "nan" through, as every comparison with it is false.
-        if (!std::isfinite(reaction)) {
-            result.exit = true;
-            result.exitCode = kUsageExitCode;
-            result.error = "twinlane: --reaction needs a time in seconds from 0 to 10, got '" +
-                           Printable(reactionOpt->as<std::string>()) + "'";
-            return result;
-        }
+        if (!std::isfinite(reaction))
+            return refuse("--reaction needs a time in seconds from 0 to 10, got '" +
+                          Printable(reactionOpt->as<std::string>()) + "'");
         o.reaction = reaction;
     }
     if (soakOpt->count() > 0) o.soak = soak;
 
     std::string bad =
         CheckCombination(o, o.strict, typeOpt->count() > 0, levelsOpt->count() > 0, reactionOpt->count() > 0);
-    if (!bad.empty()) {
-        result.exit = true;
-        result.exitCode = kUsageExitCode;
-        result.error = "twinlane: " + bad;
-    }
+    if (!bad.empty()) return refuse(bad);
     return result;
 }
 

@@ -125,7 +125,8 @@ add_custom_command(
   COMMENT "Cutting the page's fonts down to the glyphs of the game's texts" VERBATIM)
 add_custom_target(twinlane_web_fonts DEPENDS "${page_fonts}/DejaVuSans.ttf" "${page_fonts}/DejaVuSans-Bold.ttf")
 
-add_executable(twinlane_web "${web}/WebMain.cpp")
+# The page's main, beside the desktop's.
+add_executable(twinlane_web "${CMAKE_SOURCE_DIR}/app/main/WebMain.cpp")
 target_compile_options(twinlane_web PRIVATE ${TWINLANE_WARNINGS})
 target_link_libraries(twinlane_web PRIVATE tl_app)
 set_target_properties(twinlane_web PROPERTIES OUTPUT_NAME twinlane SUFFIX ".js"

@@ -28,22 +28,29 @@ public:
     std::optional<bot::LevelResult> PlayToEnd();
     const std::optional<bot::LevelResult>& result() const { return result_; }
     const std::string& problem() const { return problem_; }
+    // Recorded frames not played (yet): 0 once a replay that repeats its run has ended.
+    uint64_t framesLeft() const { return replay_.frameCount - reader_.read() + (coming_ ? 1 : 0); }
     // The back key was pressed in the window: leave.
     bool left() const { return left_; }
 
 private:
     void OnInput(engine::InputState& input, float dt);
     void LevelStarting();
+    // The recorded frame the coming frame plays, once the level has started; nullptr once the
+    // recording has run out.
+    const Frame* Coming();
 
     Game& game_;
     Replay replay_;
+    FrameReader reader_{replay_};  // after replay_, which it reads
+    const Frame* coming_ = nullptr;
+    bool ranOut_ = false;
     bot::LevelWatch watch_;
     std::optional<bot::LevelResult> result_;
     std::string problem_;
     bool started_ = false;
     bool playPressed_ = false;
     bool left_ = false;
-    size_t next_ = 0;      // the recorded frame the next frame plays
     uint64_t frames_ = 0;  // frames stepped
     uint64_t waited_ = 0;  // frames since the recording ran out
 };

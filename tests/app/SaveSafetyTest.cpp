@@ -42,7 +42,7 @@ TEST(OneGamePerFolder, ASecondProcessSaysWhoHoldsTheFolderAndTheFirstLosesNothin
     };
     const Case cases[] = {
         {"a second script", Script(data.str()), "prefs set CollectedStars 65\n"},
-        {"a tool", {"--notifications", "--data-dir", data.str()}, ""},
+        {"an import", {"--import-progress", (data.path() / "p.json").string(), "--data-dir", data.str()}, ""},
         {"an autopilot", {"--headless", "--bot", "--data-dir", data.str()}, ""},
     };
     for (const Case& c : cases) {
