@@ -59,6 +59,12 @@ class Server:
                 pass
 
             def do_GET(self):
+                try:
+                    self.answer()
+                except (BrokenPipeError, ConnectionResetError):
+                    pass  # the browser gave up on it (a cut file, a reload): nothing to say
+
+            def answer(self):
                 server.paths.append(self.path)
                 while server.stalled:
                     time.sleep(0.05)
