@@ -22,6 +22,7 @@
 #include "app/Game.h"
 #include "app/Options.h"
 #include "engine/Engine.h"
+#include "engine/Handle.h"
 #include "engine/Ui.h"
 #include "game/ui/ActionManager.h"
 #include "platform/sdl/Letterbox.h"
@@ -49,7 +50,7 @@ std::unique_ptr<app::Driver> queries;
 std::array<double, 1024> frameMs{};
 size_t frameCount = 0;
 // The cover the scene starts under, while the page's own loading screen has stood in for it.
-engine::Image* startCover = nullptr;
+engine::Ref<engine::Image> startCover;
 
 void Report(const std::ostringstream& out, const std::ostringstream& err, int code) {
     std::string text = out.str() + err.str();
@@ -70,16 +71,16 @@ void Tick() {
     const double start = emscripten_get_now();
     const bool ran = game->WindowTick();
     if (!ran) return;
+    frameMs[frameCount++ % frameMs.size()] = emscripten_get_now() - start;
     // Once the scene's first fade has ended (or a press of Play overtook it), the cover takes
     // presses again as it does in every later fade.
-    if (startCover != nullptr) {
+    if (startCover) {
         const ActionManager* screens = ActionManager::Instance();
         if (screens == nullptr || !screens->fadingOut || screens->fadingIn) {
             startCover->raycastTarget = true;
             startCover = nullptr;
         }
     }
-    frameMs[frameCount++ % frameMs.size()] = emscripten_get_now() - start;
     if (!drawn) {
         drawn = true;
         twinlane_page_first_frame();
