@@ -4,6 +4,7 @@
 #include <array>
 
 #include "engine/Application.h"
+#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Math.h"
 #include "engine/Prefs.h"
@@ -49,6 +50,12 @@ engine::Transform* GameplayManager::TrafficEndPoint() const {
 }
 engine::Transform* GameplayManager::TrafficStartPoint() const {
     return TransformOf(trafficStartPoint);
+}
+
+GameplayManager::GameplayManager() {
+    // A learning phase passed stays passed when a save read late is merged with this run.
+    if (engine::Engine* running = engine::Engine::Current())
+        running->prefs().SetMergeRuleForPrefix(LearningKey, engine::MergeRule::Highest);
 }
 
 void GameplayManager::Start() {

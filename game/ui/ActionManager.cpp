@@ -99,6 +99,8 @@ void ActionManager::EmptyFunction() {}
 // --- Scene start and Play ---------------------------------------------------------------------
 
 void ActionManager::Start() {
+    LevelManager::Instance()->stars().Listen(
+        *this, [this](const StarAccount::Change& c) { OnStarAccountChanged(c); });
     StartFadeOut(transitionWaitTime);
     SetActive(GuideObj, GameplayManager::Instance()->newTypeUnlocked);
     SetActive(MenuPanel, true);

@@ -117,6 +117,16 @@ void ActionManager::SetStars() {
     SetText(totalStarText, std::to_string(totalGameStar));
 }
 
+void ActionManager::OnStarAccountChanged(const StarAccount::Change& change) {
+    // Purchases, the bank and the level-end count move their labels from the old total to the new
+    // themselves; a merged save has no animation, so the totals shown move by what it brought.
+    if (change.cause != StarAccount::Cause::Merged) return;
+    totalGameStar += change.after - change.before;
+    SetText(totalStarText, std::to_string(totalGameStar));
+    if (engine::GameObject* shop = ShopPanel.get(); shop && shop->activeInHierarchy())
+        SetText(storeCoinText, std::to_string(change.after));
+}
+
 // --- Alerts -----------------------------------------------------------------------------------
 
 void ActionManager::SetAlertColour(engine::Color colour) {
