@@ -35,7 +35,8 @@ struct DrawItem {
     bool raycastTarget = false;
     // Text
     const std::string* text = nullptr;
-    float fontSize = 0;  // reference pixels, scale applied
+    float fontSize = 0;     // reference pixels, scale applied
+    float minFontSize = 0;  // above 0: shrinks to fit down to this size, unwrapped (scale applied)
     Text::Align align = Text::MiddleCenter;
     bool bold = false;
 };

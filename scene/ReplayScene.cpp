@@ -5,6 +5,7 @@
 #include "game/input/PadControls.h"
 #include "game/replay/ReplayManager.h"
 #include "game/ui/ActionManager.h"
+#include "game/ui/StackLayout.h"
 #include "scene/SceneBuilders.h"
 #include "scene/ui/Look.h"
 #include "scene/ui/UiSprites.h"
@@ -23,17 +24,21 @@ void BuildReplayScene(engine::Scene& scene) {
     ExposeField(ref, "ReplayManager", "playing", &ReplayManager::playing);
     Expose(ref, "ReplayManager", "HasCrashReplay", [](ReplayManager& m) { return m.HasCrashReplay(); });
 
-    // On the panel's card, where the rewarded-ad offer sits after a won DEFAULTER level; after
-    // a crash that place is free.
+    // A row of the panel's card, above Home and Retry: the card grows by it when it is offered
+    // (after a crash; the rewarded-ad row it shares the place with only shows after a win).
     ActionManager* screens = ActionManager::Instance();
     engine::GameObject* panel = screens ? screens->SwitchLevelPanel.get() : nullptr;
     engine::Transform* cardAt = panel ? panel->transform().Find("card") : nullptr;
     engine::GameObject* card = cardAt ? &cardAt->gameObject() : nullptr;
-    if (card == nullptr) return;
+    auto* stack = panel ? panel->GetComponent<StackLayout>() : nullptr;
+    if (card == nullptr || stack == nullptr) return;
     engine::Button& watch =
-        ui::MakeButton(scene, "WatchReplayButton", card, ui::Anchor::Center, {0, -180}, {560, 140},
+        ui::MakeButton(scene, "WatchReplayButton", card, ui::Anchor::Top, {0, 0}, {560, 140},
                        ui::look::kWhite, ui::Sprite(sprites::ButtonWide(sprites::ButtonColor::Blue)),
                        "REPLAY", ui::look::ButtonLabel(), [] { ReplayManager::Instance()->WatchReplay(); });
+    // Just before the last row (Home and Next/Retry).
+    auto* rect = watch.gameObject().GetComponent<engine::UiRect>();
+    stack->rows.insert(stack->rows.end() - (stack->rows.empty() ? 0 : 1), StackLayout::Row{rect, false});
     watch.gameObject().SetActive(false);
     replays.watchReplayButton = &watch.gameObject();
 }

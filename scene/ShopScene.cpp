@@ -242,6 +242,7 @@ void BankGuide(engine::Scene& scene, GameObject& page, ShopManager& shop, const 
                   art.text, true);
     engine::Text& total = shopui::Label(scene, "bankTotal", &row, {250, 0}, {260, 100}, "0",
                                         theme::font::kLarge, art.gold, true);
+    total.minFontSize = theme::font::kTiny - 12;  // shrinks to fit, as the total it mirrors
     if (GameObject* shown = scene.FindAny("storeCoinText")) {
         auto& mirror = row.AddComponent<TextMirror>();
         mirror.source = shown->GetComponent<engine::Text>();

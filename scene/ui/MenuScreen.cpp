@@ -297,9 +297,8 @@ void BuildMenuScreen(engine::Scene& scene, engine::GameObject& canvas, ActionMan
     pill.raycastTarget = false;
     screens.menuStarImg =
         &Icon(scene, "menuStarImg", &pill.gameObject(), Anchor::Left, {14, 0}, {86, 86}, sprites::kIconStar);
-    screens.totalStarText =
-        &Label(scene, "totalStarText", &pill.gameObject(), Anchor::Right, {-24, 0}, {200, 100}, "0",
-               {theme::font::kLarge - 8, look::kStar, true, engine::Text::MiddleRight});
+    screens.totalStarText = &Label(scene, "totalStarText", &pill.gameObject(), Anchor::Right, {-24, 0},
+                                   {200, 100}, "0", look::Count(theme::font::kLarge - 8, look::kStar));
 }
 
 }  // namespace scene::ui
