@@ -116,6 +116,9 @@ public:
     // objective card has folded skips what is left of the covered waits and of the card.
     bool quickStartArmed = false;
     bool quickStart = false;
+    // A recorded level is being watched (twinlane --replay in the window): nothing can be paused
+    // and the pause button stays hidden.
+    bool watchingReplay = false;
 
     // --- Screen flow -------------------------------------------------------------------------
     void Start() override;
@@ -191,6 +194,8 @@ public:
     void PauseStatus();
     // A level is playing: the cars are steered and no level end or screen change is under way.
     bool CanPause();
+    // A level is playing or starting (the cover, the objective card, the cars driving in).
+    bool LevelUnderWay();
     void Pause();
     void Resume();
     // Waits `seconds` as a WaitSeconds would, but ends early once a quick start is asked for.
