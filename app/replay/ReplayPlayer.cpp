@@ -40,13 +40,13 @@ GameOptions ReplayGameOptions(const Replay& replay, Backend backend, const std::
 
 ReplayPlayer::ReplayPlayer(Game& game, Replay replay) : game_(game), replay_(std::move(replay)) {
     game_.engine().inputTap = [this](engine::InputState& input, float dt) { OnInput(input, dt); };
-    if (ReplayManager* replays = ReplayManager::Instance())
-        replays->onLevelStart = [this] { LevelStarting(); };
+    replays_ = ReplayManager::Instance();
+    if (ReplayManager* replays = replays_.get()) replays->onLevelStart = [this] { LevelStarting(); };
 }
 
 ReplayPlayer::~ReplayPlayer() {
     game_.engine().inputTap = nullptr;
-    if (ReplayManager* replays = ReplayManager::Instance()) replays->onLevelStart = nullptr;
+    if (ReplayManager* replays = replays_.get()) replays->onLevelStart = nullptr;
 }
 
 void ReplayPlayer::LevelStarting() {

@@ -9,6 +9,8 @@
 #include "app/Game.h"
 #include "app/bot/LevelWatch.h"
 #include "app/replay/ReplayFile.h"
+#include "engine/Handle.h"
+#include "game/replay/ReplayManager.h"
 
 namespace app::replay {
 
@@ -36,6 +38,9 @@ private:
     void LevelStarting();
 
     Game& game_;
+    // Held from the start: at quit the manager has shut down, and asking for it then would only
+    // log that it is gone.
+    engine::Ref<ReplayManager> replays_;
     Replay replay_;
     bot::LevelWatch watch_;
     std::optional<bot::LevelResult> result_;
