@@ -101,6 +101,9 @@ public:
 
     // The app's page in the store, opened by the rate-us button; a setting.
     std::string rateUsUrl;
+    // A note on the menu that says the page is opening (or could not be opened), for a moment.
+    engine::Ref<engine::GameObject> rateUsNote;
+    engine::Ref<engine::Text> rateUsNoteText;
 
     // --- Pause and quick start (ActionManagerPause.cpp) -----------------------------------------
     // The HUD's pause button, the "Paused" card and its Home button (shown only in a level).
@@ -247,6 +250,9 @@ private:
     engine::Routine DestroyWhenLanded(engine::Ref<engine::GameObject> star);
 
     engine::Routine PauseHomePressed();
+    void ShowRateUsNote(const std::string& text);
+    engine::Routine HideRateUsNote(int serial);
+    int rateUsNoteSerial = 0;
     // Home once the cover is up: the menu back, the level reset, the fade-out.
     engine::Routine HomeUnderCover();
     // Arms the quick start for a Next or Retry pressed outside the learning levels.
