@@ -257,4 +257,7 @@ private:
     engine::Routine HomeUnderCover();
     // Arms the quick start for a Next or Retry pressed outside the learning levels.
     void ArmQuickStart();
+    // A quick start's end: the cars drive in and can be steered while they do.
+    void DriveInSteered();
+    engine::Routine SteerWhileDrivingIn();
 };

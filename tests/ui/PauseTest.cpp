@@ -181,6 +181,27 @@ TEST_F(QuickStart, ATapAfterRetrySkipsTheWaitsAndTheCard) {
     EXPECT_EQ(Get("ActionManager.quickStartArmed"), "false");
 }
 
+// The cars show through the fading cover as they drive in; from then on they answer a swipe,
+// not only once the drive-in is over.
+TEST_F(QuickStart, TheCarsAnswerASwipeAsSoonAsTheyShow) {
+    CrashANormalLevel();
+    UntilLevelEndButtons();
+    ASSERT_EQ(Run("press NextretryButton"), "ok");
+    Run("frames 4");
+    Run("pointer down 540 960");
+    Run("frames 1");
+    Run("pointer up 540 960");
+    // The cover up over the switch, then going.
+    ASSERT_TRUE(FramesUntil([&] { return Float("transitionImage.alpha") == 1.0f; }, 120));
+    ASSERT_TRUE(FramesUntil([&] { return Float("transitionImage.alpha") < 0.6f; }, 120));
+    ASSERT_EQ(Get("CarManager.canControlCar"), "true");
+    ASSERT_EQ(Get("GameplayManager.isPlaying"), "false") << "still driving in";
+    const std::string before = Get("CarManager.carLaneType");
+    Run(before == "1" ? "key left" : "key right");
+    Run("frames 20");
+    EXPECT_NE(Get("CarManager.carLaneType"), before);
+}
+
 TEST_F(QuickStart, WithoutATapRetryKeepsEveryWait) {
     CrashANormalLevel();
     UntilLevelEndButtons();
