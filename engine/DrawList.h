@@ -57,6 +57,11 @@ public:
         clear_ = clear;
         hasCamera_ = hasCamera;
     }
+    // Adds a canvas's UI tree over what the list holds (a badge over a film).
+    void AppendCanvas(const GameObject& canvas) {
+        const Rect screen{0, 0, kReferenceWidth, kReferenceHeight};
+        AddUiTree(canvas, screen, {1, 1}, 0, false, screen, true);
+    }
     const std::vector<DrawItem>& items() const { return items_; }
     Color clearColor() const { return clear_; }
     bool hasCamera() const { return hasCamera_; }

@@ -7,11 +7,46 @@
 #include "game/ui/ActionManager.h"
 #include "game/ui/StackLayout.h"
 #include "scene/SceneBuilders.h"
+#include "scene/art/Theme.h"
 #include "scene/ui/Look.h"
 #include "scene/ui/UiSprites.h"
 #include "scene/ui/Widgets.h"
 
 namespace scene {
+
+namespace {
+
+// "REPLAY" at the top, under the HUD's bar, and how to leave at the bottom: over everything, so a
+// replay is never taken for the level going on.
+void BuildReplayBadge(engine::Scene& scene, ReplayManager& replays) {
+    engine::GameObject& canvas = ui::MakeCanvas(scene, "ReplayBadge", 120);
+    engine::Image& badge =
+        ui::Picture(scene, "replayBadgePill", &canvas, ui::Anchor::Top, {0, -(ui::look::kSafeTop + 150)},
+                    {440, 110}, ui::look::kWhite, ui::Sprite(sprites::kPill));
+    badge.raycastTarget = false;
+    ui::Icon(scene, "replayDot", &badge.gameObject(), ui::Anchor::Left, {40, 0}, {44, 44},
+             sprites::kCarouselDot, ui::look::kAlertRed);
+    ui::Label(scene, "replayBadgeText", &badge.gameObject(), ui::Anchor::Right, {-40, 0}, {320, 110},
+              "REPLAY", {theme::font::kButton, ui::look::kText, true, engine::Text::MiddleRight});
+    engine::Image& hint =
+        ui::Picture(scene, "replayHintPill", &canvas, ui::Anchor::Bottom, {0, ui::look::kSafeBottom + 20},
+                    {940, 100}, ui::look::kWhite, ui::Sprite(sprites::kPill));
+    hint.raycastTarget = false;
+    replays.replayHint =
+        &ui::Label(scene, "replayHint", &hint.gameObject(), ui::Anchor::Center, {0, 0}, {880, 100},
+                   "Tap, Escape or B: back to the panel", ui::look::Body(ui::look::kText));
+    replays.replayBadge = &canvas;
+    canvas.SetActive(false);
+    // The pause button cannot be used in the crash replay: its pictures leave it out.
+    if (ActionManager* screens = ActionManager::Instance())
+        if (engine::GameObject* pause = screens->PauseButton.get()) {
+            replays.hiddenInFilm.push_back(pause->id());
+            for (int i = 0; i < pause->transform().childCount(); ++i)
+                replays.hiddenInFilm.push_back(pause->transform().GetChild(i)->gameObject().id());
+        }
+}
+
+}  // namespace
 
 void BuildReplayScene(engine::Scene& scene) {
     // A controller's A: the pause card's Resume, the level-end panel's Next or Retry (or its lone
@@ -20,6 +55,7 @@ void BuildReplayScene(engine::Scene& scene) {
     pad.primaryButtons = {"ResumeButton", "NextretryButton", "SecondaryHomeButton", "PressPlay"};
 
     ReplayManager& replays = scene.CreateObject("ReplayManager").AddComponent<ReplayManager>();
+    BuildReplayBadge(scene, replays);
     const engine::Ref<ReplayManager> ref(&replays);
     ExposeField(ref, "ReplayManager", "playing", &ReplayManager::playing);
     Expose(ref, "ReplayManager", "HasCrashReplay", [](ReplayManager& m) { return m.HasCrashReplay(); });

@@ -38,8 +38,8 @@ int RunReplayCommand(const Options& options, std::ostream& out, std::ostream& er
     replay::ReplayPlayer player(game, std::move(*loaded));
     std::optional<bot::LevelResult> result = player.PlayToEnd();
     if (backend == Backend::Window) {
-        // The panel stays up until the watcher leaves.
-        while (result && !player.left() && !game.quitRequested()) game.Step();
+        // The panel stays up until the watcher leaves (a tap, Escape or B).
+        while (result && !player.left() && !game.quitRequested()) player.StepAfterEnd();
         return 0;
     }
     if (!result) {

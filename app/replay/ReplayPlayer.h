@@ -30,11 +30,19 @@ public:
     std::optional<bot::LevelResult> PlayToEnd();
     const std::optional<bot::LevelResult>& result() const { return result_; }
     const std::string& problem() const { return problem_; }
-    // The back key was pressed in the window: leave.
+    // The watcher tapped or pressed the back key in the window: leave.
     bool left() const { return left_; }
+    // One frame of the window once the replay has ended: the panel stays up, without the buttons
+    // a watcher cannot use, until the watcher leaves.
+    void StepAfterEnd() {
+        game_.Step();
+        HideDeadControls();
+    }
 
 private:
     void OnInput(engine::InputState& input, float dt);
+    // The level-end panel's buttons do nothing for a watcher: they stay hidden.
+    void HideDeadControls();
     void LevelStarting();
 
     Game& game_;

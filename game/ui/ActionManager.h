@@ -119,8 +119,8 @@ public:
     // objective card has folded skips what is left of the covered waits and of the card.
     bool quickStartArmed = false;
     bool quickStart = false;
-    // A recorded level is being watched (twinlane --replay in the window): nothing can be paused
-    // and the pause button stays hidden.
+    // A recorded level is being watched (twinlane --replay in the window): the watcher's presses
+    // do not reach the level, so the pause button stays hidden.
     bool watchingReplay = false;
 
     // --- Screen flow -------------------------------------------------------------------------

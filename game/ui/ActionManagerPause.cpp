@@ -68,9 +68,7 @@ void ActionManager::PauseStatus() {
     ui::SetActive(PauseButton, canPause && !watchingReplay);
     // A level (or one starting) waits under the card for the player to come back. Anywhere else
     // the window stops the sound by itself and nothing runs on while it is left.
-    if ((Input::FocusLost() && LevelUnderWay() && !watchingReplay) ||
-        (canPause && !watchingReplay && Input::KeyPressed(KeyCode::P)))
-        Pause();
+    if ((Input::FocusLost() && LevelUnderWay()) || (canPause && Input::KeyPressed(KeyCode::P))) Pause();
 }
 
 void ActionManager::Pause() {
