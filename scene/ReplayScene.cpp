@@ -34,7 +34,7 @@ void BuildReplayBadge(engine::Scene& scene, ReplayManager& replays) {
     hint.raycastTarget = false;
     replays.replayHint =
         &ui::Label(scene, "replayHint", &hint.gameObject(), ui::Anchor::Center, {0, 0}, {880, 100},
-                   "Tap, Escape or B: back to the panel", ui::look::Body(ui::look::kText));
+                   "Tap, Escape or B: back to the panel", ui::look::Small(ui::look::kText));
     replays.replayBadge = &canvas;
     canvas.SetActive(false);
     // The pause button cannot be used in the crash replay: its pictures leave it out.
