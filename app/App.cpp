@@ -43,26 +43,31 @@ int RunTwinlane(int argc, char** argv, std::ostream& out, std::ostream& err) {
 
     // One game per data folder, held to the end of this function: two copies on one save would
     // each write their own memory over the other's progress.
+    // The read-only tools (--notifications, --export-progress) take no lock: they only read, and
+    // SQLite's readers wait out a running game's commits, so a player can back up while playing.
     engine::FolderLock lock;
-    const bool usesFolder =
-        !options.verifyLevels && !options.dataDir.empty() && (!options.soak || !givenDataDir.empty());
+    const bool readsOnly = options.notifications || !options.exportProgress.empty();
+    const bool usesFolder = !readsOnly && !options.verifyLevels && !options.dataDir.empty() &&
+                            (!options.soak || !givenDataDir.empty());
     const std::string mode =
-        options.notifications             ? "twinlane --notifications"
-        : !options.exportProgress.empty() ? "twinlane --export-progress"
-        : !options.importProgress.empty() ? "twinlane --import-progress"
-        : options.soak                    ? "twinlane --soak"
-        : options.bot             ? (options.headless ? "twinlane --headless --bot" : "twinlane --bot")
+        !options.importProgress.empty() ? "twinlane --import-progress"
+        : options.soak                  ? "twinlane --soak"
+        : options.bot                   ? (options.headless ? "twinlane --headless --bot" : "twinlane --bot")
         : !options.script.empty() ? (options.headless ? "twinlane --headless --script" : "twinlane --script")
                                   : "the Twin Lane window";
     if (usesFolder && !lock.Acquire(options.dataDir, mode)) {
-        const std::string line = "twinlane: the data folder " + options.dataDir + " is in use by " +
-                                 lock.holder() +
-                                 "; close that one first, or give this one another --data-dir";
+        const bool refused = !lock.error().empty();
+        const std::string line = refused ? "twinlane: " + lock.error()
+                                         : "twinlane: the data folder " + Printable(options.dataDir) +
+                                               " is in use by " + lock.holder() +
+                                               "; close that one first, or give this one another --data-dir";
         err << line << "\n";
         const bool window = !options.headless && !options.notifications && !options.soak &&
                             options.exportProgress.empty() && options.importProgress.empty();
-        if (window) platform::ShowErrorBox("Twin Lane is already running", line);
-        return kFolderInUseExitCode;
+        if (window)
+            platform::ShowErrorBox(
+                refused ? "Twin Lane cannot use its data folder" : "Twin Lane is already running", line);
+        return refused ? kUsageExitCode : kFolderInUseExitCode;
     }
 
     if (options.notifications) return RunNotificationsCommand(options, out, err);

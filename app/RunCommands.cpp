@@ -1,3 +1,7 @@
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <random>
@@ -28,18 +32,46 @@ GameOptions GameOptionsFrom(const Options& options, Backend backend) {
     return g;
 }
 
+// Why a script cannot be read, or empty. A script is read as a stream: a regular file, a FIFO
+// another program writes (the driver's pipe), a character device; a directory or a block device
+// is none.
+std::string ScriptProblem(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        switch (errno) {
+            case ENOENT:
+                return "does not exist";
+            case EACCES:
+                return "cannot be read (permission denied)";
+            case ELOOP:
+                return "cannot be read (a loop of symbolic links)";
+            default:
+                return std::string("cannot be read (") + std::strerror(errno) + ")";
+        }
+    }
+    if (S_ISDIR(st.st_mode)) return "is a directory";
+    if (S_ISBLK(st.st_mode)) return "is a block device, not a stream of commands";
+    return {};
+}
+
 }  // namespace
 
 int RunScriptCommand(const Options& options, std::ostream& out, std::ostream& err) {
     bool fromStdin = options.script == "-";
     std::ifstream file;
     if (!fromStdin) {
-        file.open(options.script);
-        if (!file) {
-            err << "twinlane: cannot read the script " << Printable(options.script) << "\n";
+        std::string why = ScriptProblem(options.script);
+        if (why.empty()) {
+            // A FIFO opens once its writer does, as a pipe should.
+            file.open(options.script);
+            if (!file) why = "cannot be read";
+        }
+        if (!why.empty()) {
+            err << "twinlane: cannot read the script: " << Printable(options.script) << " " << why << "\n";
             return kUsageExitCode;
         }
     }
+    if (options.headless) Game::CatchStopSignals();
     Game game(GameOptionsFrom(options, options.headless ? Backend::Headless : Backend::Window));
     if (!game.ok()) {
         err << game.error() << "\n";

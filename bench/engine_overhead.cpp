@@ -9,6 +9,7 @@
 #include <ctime>
 #include <new>
 
+#include "bench/CountingAllocator.h"
 #include "bench/EngineBench.h"
 #include "engine/Engine.h"
 
@@ -22,27 +23,8 @@ double ThreadCpuSeconds() {
 }
 }  // namespace
 
-void* operator new(std::size_t n) {
+void OnHeapAllocation() {
     gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
 }
 
 using namespace engine;

@@ -25,6 +25,7 @@
 
 #include "app/Game.h"
 #include "app/bot/BotRun.h"
+#include "bench/CountingAllocator.h"
 #include "bench/GameBench.h"
 #include "engine/Engine.h"
 #include "engine/FieldRegistry.h"
@@ -192,45 +193,8 @@ double FreshAllocationsPerFrame(int level, int traces) {
 
 }  // namespace
 
-void* operator new(std::size_t n) {
+void OnHeapAllocation() {
     CountAllocation();
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-    return operator new(n);
-}
-void* operator new(std::size_t n, std::align_val_t a) {
-    CountAllocation();
-    if (void* p = std::aligned_alloc(size_t(a), (n + size_t(a) - 1) / size_t(a) * size_t(a))) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n, std::align_val_t a) {
-    return operator new(n, a);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
 }
 
 int main(int argc, char** argv) {

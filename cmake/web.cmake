@@ -89,7 +89,8 @@ foreach(font DejaVuSans.ttf DejaVuSans-Bold.ttf)
   endif()
 endforeach()
 
-add_executable(twinlane_web "${web}/WebMain.cpp")
+# The page's main, beside the desktop's.
+add_executable(twinlane_web "${CMAKE_SOURCE_DIR}/app/main/WebMain.cpp")
 target_compile_options(twinlane_web PRIVATE ${TWINLANE_WARNINGS})
 target_link_libraries(twinlane_web PRIVATE tl_app)
 set_target_properties(twinlane_web PROPERTIES OUTPUT_NAME twinlane SUFFIX ".js"

@@ -1,10 +1,9 @@
 #include "engine/Assets.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "engine/Engine.h"
+#include "engine/HandedFile.h"
 #include "engine/Log.h"
 
 namespace engine {
@@ -26,19 +25,14 @@ std::string TextAssets::PathOf(std::string_view name) {
 }
 
 std::optional<std::string> TextAssets::Load(std::string_view name) {
+    // The level tables are a few hundred kilobytes; this is far past any real one, and keeps a
+    // FIFO, a device or a huge file in the assets folder from hanging or swelling the game.
+    constexpr std::size_t kMaxTextAsset = std::size_t(16) << 20;
     std::string path = PathOf(name);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Log::Error("Text asset '" + std::string(name) + "' not found: " + path);
-        return std::nullopt;
-    }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) {
-        Log::Error("Text asset '" + std::string(name) + "' could not be read: " + path);
-        return std::nullopt;
-    }
-    return ss.str();
+    std::string why;
+    std::optional<std::string> text = ReadHandedFile(path, kMaxTextAsset, why);
+    if (!text) Log::Error("Text asset '" + std::string(name) + "': " + Printable(path) + " " + why);
+    return text;
 }
 
 }  // namespace engine

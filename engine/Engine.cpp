@@ -151,6 +151,10 @@ uint64_t Time::frameCount() {
 double Time::realSeconds() {
     return Engine::Current() ? Engine::Current()->platform().NowSeconds() : 0.0;
 }
+std::chrono::system_clock::time_point Time::wallClock() {
+    const Engine* e = Engine::Current();
+    return e && e->config().wallClock ? e->config().wallClock() : std::chrono::system_clock::now();
+}
 
 // --- Application ---
 
@@ -211,6 +215,9 @@ bool Input::PadHeld(PadButton b) {
 }
 bool Input::AnyPressed() {
     return In().AnyPressed();
+}
+bool Input::AnyKeyOrPadPressed() {
+    return In().AnyKeyOrPadPressed();
 }
 bool Input::FocusLost() {
     return In().FocusLost();

@@ -61,6 +61,7 @@ struct EngineConfig {
     bool echoLog = true;       // copy log lines to stderr
     bool memoryStore = false;  // no store file at all (tools, some tests)
     StoreOptions store;
+    std::function<std::chrono::system_clock::time_point()> wallClock;  // empty: the system's
 };
 
 struct SpriteRegistry {

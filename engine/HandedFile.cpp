@@ -13,12 +13,17 @@ namespace {
 
 std::string Reason(int error) {
     switch (error) {
-        case ENOENT: return "does not exist";
+        case ENOENT:
+            return "does not exist";
         case EACCES:
-        case EPERM: return "cannot be read (permission denied)";
-        case ELOOP: return "cannot be read (a loop of symbolic links)";
-        case EISDIR: return "is a directory";
-        default: return std::string("cannot be read (") + std::strerror(error) + ")";
+        case EPERM:
+            return "cannot be read (permission denied)";
+        case ELOOP:
+            return "cannot be read (a loop of symbolic links)";
+        case EISDIR:
+            return "is a directory";
+        default:
+            return std::string("cannot be read (") + std::strerror(error) + ")";
     }
 }
 

@@ -4,11 +4,16 @@
 #include "engine/FieldRegistry.h"
 #include "engine/Physics.h"
 #include "engine/Render.h"
+#include "game/audio/AudioManager.h"
 #include "game/core/GameplayManager.h"
+#include "game/levels/LevelManager.h"
 #include "game/player/CarController.h"
 #include "game/player/CarManager.h"
 #include "game/player/PlayerHelper.h"
 #include "game/player/TouchScript.h"
+#include "game/scenery/EffectManager.h"
+#include "game/scenery/MoveMe.h"
+#include "game/ui/ActionManager.h"
 #include "scene/SceneBuilders.h"
 #include "scene/WorldLayout.h"
 #include "scene/player/PlayerCars.h"
@@ -22,6 +27,7 @@ using engine::Inspector;
 using engine::Ref;
 using engine::Scene;
 using engine::Value;
+using engine::Vec2;
 using engine::Vec3;
 namespace L = layout;
 
@@ -76,11 +82,66 @@ void RegisterCarManager(CarManager& cars) {
     Expose(m, cls, "leftPos.x", [](CarManager& c) { return c.leftPos.x; });
 }
 
+// Who listens to what the cars meet, in the order each contact needs: the sound and the screens
+// as it happens, the level's own bookkeeping where the outcome depends on it (a crash fails the
+// level last, after the alert, the sound, the shake and the burst).
+void ListenToTheCars(CarReports& reports) {
+    reports.licenseCollected.Add([](CarController&, GameObject&) {
+        AudioManager* audio = AudioManager::Instance();
+        audio->SFXOneShotSound(audio->licenseCollected);
+    });
+    reports.licenseCollected.Add(
+        [](CarController&, GameObject&) { ActionManager::Instance()->LicenseCollectEffectCanvas(true); });
+
+    reports.crashed.Add([](CarController&, Vec2) { ActionManager::Instance()->ShowAlertCanvas(true); });
+    reports.crashed.Add([](CarController&, Vec2) {
+        AudioManager* audio = AudioManager::Instance();
+        audio->SFXOneShotSound(audio->trafficHit);
+    });
+    reports.crashed.Add(
+        [](CarController& car, Vec2) { car.StartRoutine(GameplayManager::Instance()->Shake(0.3f, 0.15f)); });
+    reports.crashed.Add([](CarController&, Vec2 point) {
+        EffectManager* effects = EffectManager::Instance();
+        effects->Effect(effects->carBangEffect, point);
+    });
+    reports.crashed.Add([](CarController&, Vec2) { LevelManager::Instance()->OnLevelFail(); });
+
+    reports.starPicked.Add([](CarController&, GameObject&) {
+        AudioManager* audio = AudioManager::Instance();
+        audio->RandomClip(static_cast<int>(audio->starCollect.size()), audio->starCollect);
+    });
+    reports.starPicked.Add([](CarController&, GameObject&) { LevelManager::Instance()->IncreaseStar(); });
+    reports.starPicked.Add([](CarController&, GameObject& star) {
+        ActionManager* actions = ActionManager::Instance();
+        // An empty pool only means no star flies; the star still counts.
+        if (GameObject* flying = actions->GetPooledStar()) {
+            flying->transform().SetPosition(star.transform().position());
+            if (MoveMe* mover = flying->GetComponent<MoveMe>()) mover->targetPosition = actions->starPosition;
+            flying->SetActive(true);
+        }
+    });
+
+    reports.policePushed.Add([](CarController&, GameObject&) {
+        // A pushed police vehicle never reaches the end, so it counts here as done.
+        LevelManager* levels = LevelManager::Instance();
+        levels->vehicleReached += 1;
+        levels->carPassed += 1;
+    });
+    reports.policePushed.Add([](CarController&, GameObject&) {
+        AudioManager* audio = AudioManager::Instance();
+        audio->SFXOneShotSound(audio->policeHit);
+    });
+    reports.policePushed.Add([](CarController& car, GameObject&) {
+        car.StartRoutine(GameplayManager::Instance()->Shake(0.2f, 0.15f));
+    });
+}
+
 }  // namespace
 
 void BuildPlayerScene(Scene& scene) {
     GameObject& touchObject = scene.CreateObject("TouchScript");
-    RegisterTouchScript(touchObject.AddComponent<TouchScript>());
+    TouchScript& touch = touchObject.AddComponent<TouchScript>();
+    RegisterTouchScript(touch);
 
     // Holder targets: the cars wait below the screen, drive up to their line, and leave
     // over the top edge after a win.
@@ -94,7 +155,9 @@ void BuildPlayerScene(Scene& scene) {
     GameObject& holder = scene.CreateObject("CarManager");
     holder.transform().SetPosition(startPos.transform().position());
     CarManager& cars = holder.AddComponent<CarManager>();
+    ListenToTheCars(cars.reports);
     cars.gameplayManager = Ref<GameplayManager>(scene.FindFirstOfType<GameplayManager>());
+    cars.touchScript = Ref<TouchScript>(&touch);
     cars.StartFromStartPos = Ref<GameObject>(&startPos);
     cars.EndToEndPos = Ref<GameObject>(&endPos);
     cars.CarsFarEnd = Ref<GameObject>(&farEnd);
@@ -117,6 +180,7 @@ void BuildPlayerScene(Scene& scene) {
     GameObject& helperObject = scene.CreateObject("PlayerHelper");
     PlayerHelper& helper = helperObject.AddComponent<PlayerHelper>();
     helper.carManager = Ref<CarManager>(&cars);
+    helper.touchScript = Ref<TouchScript>(&touch);
     cars.playerHelper = Ref<PlayerHelper>(&helper);
 
     RegisterCarManager(cars);

@@ -1,8 +1,6 @@
-// Replays and controllers: the replay manager, the button of the level-end panel that shows the
-// crash again, and what a controller's A presses.
+// Replays: the replay manager and the button of the level-end panel that shows the crash again.
 #include "engine/Object.h"
 #include "engine/Scene.h"
-#include "game/input/PadControls.h"
 #include "game/replay/ReplayManager.h"
 #include "game/ui/ActionManager.h"
 #include "game/ui/StackLayout.h"
@@ -49,11 +47,6 @@ void BuildReplayBadge(engine::Scene& scene, ReplayManager& replays) {
 }  // namespace
 
 void BuildReplayScene(engine::Scene& scene) {
-    // A controller's A: the pause card's Resume, the level-end panel's Next or Retry (or its lone
-    // Home), the menu's Play.
-    PadControls& pad = scene.CreateObject("PadControls").AddComponent<PadControls>();
-    pad.primaryButtons = {"ResumeButton", "NextretryButton", "SecondaryHomeButton", "PressPlay"};
-
     ReplayManager& replays = scene.CreateObject("ReplayManager").AddComponent<ReplayManager>();
     BuildReplayBadge(scene, replays);
     const engine::Ref<ReplayManager> ref(&replays);

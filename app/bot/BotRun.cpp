@@ -177,8 +177,8 @@ std::vector<VerifyEntry> VerifyLevels(const VerifyOptions& options) {
     for (int t : options.types)
         for (uint64_t s : options.seeds) jobs.push_back({t, s});
 
-    // One engine runs per process, so the jobs run in child processes that report back
-    // through a pipe, a line per level.
+    // Only one engine is current in a process at a time (the static facades reach it), so the
+    // jobs run side by side in child processes that report back through a pipe, a line per level.
     int parallel = options.jobs > 0 ? options.jobs : int(std::max(1u, std::thread::hardware_concurrency()));
     std::vector<VerifyEntry> all;
     struct Child {

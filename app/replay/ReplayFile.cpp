@@ -1,18 +1,17 @@
 #include "app/replay/ReplayFile.h"
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
+
+#include "engine/HandedFile.h"
 
 namespace app::replay {
 
 namespace {
 
 constexpr char kMagic[4] = {'T', 'L', 'R', 'P'};
-constexpr uint8_t kFormat = 1;
+constexpr size_t kChecksumBytes = 4;
 
-// Limits a damaged or hostile file cannot talk the reader past.
-constexpr uint64_t kMaxFrames = 60ull * 60 * 60 * 4;  // four hours of play
+// Limits a hostile file (one with a checksum that matches) cannot talk the reader past.
 constexpr uint64_t kMaxText = 4096;
 constexpr uint64_t kMaxSaveEntries = 100000;
 constexpr uint64_t kMaxCalls = 64;
@@ -98,14 +97,15 @@ uint32_t Changes(const Frame& before, const Frame& now) {
 
 class Reader {
 public:
-    explicit Reader(const std::vector<uint8_t>& bytes) : bytes_(bytes) {}
+    Reader(const uint8_t* bytes, size_t size, size_t at = 0) : bytes_(bytes), size_(size), at_(at) {}
     bool failed() const { return failed_; }
-    bool atEnd() const { return at_ == bytes_.size(); }
+    bool atEnd() const { return at_ == size_; }
+    size_t at() const { return at_; }
 
     uint64_t Varint() {
         uint64_t v = 0;
         for (int shift = 0; shift < 64; shift += 7) {
-            if (at_ >= bytes_.size()) return Fail();
+            if (at_ >= size_) return Fail();
             uint8_t b = bytes_[at_++];
             v |= uint64_t(b & 0x7f) << shift;
             if ((b & 0x80) == 0) return v;
@@ -117,7 +117,7 @@ public:
         return int64_t(z >> 1) ^ -int64_t(z & 1);
     }
     uint8_t Byte() {
-        if (at_ >= bytes_.size()) return uint8_t(Fail());
+        if (at_ >= size_) return uint8_t(Fail());
         return bytes_[at_++];
     }
     uint64_t Raw64() {
@@ -134,11 +134,11 @@ public:
     }
     std::string Text() {
         uint64_t n = Varint();
-        if (n > kMaxText || n > bytes_.size() - at_) {
+        if (n > kMaxText || n > size_ - at_) {
             Fail();
             return {};
         }
-        std::string s(bytes_.begin() + std::ptrdiff_t(at_), bytes_.begin() + std::ptrdiff_t(at_ + n));
+        std::string s(reinterpret_cast<const char*>(bytes_ + at_), size_t(n));
         at_ += n;
         return s;
     }
@@ -151,10 +151,11 @@ public:
 private:
     uint64_t Fail() {
         failed_ = true;
-        at_ = bytes_.size();
+        at_ = size_;
         return 0;
     }
-    const std::vector<uint8_t>& bytes_;
+    const uint8_t* bytes_;
+    size_t size_;
     size_t at_ = 0;
     bool failed_ = false;
 };
@@ -173,9 +174,13 @@ void Encoder::FlushRun() {
 }
 
 void Encoder::Add(const Frame& frame) {
+    if (overflowed_) return;
     // The first frame is compared with an empty one, so it always carries every part it has.
     uint32_t mask = Changes(last_, frame);
-    ++frames_;
+    if (++frames_ > kMaxFrames) {
+        Overflow();
+        return;
+    }
     if (mask == 0) {
         ++run_;
         return;
@@ -220,10 +225,19 @@ void Encoder::Add(const Frame& frame) {
     if (mask & kFocusLost) body_.push_back(in.focusLost ? 1 : 0);
     last_.input = frame.input;
     last_.dt = frame.dt;
+    if (body_.size() > kMaxFileBytes) Overflow();
 }
 
-std::vector<uint8_t> Encoder::Finish(const std::string& report) {
+void Encoder::Overflow() {
+    // What was kept can never make a replay: let it go now rather than at the level's end.
+    overflowed_ = true;
+    run_ = 0;
+    std::vector<uint8_t>().swap(body_);
+}
+
+std::optional<std::vector<uint8_t>> Encoder::Finish(const Outcome& outcome) {
     FlushRun();
+    if (overflowed_) return std::nullopt;
     std::vector<uint8_t> out;
     out.reserve(body_.size() + 512);
     for (char c : kMagic) out.push_back(uint8_t(c));
@@ -241,24 +255,131 @@ std::vector<uint8_t> Encoder::Finish(const std::string& report) {
         PutText(out, key);
         PutSigned(out, value);
     }
-    PutText(out, report);
+    PutVarint(out, uint64_t(outcome.levelType));
+    PutVarint(out, uint64_t(outcome.level));
+    out.push_back(uint8_t((outcome.won ? 1 : 0) | (outcome.learning ? 2 : 0)));
+    PutVarint(out, uint64_t(outcome.stars));
+    PutVarint(out, outcome.frames);
     PutVarint(out, frames_);
     out.insert(out.end(), body_.begin(), body_.end());
     body_.clear();
     body_.shrink_to_fit();
+    const uint32_t sum = Checksum(out.data(), out.size());
+    for (int i = 0; i < 4; ++i) out.push_back(uint8_t(sum >> (8 * i)));
+    if (out.size() > kMaxFileBytes) return std::nullopt;
     return out;
 }
 
+FrameReader::FrameReader(const Replay& replay) : bytes_(replay.frames), count_(replay.frameCount) {}
+
+const Frame* FrameReader::Next() {
+    if (failed_ || read_ >= count_) return nullptr;
+    if (runLeft_ > 0) {
+        --runLeft_;
+        ++read_;
+        last_.calls.clear();
+        return &last_;
+    }
+    auto fail = [this]() -> const Frame* {
+        failed_ = true;
+        return nullptr;
+    };
+    Reader in(bytes_.data(), bytes_.size(), at_);
+    uint64_t tag = in.Varint();
+    if (in.failed()) return fail();
+    if ((tag & 1) == 0) {
+        // A run repeats the frame before it: the first frame cannot be one.
+        uint64_t run = tag >> 1;
+        if (read_ == 0 || run == 0 || run > count_ - read_) return fail();
+        at_ = in.at();
+        runLeft_ = run - 1;
+        ++read_;
+        last_.calls.clear();
+        return &last_;
+    }
+    uint64_t mask = tag >> 1;
+    if (mask == 0 || (mask & ~uint64_t(kAllParts)) != 0) return fail();
+    Frame& f = last_;
+    f.calls.clear();
+    engine::InputFrame& fi = f.input;
+    if (mask & kKeysHeld) fi.keysHeld = uint32_t(in.Varint());
+    if (mask & kKeysDown) fi.keysDown = uint32_t(in.Varint());
+    if (mask & kKeysUp) fi.keysUp = uint32_t(in.Varint());
+    if (mask & kMouseButtons) {
+        fi.mouseHeld = in.Byte();
+        fi.mouseDown = in.Byte();
+        fi.mouseUp = in.Byte();
+    }
+    if (mask & kPad) {
+        fi.padHeld = in.Byte();
+        fi.padDown = in.Byte();
+        fi.padUp = in.Byte();
+    }
+    if (mask & kMousePosition) {
+        fi.mouse.x = in.Float();
+        fi.mouse.y = in.Float();
+    }
+    if (mask & kTouches) {
+        uint64_t n = in.Varint();
+        if (n > fi.touches.size()) return fail();
+        fi.touchCount = int(n);
+        for (size_t i = 0; i < n; ++i) {
+            engine::Touch& t = fi.touches[i];
+            t.fingerId = int(in.Signed());
+            uint8_t phase = in.Byte();
+            if (phase > uint8_t(engine::TouchPhase::Canceled)) return fail();
+            t.phase = engine::TouchPhase(phase);
+            t.position = {in.Float(), in.Float()};
+            t.deltaPosition = {in.Float(), in.Float()};
+        }
+    }
+    if (mask & kFrameTime) f.dt = in.Float();
+    if (mask & kCalls) {
+        uint64_t n = in.Varint();
+        if (n > kMaxCalls) return fail();
+        for (uint64_t i = 0; i < n && !in.failed(); ++i) f.calls.push_back(in.Text());
+    }
+    if (mask & kFocusLost) fi.focusLost = in.Byte() != 0;
+    // A frame time the game would never run cannot be played.
+    if (in.failed() || !(f.dt > 0 && f.dt <= 1.0f)) return fail();
+    at_ = in.at();
+    ++read_;
+    return &f;
+}
+
 std::optional<Replay> Decode(const std::vector<uint8_t>& bytes, std::string& error) {
-    Reader in(bytes);
+    Reader in(bytes.data(), bytes.size());
     if (!in.Magic()) {
-        error = "not a replay file";
+        error = "is not a replay file";
         return std::nullopt;
     }
-    if (uint8_t format = in.Byte(); format != kFormat) {
-        error = "a replay format this game does not read (" + std::to_string(format) + ")";
+    const uint8_t format = in.Byte();
+    if (in.failed()) {
+        error = "is damaged (cut short)";
         return std::nullopt;
     }
+    if (format < kFormat) {
+        // Those files carry no checksum: a damaged one would play as some other level.
+        error = "was recorded in replay format " + std::to_string(format) +
+                ", which this game no longer plays (it cannot be checked); record the level again";
+        return std::nullopt;
+    }
+    if (format > kFormat) {
+        error = "is in a newer replay format (" + std::to_string(format) + ") than this game reads";
+        return std::nullopt;
+    }
+    if (bytes.size() < 5 + kChecksumBytes) {
+        error = "is damaged (cut short)";
+        return std::nullopt;
+    }
+    const size_t body = bytes.size() - kChecksumBytes;
+    uint32_t stored = 0;
+    for (size_t i = 0; i < kChecksumBytes; ++i) stored |= uint32_t(bytes[body + i]) << (8 * i);
+    if (Checksum(bytes.data(), body) != stored) {
+        error = "is damaged (its checksum does not match: cut short, changed or added to)";
+        return std::nullopt;
+    }
+    in = Reader(bytes.data(), body, in.at());
     Replay r;
     Header& h = r.header;
     h.version = in.Text();
@@ -273,116 +394,73 @@ std::optional<Replay> Decode(const std::vector<uint8_t>& bytes, std::string& err
     h.quickStartArmed = (quick & 2) != 0;
     uint64_t entries = in.Varint();
     if (entries > kMaxSaveEntries) {
-        error = "damaged (too many save entries)";
+        error = "is damaged (too many save entries)";
         return std::nullopt;
     }
     for (uint64_t i = 0; i < entries && !in.failed(); ++i) {
         std::string key = in.Text();
         int64_t value = in.Signed();
         if (value < INT32_MIN || value > INT32_MAX) {
-            error = "damaged (a save value out of range)";
+            error = "is damaged (a save value out of range)";
             return std::nullopt;
         }
         h.save[key] = int(value);
     }
-    h.report = in.Text();
-    uint64_t count = in.Varint();
+    Outcome& o = r.outcome;
+    const uint64_t endType = in.Varint(), endLevel = in.Varint();
+    const uint8_t endFlags = in.Byte();
+    const uint64_t endStars = in.Varint();
+    o.frames = in.Varint();
+    r.frameCount = in.Varint();
     if (in.failed()) {
-        error = "damaged (cut short in its header)";
+        error = "is damaged (cut short in its header)";
         return std::nullopt;
     }
     bool lanesOk = h.laneOrderNext >= 0 && h.laneOrderNext <= 4 && quick <= 3;
     for (int v : h.laneOrder) lanesOk = lanesOk && v >= 0 && v <= 3;
-    if (h.levelType < 1 || h.levelType > 5 || h.level < 0 || count > kMaxFrames || !lanesOk) {
-        error = "damaged (its header makes no sense)";
+    const bool endOk = endType >= 1 && endType <= 5 && endLevel <= INT32_MAX && endFlags <= 3 &&
+                       endStars <= INT32_MAX && o.frames <= kMaxFrames;
+    if (h.levelType < 1 || h.levelType > 5 || h.level < 0 || r.frameCount > kMaxFrames || !lanesOk ||
+        !endOk) {
+        error = "is damaged (its header makes no sense)";
         return std::nullopt;
     }
-    r.frames.reserve(size_t(count));
-    Frame last;
-    while (r.frames.size() < count && !in.failed()) {
-        uint64_t tag = in.Varint();
-        if ((tag & 1) == 0) {
-            uint64_t run = tag >> 1;
-            if (run == 0 || run > count - r.frames.size()) break;
-            Frame same = last;
-            same.calls.clear();
-            r.frames.insert(r.frames.end(), size_t(run), same);
-            continue;
-        }
-        uint64_t mask = tag >> 1;
-        if (mask == 0 || (mask & ~uint64_t(kAllParts)) != 0) break;
-        Frame f = last;
-        f.calls.clear();
-        engine::InputFrame& fi = f.input;
-        if (mask & kKeysHeld) fi.keysHeld = uint32_t(in.Varint());
-        if (mask & kKeysDown) fi.keysDown = uint32_t(in.Varint());
-        if (mask & kKeysUp) fi.keysUp = uint32_t(in.Varint());
-        if (mask & kMouseButtons) {
-            fi.mouseHeld = in.Byte();
-            fi.mouseDown = in.Byte();
-            fi.mouseUp = in.Byte();
-        }
-        if (mask & kPad) {
-            fi.padHeld = in.Byte();
-            fi.padDown = in.Byte();
-            fi.padUp = in.Byte();
-        }
-        if (mask & kMousePosition) {
-            fi.mouse.x = in.Float();
-            fi.mouse.y = in.Float();
-        }
-        if (mask & kTouches) {
-            uint64_t n = in.Varint();
-            if (n > fi.touches.size()) break;
-            fi.touchCount = int(n);
-            for (size_t i = 0; i < n; ++i) {
-                engine::Touch& t = fi.touches[i];
-                t.fingerId = int(in.Signed());
-                uint8_t phase = in.Byte();
-                if (phase > uint8_t(engine::TouchPhase::Canceled)) {
-                    error = "damaged (a touch in an unknown phase)";
-                    return std::nullopt;
-                }
-                t.phase = engine::TouchPhase(phase);
-                t.position = {in.Float(), in.Float()};
-                t.deltaPosition = {in.Float(), in.Float()};
-            }
-        }
-        if (mask & kFrameTime) f.dt = in.Float();
-        if (mask & kCalls) {
-            uint64_t n = in.Varint();
-            if (n > kMaxCalls) break;
-            for (uint64_t i = 0; i < n && !in.failed(); ++i) f.calls.push_back(in.Text());
-        }
-        if (mask & kFocusLost) fi.focusLost = in.Byte() != 0;
-        if (in.failed()) break;
-        // A frame time the game would never run (a damaged file) cannot be played.
-        if (!(f.dt > 0 && f.dt <= 1.0f)) {
-            error = "damaged (a frame time out of range)";
-            return std::nullopt;
-        }
-        r.frames.push_back(f);
-        last = f;
+    o.levelType = int(endType);
+    o.level = int(endLevel);
+    o.won = (endFlags & 1) != 0;
+    o.learning = (endFlags & 2) != 0;
+    o.stars = int(endStars);
+    r.frames.assign(bytes.begin() + std::ptrdiff_t(in.at()), bytes.begin() + std::ptrdiff_t(body));
+    // Every frame is unpacked once here, so a replay that starts to play plays to its end.
+    FrameReader frames(r);
+    while (frames.Next()) {
     }
-    if (in.failed() || r.frames.size() != count || !in.atEnd()) {
-        error = "damaged (its frames do not add up)";
+    if (frames.failed() || frames.read() != r.frameCount || frames.at() != r.frames.size()) {
+        error = "is damaged (its frames do not add up)";
         return std::nullopt;
     }
     return r;
 }
 
 std::optional<Replay> Load(const std::string& path, std::string& error) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = "cannot be read";
-        return std::nullopt;
-    }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad()) {
-        error = "cannot be read";
-        return std::nullopt;
-    }
-    return Decode(bytes, error);
+    std::optional<std::string> bytes = engine::ReadHandedFile(path, kMaxFileBytes, error);
+    if (!bytes) return std::nullopt;
+    return Decode(std::vector<uint8_t>(bytes->begin(), bytes->end()), error);
+}
+
+uint32_t Checksum(const uint8_t* data, size_t size) {
+    static const std::array<uint32_t, 256> table = [] {
+        std::array<uint32_t, 256> t{};
+        for (uint32_t i = 0; i < 256; ++i) {
+            uint32_t c = i;
+            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xedb88320u ^ (c >> 1) : c >> 1;
+            t[i] = c;
+        }
+        return t;
+    }();
+    uint32_t c = 0xffffffffu;
+    for (size_t i = 0; i < size; ++i) c = table[(c ^ data[i]) & 0xff] ^ (c >> 8);
+    return c ^ 0xffffffffu;
 }
 
 }  // namespace app::replay

@@ -78,6 +78,15 @@ void ReplayPlayer::LevelStarting() {
     ReplayManager::RestoreLevelStart(start);
 }
 
+const Frame* ReplayPlayer::Coming() {
+    if (!started_ || ranOut_) return nullptr;
+    if (!coming_) {
+        coming_ = reader_.Next();
+        ranOut_ = coming_ == nullptr;
+    }
+    return coming_;
+}
+
 void ReplayPlayer::OnInput(engine::InputState& input, float /*dt*/) {
     // Only a tap or the back key of the person watching counts; the rest of the frame is the
     // recording.
@@ -86,8 +95,8 @@ void ReplayPlayer::OnInput(engine::InputState& input, float /*dt*/) {
         tapped = tapped || input.TouchAt(i).phase == engine::TouchPhase::Began;
     if (tapped || input.KeyPressed(engine::KeyCode::Escape) || input.PadPressed(engine::PadButton::B))
         left_ = true;
-    const bool feeding = started_ && next_ < replay_.frames.size();
-    if (!feeding) {
+    const Frame* f = Coming();
+    if (!f) {
         input.Load(engine::InputFrame{});
         if (!started_ && !playPressed_) {
             ActionManager* screens = ActionManager::Instance();
@@ -98,15 +107,15 @@ void ReplayPlayer::OnInput(engine::InputState& input, float /*dt*/) {
         }
         return;
     }
-    const Frame& f = replay_.frames[next_++];
-    input.Load(f.input);
-    for (const std::string& call : f.calls) game_.PlayRecordedCall(call);
+    coming_ = nullptr;  // played: the next frame reads on
+    input.Load(f->input);
+    for (const std::string& call : f->calls) game_.PlayRecordedCall(call);
 }
 
 bool ReplayPlayer::Step() {
     if (result_ || !problem_.empty() || left_ || game_.quitRequested()) return false;
     float dt = Game::kFrameTime;
-    if (started_ && next_ < replay_.frames.size()) dt = replay_.frames[next_].dt;
+    if (const Frame* f = Coming()) dt = f->dt;
     game_.StepFor(dt);
     HideDeadControls();
     ++frames_;
@@ -119,7 +128,7 @@ bool ReplayPlayer::Step() {
         problem_ = "the replay's level did not start";
         return false;
     }
-    if (started_ && next_ >= replay_.frames.size() && ++waited_ > kMaxFramesAfterEnd) {
+    if (started_ && ranOut_ && ++waited_ > kMaxFramesAfterEnd) {
         problem_ = "the recording ended before its level did (the game plays differently now)";
         return false;
     }

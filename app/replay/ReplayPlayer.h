@@ -30,6 +30,8 @@ public:
     std::optional<bot::LevelResult> PlayToEnd();
     const std::optional<bot::LevelResult>& result() const { return result_; }
     const std::string& problem() const { return problem_; }
+    // Recorded frames not played (yet): 0 once a replay that repeats its run has ended.
+    uint64_t framesLeft() const { return replay_.frameCount - reader_.read() + (coming_ ? 1 : 0); }
     // The watcher tapped or pressed the back key in the window: leave.
     bool left() const { return left_; }
     // One frame of the window once the replay has ended: the panel stays up, without the buttons
@@ -44,19 +46,24 @@ private:
     // The level-end panel's buttons do nothing for a watcher: they stay hidden.
     void HideDeadControls();
     void LevelStarting();
+    // The recorded frame the coming frame plays, once the level has started; nullptr once the
+    // recording has run out.
+    const Frame* Coming();
 
     Game& game_;
     // Held from the start: at quit the manager has shut down, and asking for it then would only
     // log that it is gone.
     engine::Ref<ReplayManager> replays_;
     Replay replay_;
+    FrameReader reader_{replay_};  // after replay_, which it reads
+    const Frame* coming_ = nullptr;
+    bool ranOut_ = false;
     bot::LevelWatch watch_;
     std::optional<bot::LevelResult> result_;
     std::string problem_;
     bool started_ = false;
     bool playPressed_ = false;
     bool left_ = false;
-    size_t next_ = 0;      // the recorded frame the next frame plays
     uint64_t frames_ = 0;  // frames stepped
     uint64_t waited_ = 0;  // frames since the recording ran out
 };

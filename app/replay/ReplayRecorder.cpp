@@ -54,7 +54,15 @@ void ReplayRecorder::OnInput(engine::InputState& input, float dt) {
     if (std::optional<bot::LevelResult> r = watch_.Observe(engine_.scene(), frames_, header_.levelType)) {
         // The level-end panel is up: the level is over, and the frame that showed it was the last.
         Summary s{r->levelType, r->learning ? 0 : r->level, r->won, r->stars};
-        shelf_.Put(encoder_->Finish(bot::Describe(*r)), s);
+        Outcome end{r->levelType, r->level, r->learning, r->won, r->stars, r->frames};
+        if (std::optional<std::vector<uint8_t>> bytes = encoder_->Finish(end)) {
+            shelf_.Put(std::move(*bytes), s);
+        } else {
+            // A replay the game would refuse is not written at all.
+            engine::Log::Warning("replay not saved: the level ran past what a replay holds (" +
+                                 std::to_string(kMaxFrames / (60 * 60 * 60)) + " hours of frames or " +
+                                 std::to_string(kMaxFileBytes >> 20) + " MiB)");
+        }
         encoder_.reset();
         calls_.clear();
         if (std::string why = shelf_.TakeError(); !why.empty()) engine::Log::Warning(why);

@@ -1,7 +1,7 @@
 #pragma once
 // Base of every manager: one component in the scene, reached from anywhere through Instance().
+// Main thread only, as the scene it searches and creates in is: no lock guards its state.
 #include <cstdint>
-#include <mutex>
 #include <string>
 #include <typeinfo>
 
@@ -30,15 +30,14 @@ public:
             engine::Log::Warning("[Singleton] Instance '" + Name() + "' already destroyed. Returning null.");
             return nullptr;
         }
-        std::lock_guard<std::recursive_mutex> guard(m_Lock);
         if (T* found = m_Instance.get()) return found;
         engine::Engine* running = engine::Engine::Current();
         if (running == nullptr) return nullptr;
         m_Instance = engine::Ref<T>(running->scene().FindFirstOfType<T>());
         if (!m_Instance) {
             engine::GameObject& holder = running->scene().CreateObject(Name() + " (Singleton)");
-            // Attaching runs T's Awake, which may read Instance again: the lock is re-entrant and
-            // the search above then finds the component being attached.
+            // Attaching runs T's Awake, which may read Instance again: that call's search finds
+            // the component being attached.
             T& created = holder.AddComponent<T>();
             if (!m_Instance) m_Instance = engine::Ref<T>(&created);
         }
@@ -70,7 +69,6 @@ private:
     }
 
     static inline bool m_ShuttingDown = false;
-    static inline std::recursive_mutex m_Lock;
     static inline engine::Ref<T> m_Instance;
     static inline std::uint64_t m_Run = 0;
 };

@@ -3,9 +3,10 @@
 #include "engine/Handle.h"
 #include "engine/Object.h"
 #include "engine/Physics.h"
+#include "game/player/CarReports.h"
 
-// Sits on each player car: reacts to what the car touches on the road and carries the lane
-// flags and trail that CarManager keeps.
+// Sits on each player car: tells what the car touches on the road (its manager's reports) and
+// carries the lane flags and trail that CarManager keeps.
 class CarController : public engine::Component {
 public:
     engine::Ref<engine::GameObject> carLight_1;  // switched off on a crash
@@ -17,6 +18,7 @@ public:
     bool atLeft = false;
     bool atExtremeLeft = false;
     bool atExtremeRight = false;
+    const CarReports* reports = nullptr;  // its manager's: where this car says what it met
 
     void SetCarProp(bool isRight);
     void CarPosition(bool right, bool left, bool extremeLeft, bool extremeRight);

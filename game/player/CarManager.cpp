@@ -89,6 +89,7 @@ Ref<CarController> CarManager::SpawnCar(Transform& at, GameObject& holder, const
     car = Ref<GameObject>(&copy);
     Ref<CarController> controller(copy.GetComponent<CarController>());
     controller->isHitter = hitter;
+    controller->reports = &reports;
     return controller;
 }
 
@@ -154,7 +155,7 @@ void CarManager::CarInPosition() {
 void CarManager::Control() {
     GameplayManager* gameplay = gameplayManager.get();
     if (canControlCar) {
-        const TouchScript* touch = TouchScript::Instance();
+        const TouchScript* touch = touchScript.get();
         const int levelType = CurrentLevelType();
         auto request = [this](bool& wanted, bool allowed) {
             moveRight = moveLeft = closer = spread = false;

@@ -8,10 +8,12 @@
 #include "engine/Routine.h"
 #include "engine/Scene.h"
 #include "game/core/Singleton.h"
+#include "game/player/CarReports.h"
 
 class CarController;
 class GameplayManager;
 class PlayerHelper;
+class TouchScript;
 
 // Spawns the two player cars, places them for the level type, turns swipes and arrow keys into
 // lane moves and drives the pair in and out. Sits on the car holder: moving it moves both cars.
@@ -27,6 +29,8 @@ public:
 
     CarType carType = CarType::Normal;  // scene value, not used by the logic
     engine::Ref<GameplayManager> gameplayManager;
+    engine::Ref<TouchScript> touchScript;  // the swipes, handed over by the scene builder
+    CarReports reports;                    // what the cars met; the scene builder adds who listens
     engine::Ref<engine::GameObject> StartFromStartPos;  // holder home when a level is switched
     engine::Ref<engine::GameObject> EndToEndPos;        // holder place while playing
     engine::Ref<engine::GameObject> CarsFarEnd;         // holder target after a win

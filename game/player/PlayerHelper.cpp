@@ -106,7 +106,7 @@ void PlayerHelper::MisMatchCarsPosition() {
 void PlayerHelper::CheckMove() {
     const unsigned allowed = RightMoves(NearestTrafficCarType());
     if (allowed == 0) return;
-    const TouchScript* touch = TouchScript::Instance();
+    const TouchScript* touch = touchScript.get();
     unsigned fired = 0;
     if (Input::KeyPressed(KeyCode::LeftArrow) || (touch && touch->swipeLeft)) fired |= kLeft;
     if (Input::KeyPressed(KeyCode::RightArrow) || (touch && touch->swipeRight)) fired |= kRight;

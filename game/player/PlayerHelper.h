@@ -8,6 +8,7 @@
 class PlayerHelper : public engine::Component {
 public:
     engine::Ref<CarManager> carManager;
+    engine::Ref<TouchScript> touchScript;  // the swipes, handed over by the scene builder
 
     CarManager::CarLaneType CarsCurrentType() const;  // the cars' lane pair now
     int NearestTrafficCarType() const;                // set type that last reached the hint line

@@ -7,11 +7,11 @@ using engine::TouchPhase;
 using engine::Vec2;
 
 void TouchScript::Awake() {
-    instance = this;
+    instance = engine::Ref<TouchScript>(this);
 }
 
 void TouchScript::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    if (instance.get() == this) instance = engine::Ref<TouchScript>();
 }
 
 void TouchScript::Reset() {

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/Component.h"
+#include "engine/Handle.h"
 #include "engine/Math.h"
 
 // Turns the primary mouse button or the first finger into one-frame swipe flags. Arrow keys are
@@ -13,10 +14,10 @@ public:
     bool swipeUp = false;
     bool swipeDown = false;
 
-    // A drag must be longer than this (raw screen pixels) to count as a swipe.
+    // A drag must be longer than this (reference pixels of the 1080 x 1920 screen) to count as a swipe.
     static constexpr float kSwipeThreshold = 50.0f;
 
-    static TouchScript* Instance() { return instance; }
+    static TouchScript* Instance() { return instance.get(); }
 
     bool SwipeLeft() const { return swipeLeft; }
     bool SwipeRight() const { return swipeRight; }
@@ -37,5 +38,6 @@ private:
     engine::Vec2 swipeDelta;
     bool isDragging = false;
 
-    static inline TouchScript* instance = nullptr;  // cleared when destroyed with its scene
+    // A handle, so a TouchScript destroyed with its scene reads as gone.
+    static inline engine::Ref<TouchScript> instance;
 };

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/Time.h"
+
 struct NotificationChannel {
     std::string id;
     std::string name;
@@ -27,5 +29,5 @@ public:
     virtual void Schedule(const ScheduledNotification& notification) = 0;
     virtual void Cancel(int id) = 0;
     // Wall clock of the device; the reminders count from it.
-    virtual std::chrono::system_clock::time_point Now() const { return std::chrono::system_clock::now(); }
+    virtual std::chrono::system_clock::time_point Now() const { return engine::Time::wallClock(); }
 };

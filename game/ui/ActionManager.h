@@ -17,6 +17,7 @@
 #include "engine/Scene.h"
 #include "engine/Ui.h"
 #include "game/core/Singleton.h"
+#include "game/core/StarAccount.h"
 
 class StarPurchase;
 
@@ -168,6 +169,8 @@ public:
     void UpdateCoinStatus();
     void CoinUiToUi(engine::GameObject* fromPosition, engine::GameObject* toPosition);
     void SetStars();
+    // The menu's and the shop's totals follow a save merged in late (see StarAccount).
+    void OnStarAccountChanged(const StarAccount::Change& change);
     void ShowAlertCanvas(bool accident);
     void LicenseCollectEffectCanvas(bool starCollected);
     void ScaleStreakText(bool streakGot);
@@ -197,7 +200,7 @@ public:
     void PauseStatus();
     // A level is playing: the cars are steered and no level end or screen change is under way.
     bool CanPause();
-    // A level is playing or starting (the cover, the objective card, the cars driving in).
+    // A level is playing or starting (the objective card, the cars driving in), with no cover up.
     bool LevelUnderWay();
     void Pause();
     void Resume();

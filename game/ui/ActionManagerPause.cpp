@@ -52,15 +52,15 @@ bool ActionManager::CanPause() {
 bool ActionManager::LevelUnderWay() {
     GameplayManager* game = GameplayManager::Instance();
     if (game->levelComplete || game->levelFailed) return false;
-    return ui::IsActive(IngamePanel) && !ui::IsActive(MenuPanel) && !ui::IsActive(SwitchLevelPanel);
+    // Not under the cover: it is drawn over the card and takes its taps, and it is gone in a moment.
+    return ui::IsActive(IngamePanel) && !ui::IsActive(MenuPanel) && !ui::IsActive(SwitchLevelPanel) &&
+           !ui::IsActive(transitionPanel);
 }
 
 void ActionManager::PauseStatus() {
     if (paused) {
-        // The pad's A presses Resume, the card's main button (B and Start come as Escape and P).
-        if (Input::KeyPressed(KeyCode::P) || Input::KeyPressed(KeyCode::Escape) ||
-            Input::PadPressed(engine::PadButton::A))
-            OnPressResume();
+        // The pad's A presses the card's focused control (Resume first), through the focus.
+        if (Input::KeyPressed(KeyCode::P) || Input::KeyPressed(KeyCode::Escape)) OnPressResume();
         return;
     }
     if (quickStartArmed && !quickStart && AnyPressThisFrame()) quickStart = true;

@@ -10,6 +10,7 @@
 #include "engine/Engine.h"
 #include "engine/Render.h"
 #include "platform/sdl/SdlPlatform.h"
+#include "tests/support/OffscreenWindow.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ class WindowDraw : public ::testing::Test {
 protected:
     void Open(int width, int height,
               platform::RendererChoice renderer = platform::RendererChoice::Accelerated) {
+        testsupport::UseOffscreenWindow();
         app::GameOptions o;
         o.backend = app::Backend::Window;
         o.renderer = renderer;
@@ -199,6 +201,7 @@ TEST_F(WindowDraw, ASizeChangeWithoutAnEventIsLaidOutAgain) {
 namespace {
 
 TEST(WindowSize, TheDefaultWindowShrinksToADisplaySmallerThanItAndKeepsItsShape) {
+    testsupport::UseOffscreenWindow();
     app::GameOptions o;
     o.backend = app::Backend::Window;
     o.width = 1080;

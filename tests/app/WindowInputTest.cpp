@@ -9,6 +9,7 @@
 #include "engine/Engine.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "tests/app/InputProbe.h"
+#include "tests/support/OffscreenWindow.h"
 
 namespace {
 
@@ -18,6 +19,7 @@ using engine::Vec2;
 class WindowInput : public ::testing::Test {
 protected:
     void SetUp() override {
+        testsupport::UseOffscreenWindow();
         app::GameOptions o;
         o.backend = app::Backend::Window;
         o.width = 540;  // half the reference: window pixel (270, 480) is the screen centre
@@ -130,6 +132,30 @@ TEST_F(WindowInput, BackKeyIsEscapeAndKeyRepeatsAreNotNewPresses) {
     KeyEvent(SDL_KEYDOWN, SDLK_LEFT, true);
     game->Step();
     EXPECT_EQ(probe->leftDowns, 1);
+}
+
+TEST_F(WindowInput, TabShiftTabEnterAndSpaceReachTheGame) {
+    auto tap = [this](SDL_Keycode key) {
+        KeyEvent(SDL_KEYDOWN, key);
+        game->Step();
+        KeyEvent(SDL_KEYUP, key);
+        game->Step();
+    };
+    tap(SDLK_TAB);
+    for (SDL_Keycode shift : {SDLK_LSHIFT, SDLK_RSHIFT}) {
+        KeyEvent(SDL_KEYDOWN, shift);
+        tap(SDLK_TAB);
+        KeyEvent(SDL_KEYUP, shift);
+        game->Step();
+    }
+    tap(SDLK_TAB);  // the shift is up again
+    tap(SDLK_RETURN);
+    tap(SDLK_KP_ENTER);
+    tap(SDLK_SPACE);
+    EXPECT_EQ(probe->tabs, 2);
+    EXPECT_EQ(probe->shiftTabs, 2);
+    EXPECT_EQ(probe->enters, 2);
+    EXPECT_EQ(probe->spaces, 1);
 }
 
 TEST_F(WindowInput, LosingFocusTellsTheGameInOneFrameThenFreezesUntilATapThatTheGameSees) {

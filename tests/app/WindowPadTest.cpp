@@ -11,6 +11,7 @@
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "platform/sdl/SdlPlatform.h"
+#include "tests/support/OffscreenWindow.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ protected:
         // The offscreen window never has the focus, and SDL keeps controller events from windows
         // without it.
         SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+        testsupport::UseOffscreenWindow();
         app::GameOptions o;
         o.backend = app::Backend::Window;
         o.buildScene = [this](engine::Scene& s) {

@@ -14,6 +14,7 @@
 #include "platform/sdl/SdlAudioDevice.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/OffscreenWindow.h"
 
 namespace {
 
@@ -21,6 +22,7 @@ TEST(WindowSound, TheDeviceOpensAfterTheFirstFrameAndTheMusicStartedBeforeGoesOn
     setenv("SDL_AUDIODRIVER", "dummy", 1);  // a device that opens anywhere
     engine::AudioSource* music = nullptr;
     engine::AudioSource* paused = nullptr;
+    testsupport::UseOffscreenWindow();
     app::GameOptions o;
     o.backend = app::Backend::Window;
     o.width = 180;

@@ -35,9 +35,7 @@ TEST_F(HandedFileTest, RefusesWhatIsNotASmallRegularFile) {
     ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
     fs::create_symlink(dir / "loop-b", dir / "loop-a");
     fs::create_symlink(dir / "loop-a", dir / "loop-b");
-    {
-        std::ofstream big(dir / "sparse");
-    }
+    { std::ofstream big(dir / "sparse"); }
     fs::resize_file(dir / "sparse", 3ull << 30);  // 3 GiB of nothing: refused before reading
     std::ofstream(dir / "six") << "123456";
 
@@ -45,14 +43,10 @@ TEST_F(HandedFileTest, RefusesWhatIsNotASmallRegularFile) {
         fs::path path;
         const char* why;
     } cases[] = {
-        {dir / "folder", "is a directory"},
-        {dir / "fifo", "is not a regular file"},
-        {"/dev/zero", "is not a regular file"},
-        {"/dev/urandom", "is not a regular file"},
-        {dir / "loop-a", "a loop of symbolic links"},
-        {dir / "missing", "does not exist"},
-        {dir / "sparse", "is larger than 5 bytes"},
-        {dir / "six", "is larger than 5 bytes"},
+        {dir / "folder", "is a directory"},           {dir / "fifo", "is not a regular file"},
+        {"/dev/zero", "is not a regular file"},       {"/dev/urandom", "is not a regular file"},
+        {dir / "loop-a", "a loop of symbolic links"}, {dir / "missing", "does not exist"},
+        {dir / "sparse", "is larger than 5 bytes"},   {dir / "six", "is larger than 5 bytes"},
     };
     for (const Case& c : cases) {
         std::string why;

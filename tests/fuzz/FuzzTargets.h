@@ -16,6 +16,7 @@
 #include "app/Driver.h"
 #include "app/DriverCommand.h"
 #include "app/Game.h"
+#include "app/replay/ReplayFile.h"
 #include "engine/Prefs.h"
 #include "engine/Render.h"
 #include "engine/Scene.h"
@@ -144,6 +145,27 @@ inline void Driver(const uint8_t* data, size_t size) {
         if (reply && reply->empty() && (c == nullptr || c->words != "log")) __builtin_trap();
         if (reply && !detail::OneShortLine(*reply, line.size() + 400)) __builtin_trap();
     }
+}
+
+// The replay reader on any bytes. The last four bytes are made the checksum of the rest first,
+// so the input reaches the header and the frames behind the checksum (what a file rewritten on
+// purpose could hold): it is refused, or read and every frame of it unpacked.
+inline void Replay(const uint8_t* data, size_t size) {
+    std::vector<uint8_t> bytes(data, data + size);
+    if (bytes.size() >= 4) {
+        const uint32_t sum = app::replay::Checksum(bytes.data(), bytes.size() - 4);
+        for (size_t i = 0; i < 4; ++i) bytes[bytes.size() - 4 + i] = uint8_t(sum >> (8 * i));
+    }
+    std::string error;
+    std::optional<app::replay::Replay> r = app::replay::Decode(bytes, error);
+    if (!r) {
+        if (error.empty() || error.find('\n') != std::string::npos) __builtin_trap();
+        return;
+    }
+    app::replay::FrameReader frames(*r);
+    while (frames.Next()) {
+    }
+    if (frames.failed() || frames.read() != r->frameCount) __builtin_trap();
 }
 
 }  // namespace fuzz

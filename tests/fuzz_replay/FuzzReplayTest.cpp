@@ -41,3 +41,6 @@ TEST(FuzzReplay, StoreOpensOrSetsAsideEveryKeptFile) {
 TEST(FuzzReplay, DriverTakesEveryKeptScript) {
     ReplayAll("fuzz_driver", fuzz::Driver);
 }
+TEST(FuzzReplay, ReplayReaderTakesEveryKeptFile) {
+    ReplayAll("fuzz_replay", fuzz::Replay);
+}

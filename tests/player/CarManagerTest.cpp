@@ -16,6 +16,7 @@
 #include "game/player/TouchScript.h"
 #include "scene/WorldLayout.h"
 #include "scene/art/SpriteNames.h"
+#include "tests/player/LanePairs.h"
 #include "tests/player/PlayerSceneFixture.h"
 
 namespace {
@@ -23,28 +24,10 @@ namespace {
 using LaneType = CarManager::CarLaneType;
 namespace L = scene::layout;
 
-// Lanes by position: the left car is in 0 ("ExtremeLeft") or 1 ("Left"), the right car in
-// 2 ("Right") or 3 ("ExtremeRight").
-struct Lanes {
-    int left, right;
-    bool operator==(const Lanes&) const = default;
-};
+using playertest::Lanes;
+using playertest::LanesOf;
 constexpr std::array<float, 4> kLaneX = {L::kLaneExtremeLeftX, L::kLaneLeftX, L::kLaneRightX,
                                          L::kLaneExtremeRightX};
-
-Lanes LanesOf(LaneType pair) {
-    switch (pair) {
-        case LaneType::Type1:
-            return {1, 3};
-        case LaneType::Type2:
-            return {0, 2};
-        case LaneType::Type3:
-            return {0, 3};
-        case LaneType::Type4:
-            return {1, 2};
-    }
-    return {-1, -1};
-}
 
 enum class Dir { Right, Left, Up, Down };
 constexpr std::array<Dir, 4> kDirs = {Dir::Right, Dir::Left, Dir::Up, Dir::Down};

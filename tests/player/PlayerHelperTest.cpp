@@ -12,6 +12,7 @@
 #include "game/player/PlayerHelper.h"
 #include "game/player/TouchScript.h"
 #include "game/ui/ActionManager.h"
+#include "tests/player/LanePairs.h"
 #include "tests/player/PlayerSceneFixture.h"
 
 namespace {
@@ -44,17 +45,8 @@ std::set<int> SetLanes(int setType) {
 }
 
 std::set<int> PairLanes(LaneType pair) {
-    switch (pair) {
-        case LaneType::Type1:
-            return {1, 3};
-        case LaneType::Type2:
-            return {0, 2};
-        case LaneType::Type3:
-            return {0, 3};
-        case LaneType::Type4:
-            return {1, 2};
-    }
-    return {};
+    const playertest::Lanes lanes = playertest::LanesOf(pair);
+    return {lanes.left, lanes.right};
 }
 
 bool Covers(int setType, LaneType pair) {

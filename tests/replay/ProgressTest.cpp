@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/replay/ReplayFile.h"
 #include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
 
@@ -33,14 +34,15 @@ std::string Bytes(const fs::path& file) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-const char* kKeys[] = {"CollectedStars", "LastType",   "TWO_OPPOSITE_LANE_",
-                       "Learning2",      "levelType2", "Music"};
+const char* kKeys[] = {"CollectedStars", "LastType", "TWO_OPPOSITE_LANE_", "Learning2",
+                       "levelType2",     "music",    "MusicVolume",        "Language"};
 
 TEST(Progress, ExportThenImportIntoAnEmptyFolderGivesTheSameAnswers) {
     testsupport::TempDir home, away;
     Script(home.str(),
            "prefs set CollectedStars 1234\nprefs set LastType 2\nprefs set TWO_OPPOSITE_LANE_ 7\n"
-           "prefs set Learning2 1\nprefs set levelType2 1\nprefs set Music 0\nquit\n");
+           "prefs set Learning2 1\nprefs set levelType2 1\nprefs set music 1\nprefs set MusicVolume 40\n"
+           "prefs set Language 3\nquit\n");
     const std::string json = (home / "progress.json").string();
     ProcessResult out = Twinlane({"--export-progress", json, "--data-dir", home.str()});
     ASSERT_EQ(out.exitCode, 0) << out.err;
@@ -92,7 +94,7 @@ TEST(Progress, ABadFileIsRefusedInOneLineAndChangesNothing) {
         {R"({"format": "twinlane-progress", "version": 1, "values": {"CollectedStars": -3}})",
          "outside 0 to"},
         {R"({"format": "twinlane-progress", "version": 1, "values": {"LastType": 99999999999}})",
-         "outside 0 to"},
+         "outside 1 to 5"},
     };
     for (const Case& c : cases) {
         const std::string json = (data / "bad.json").string();
@@ -117,7 +119,8 @@ TEST(ReplayCommand, ADamagedOrForeignReplayIsRefusedInOneLine) {
     EXPECT_NE(r.err.find("not a replay file"), std::string::npos) << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
 
-    // A replay of another version: the version text inside it is changed, byte for byte.
+    // A replay of another game version: the version text inside it is changed and its checksum
+    // mended, so only the version tells it apart.
     testsupport::TempDir played;
     Twinlane(
         {"--headless", "--bot", "--type", "1", "--levels", "1", "--seed", "1", "--data-dir", played.str()});
@@ -129,6 +132,9 @@ TEST(ReplayCommand, ADamagedOrForeignReplayIsRefusedInOneLine) {
     size_t at = bytes.find(version);
     ASSERT_NE(at, std::string::npos);
     bytes[at] = bytes[at] == '9' ? '8' : '9';
+    const uint32_t sum =
+        app::replay::Checksum(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size() - 4);
+    for (int i = 0; i < 4; ++i) bytes[bytes.size() - 4 + i] = char(uint8_t(sum >> (8 * i)));
     const fs::path foreign = data / "foreign.tlreplay";
     std::ofstream(foreign, std::ios::binary) << bytes;
     r = Twinlane({"--headless", "--replay", foreign.string()});

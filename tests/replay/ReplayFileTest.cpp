@@ -12,6 +12,9 @@ namespace {
 
 using app::replay::Frame;
 using app::replay::Header;
+using app::replay::Outcome;
+
+const Outcome kWon{4, 17, false, true, 30, 10800};
 
 Header SomeHeader() {
     Header h;
@@ -48,10 +51,19 @@ std::vector<Frame> SomeFrames() {
     return frames;
 }
 
-std::vector<uint8_t> Encode(const Header& h, const std::vector<Frame>& frames, const std::string& report) {
+std::vector<uint8_t> Encode(const Header& h, const std::vector<Frame>& frames, const Outcome& end = kWon) {
     app::replay::Encoder e(h);
     for (const Frame& f : frames) e.Add(f);
-    return e.Finish(report);
+    return e.Finish(end).value_or(std::vector<uint8_t>{});
+}
+
+// Every frame of a decoded replay, unpacked.
+std::vector<Frame> Unpacked(const app::replay::Replay& r) {
+    std::vector<Frame> frames;
+    app::replay::FrameReader reader(r);
+    while (const Frame* f = reader.Next()) frames.push_back(*f);
+    EXPECT_FALSE(reader.failed());
+    return frames;
 }
 
 bool SameFrame(const Frame& a, const Frame& b) {
@@ -69,7 +81,7 @@ bool SameFrame(const Frame& a, const Frame& b) {
 TEST(ReplayFile, WhatGoesInComesOutAndStaysSmall) {
     const Header h = SomeHeader();
     const std::vector<Frame> frames = SomeFrames();
-    std::vector<uint8_t> bytes = Encode(h, frames, "type 4 level 17 won stars 30 frames 10800");
+    std::vector<uint8_t> bytes = Encode(h, frames);
     // Three minutes of key play in a few kilobytes.
     EXPECT_LT(bytes.size(), 4000u);
 
@@ -84,15 +96,72 @@ TEST(ReplayFile, WhatGoesInComesOutAndStaysSmall) {
     EXPECT_EQ(r->header.laneOrder, h.laneOrder);
     EXPECT_EQ(r->header.laneOrderNext, 2);
     EXPECT_EQ(r->header.save, h.save);
-    EXPECT_EQ(r->header.report, "type 4 level 17 won stars 30 frames 10800");
-    ASSERT_EQ(r->frames.size(), frames.size());
-    for (size_t i = 0; i < frames.size(); ++i)
-        ASSERT_TRUE(SameFrame(r->frames[i], frames[i])) << "frame " << i;
+    EXPECT_EQ(r->outcome, kWon);
+    const std::vector<Frame> back = Unpacked(*r);
+    ASSERT_EQ(back.size(), frames.size());
+    for (size_t i = 0; i < frames.size(); ++i) ASSERT_TRUE(SameFrame(back[i], frames[i])) << "frame " << i;
+}
+
+// A level left waiting on its first hint for four hours: the game must play its own file back.
+TEST(ReplayFile, HoursOfAStillLevelStaySmallAndReadBack) {
+    std::vector<Frame> frames = SomeFrames();
+    app::replay::Encoder e(SomeHeader());
+    for (size_t i = 0; i < 600; ++i) e.Add(frames[i]);
+    Frame still = frames[600];
+    const uint64_t idle = 862900;
+    for (uint64_t i = 0; i < idle; ++i) e.Add(still);
+    for (size_t i = 600; i < frames.size(); ++i) e.Add(frames[i]);
+    const uint64_t total = idle + frames.size();
+    std::optional<std::vector<uint8_t>> bytes = e.Finish({4, 17, false, true, 30, total});
+    ASSERT_TRUE(bytes);
+    EXPECT_LT(bytes->size(), 4000u);
+    std::string error;
+    std::optional<app::replay::Replay> r = app::replay::Decode(*bytes, error);
+    ASSERT_TRUE(r) << error;
+    EXPECT_EQ(r->frameCount, total);
+    EXPECT_EQ(Unpacked(*r).size(), total);
+    // The replay stays packed in memory: not a frame's worth of memory per still frame.
+    EXPECT_LT(r->frames.size(), 4000u);
+}
+
+// What the game will not play back it does not write: past a day of frames, or past the size
+// cap (a finger moving on every frame for hours), the recording is dropped.
+TEST(ReplayFile, ALevelPastWhatAReplayHoldsIsNotWritten) {
+    {
+        app::replay::Encoder e(SomeHeader());
+        Frame still;
+        still.dt = 1.0f / 60.0f;
+        for (uint64_t i = 0; i <= app::replay::kMaxFrames; ++i) e.Add(still);
+        EXPECT_TRUE(e.overflowed());
+        EXPECT_FALSE(e.Finish(kWon));
+    }
+    {
+        app::replay::Encoder e(SomeHeader());
+        Frame f;
+        f.input.touchCount = 1;
+        uint64_t added = 0;
+        while (!e.overflowed() && added < 2000000) {
+            f.dt = (added % 2) ? 1.0f / 60.0f : 1.0f / 50.0f;
+            f.input.touches[0].position = {float(added % 1000), float(added / 1000)};
+            f.input.mouse = f.input.touches[0].position;
+            e.Add(f);
+            ++added;
+        }
+        EXPECT_TRUE(e.overflowed()) << added << " frames";
+        EXPECT_FALSE(e.Finish(kWon));
+    }
+}
+
+// Writes a 4-byte CRC-32 over `bytes` in place of the last four: a file damaged on purpose but
+// with a checksum that matches, to reach the checks behind it.
+std::vector<uint8_t> Resealed(std::vector<uint8_t> bytes) {
+    const uint32_t sum = app::replay::Checksum(bytes.data(), bytes.size() - 4);
+    for (int i = 0; i < 4; ++i) bytes[bytes.size() - 4 + size_t(i)] = uint8_t(sum >> (8 * i));
+    return bytes;
 }
 
 TEST(ReplayFile, DamagedFilesAreRefusedWithAReason) {
-    const std::vector<uint8_t> good =
-        Encode(SomeHeader(), SomeFrames(), "type 4 level 17 won stars 30 frames 1");
+    const std::vector<uint8_t> good = Encode(SomeHeader(), SomeFrames());
     struct Case {
         const char* what;
         std::vector<uint8_t> bytes;
@@ -103,25 +172,47 @@ TEST(ReplayFile, DamagedFilesAreRefusedWithAReason) {
     tail.push_back(0x02);
     std::vector<uint8_t> magic = good;
     magic[0] = 'X';
-    std::vector<uint8_t> format = good;
-    format[4] = 9;
+    std::vector<uint8_t> newer = good;
+    newer[4] = 9;
+    std::vector<uint8_t> older = good;
+    older[4] = 1;
     std::vector<uint8_t> header(good.begin(), good.begin() + 20);
+    // A frame count past a day of frames, with the checksum mended: the header is still refused.
+    std::vector<uint8_t> frameTail = good;
+    frameTail.insert(frameTail.end() - 4, {0x02});
     const Case cases[] = {
-        {"empty", {}, "not a replay file"},    {"another file's first bytes", magic, "not a replay file"},
-        {"a newer format", format, "format"},  {"cut in its header", header, "header"},
-        {"cut in its frames", cut, "damaged"}, {"bytes after its frames", tail, "damaged"},
+        {"empty", {}, "is not a replay file"},
+        {"another file's first bytes", magic, "is not a replay file"},
+        {"only the magic", {'T', 'L', 'R', 'P'}, "cut short"},
+        {"a newer format", newer, "newer replay format (9)"},
+        {"the format before checksums", older, "replay format 1, which this game no longer plays"},
+        {"cut in its header", header, "checksum"},
+        {"cut in its frames", cut, "checksum"},
+        {"bytes after its frames", tail, "checksum"},
+        {"a frame added, checksum mended", Resealed(frameTail), "frames do not add up"},
     };
     for (const Case& c : cases) {
         std::string error;
         EXPECT_FALSE(app::replay::Decode(c.bytes, error)) << c.what;
         EXPECT_NE(error.find(c.says), std::string::npos) << c.what << ": " << error;
     }
-    // Every single flipped byte is either refused or read as some replay, never a crash.
-    for (size_t i = 0; i < good.size(); i += 7) {
+    // Every flipped bit anywhere is refused by the checksum.
+    for (size_t i = 0; i < good.size(); ++i) {
+        for (int bit = 0; bit < 8; ++bit) {
+            std::vector<uint8_t> flipped = good;
+            flipped[i] ^= uint8_t(1u << bit);
+            std::string error;
+            ASSERT_FALSE(app::replay::Decode(flipped, error)) << "byte " << i << " bit " << bit;
+        }
+    }
+    // Damage the checksum does not see (the file rewritten by hand, the sum mended) is still
+    // read safely: refused or read as some replay, never a crash.
+    for (size_t i = 0; i + 4 < good.size(); i += 3) {
         std::vector<uint8_t> flipped = good;
         flipped[i] ^= 0x5a;
         std::string error;
-        (void)app::replay::Decode(flipped, error);
+        if (std::optional<app::replay::Replay> r = app::replay::Decode(Resealed(flipped), error))
+            (void)Unpacked(*r);
     }
 }
 

@@ -23,11 +23,19 @@ namespace {
 using std::chrono::minutes;
 using std::chrono::system_clock;
 
+// The game's calendar clock stands still here, so fire times are exact whenever the test runs.
+const system_clock::time_point kNow = system_clock::time_point(std::chrono::seconds(1'800'000'000));
+
 class ServicesGameTest : public testsupport::GameFixture {
 protected:
+    app::GameOptions Options() override {
+        app::GameOptions o = GameFixture::Options();
+        o.wallClock = [] { return kNow; };
+        return o;
+    }
     std::vector<ScheduledNotification> Pending() {
         SqliteNotificationService reader(dataDir() / "twinlane.db", /*readOnly=*/true);
-        return reader.Pending(system_clock::now());
+        return reader.Pending(kNow);
     }
     static std::vector<int> Ids(const std::vector<ScheduledNotification>& list) {
         std::vector<int> ids;
@@ -179,7 +187,6 @@ TEST_F(ServicesGameTest, RemindersAreScheduledASecondAfterEveryStart) {
     Run("frames 55");
     EXPECT_TRUE(Pending().empty());  // a start that ends within the first second schedules nothing
     Run("frames 10");
-    const auto now = system_clock::now();
     auto pending = Pending();
     ASSERT_EQ(Ids(pending), (std::vector<int>{1000, 2000}));
     EXPECT_EQ(pending[0].title, "Great!!");
@@ -187,8 +194,8 @@ TEST_F(ServicesGameTest, RemindersAreScheduledASecondAfterEveryStart) {
     EXPECT_EQ(pending[0].channelId, "channel_android_id");
     EXPECT_EQ(pending[1].title, "Are you ready?");
     EXPECT_EQ(pending[1].text, "More challanges are waiting for you.");
-    EXPECT_LE(std::chrono::abs(pending[0].fireTime - (now + minutes(300))), std::chrono::seconds(5));
-    EXPECT_LE(std::chrono::abs(pending[1].fireTime - (now + minutes(720))), std::chrono::seconds(5));
+    EXPECT_EQ(pending[0].fireTime, kNow + minutes(300));
+    EXPECT_EQ(pending[1].fireTime, kNow + minutes(720));
     SqliteNotificationService reader(dataDir() / "twinlane.db", true);
     auto channel = reader.Channel("channel_android_id");
     ASSERT_TRUE(channel);
@@ -205,7 +212,7 @@ TEST_F(ServicesGameTest, RemindersAreScheduledASecondAfterEveryStart) {
     EXPECT_EQ(pending[2].title, "Where are you?");
     EXPECT_EQ(pending[2].text, "Cops are waiting for you in the street.");
     const auto heatFire = pending[2].fireTime;
-    EXPECT_LE(std::chrono::abs(heatFire - (system_clock::now() + minutes(600))), std::chrono::seconds(5));
+    EXPECT_EQ(heatFire, kNow + minutes(600));
 
     ASSERT_EQ(Run("prefs set levelType5 0"), "ok");
     RestartGame();

@@ -1,7 +1,6 @@
 // The car shop, the track shop and the bank, played through the driver.
 #include <gtest/gtest.h>
 
-#include <source_location>
 #include <string>
 #include <vector>
 
@@ -11,6 +10,7 @@
 #include "scene/art/SpriteNames.h"
 #include "tests/services/AnalyticsLog.h"
 #include "tests/shop/ShopFixture.h"
+#include "tests/support/CallSite.h"
 
 namespace {
 
@@ -32,8 +32,8 @@ protected:
     static engine::SpriteId Sprite(const char* name) { return engine::Sprites::Find(name); }
     // What an item shows: its price or "Select"/"Selected", and its picture.
     void ExpectItem(const std::string& item, const std::string& label, const char* picture,
-                    std::source_location at = std::source_location::current()) {
-        ::testing::ScopedTrace trace(at.file_name(), static_cast<int>(at.line()), item);
+                    testsupport::CallSite at = testsupport::CallSite::Here()) {
+        ::testing::ScopedTrace trace(at.file, at.line, item);
         EXPECT_EQ(Get(item + "/button/buttonCost.text"), label);
         EXPECT_EQ(PictureOf(item), Sprite(picture));
     }

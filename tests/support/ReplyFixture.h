@@ -9,10 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
-#include <source_location>
 #include <string>
 #include <string_view>
 
+#include "tests/support/CallSite.h"
 #include "tests/support/GameFixture.h"
 
 namespace testsupport {
@@ -41,9 +41,8 @@ struct Reply {
 
 class ReplyFixture : public GameFixture {
 protected:
-    void ExpectReplies(std::initializer_list<Reply> rows,
-                       std::source_location at = std::source_location::current()) {
-        ::testing::ScopedTrace trace(at.file_name(), static_cast<int>(at.line()), "reply table");
+    void ExpectReplies(std::initializer_list<Reply> rows, CallSite at = CallSite::Here()) {
+        ::testing::ScopedTrace trace(at.file, at.line, "reply table");
         EXPECT_TRUE(AnswersMatch(rows, [this](std::string_view line) { return Run(line); }));
     }
 };

@@ -87,7 +87,8 @@ TEST_F(OccupantTest, EveryTriggerHeightIsStillAheadWhenTheSetDecides) {
     }
     ASSERT_GT(fastest.back(), 0.0f) << "the tables reach the fastest band";
 
-    for (const auto& [speed, distance] : cases) {
+    for (const auto& c : cases) {
+        const float speed = c.first, distance = c.second;  // plain names: a lambda below reads them
         SCOPED_TRACE("speed " + std::to_string(speed));
         StartGame();
         Frames(2);

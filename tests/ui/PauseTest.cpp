@@ -130,7 +130,8 @@ TEST_F(Pause, LosingTheWindowsFocusPausesALevelAndNothingElse) {
         << "the menu";
     Run("prefs set Learning1 1");
     Run("press PressPlay");
-    ASSERT_TRUE(FramesUntil([&] { return Is("ObjectivePanel.activeInHierarchy"); }, 120));
+    ASSERT_TRUE(FramesUntil(
+        [&] { return Is("ObjectivePanel.activeInHierarchy") && !Is("transitionPanel.active"); }, 120));
     leave();
     EXPECT_TRUE(FieldsAre({{"ActionManager.paused", "true"},
                            {"PausePanel.activeInHierarchy", "true"},

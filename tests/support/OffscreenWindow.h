@@ -1,0 +1,14 @@
+#pragma once
+// An in-process window test opens its window on SDL's offscreen video driver with a dummy audio
+// device, whatever display the machine has: a desktop's real window manager would move, resize
+// and focus the window under the test.
+#include <cstdlib>
+
+namespace testsupport {
+
+inline void UseOffscreenWindow() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
+}  // namespace testsupport
