@@ -41,8 +41,10 @@ void BuildAdCard(engine::Scene& scene, HouseAdService& service) {
 
     shopui::Picture(scene, "adLogo", &card, {0, 520}, {760, 360}, white, engine::Sprites::Find(sp::kLogo))
         .raycastTarget = false;
+    // A headline as wide as the card: it keeps to one line.
     ::ui::Translate(shopui::Label(scene, "adTitle", &card, {0, 250}, {960, 130}, N_("TWIN LANE GARAGE"),
-                                  theme::font::kHeadline, theme::kStarGold.As<Color>(), true));
+                                  theme::font::kHeadline, theme::kStarGold.As<Color>(), true))
+        .minFontSize = theme::font::kButton;
     ::ui::Translate(shopui::Label(scene, "adBody", &card, {0, 90}, {960, 180},
                                   N_("Ten cars. Four roads.\nOne swipe to drive them all."),
                                   theme::font::kBody, white));

@@ -46,6 +46,9 @@ public:
     void SetImage();
     // Writes the cost or Select/Selected label again (after a change of language).
     void Relabel() { SetProperties(); }
+    // The label and the picture for what the item is now (a refresh after another item was
+    // bought or selected: only one item reads "Selected").
+    void ShowState();
     void OnClick();
     void SetButtonFunction();
     void UpdateStarStatus(int numberToChange, int to, int from);

@@ -1,8 +1,7 @@
-// Every text of every screen fits its rectangle in every language: each label is measured with
-// the font the window draws it with (DejaVu Sans, wrapped at the label's width as the renderer
-// wraps it), with the text it shows and every other text the game may put there, the largest
-// counts included. No word may be wider than its label, no wrapped text taller.
-#include <SDL_ttf.h>
+// Every text of every screen fits its rectangle in every language, by the screens' text-fit check
+// (tests/ui/TextFit: the fonts the window draws with, a label that shrinks to fit measured at its
+// smallest size): each label with the text it shows and every other text the game may put there,
+// the largest counts included; as the game starts and with the settings card's larger text.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,74 +16,11 @@
 #include "game/ui/ActionManager.h"
 #include "game/ui/GameText.h"
 #include "tests/support/GameFixture.h"
+#include "tests/ui/TextFit.h"
 
 namespace {
 
 namespace msg = engine::messages;
-
-// The window's text sizes: large sizes step by 4 %, and the text is scaled back to the asked size.
-int QuantizeSize(float pixelSize) {
-    if (pixelSize <= 24) return std::max(4, int(std::lround(pixelSize)));
-    const double step = std::log(1.04);
-    const double q = std::exp(std::round(std::log(double(pixelSize)) / step) * step);
-    return std::clamp(int(std::lround(q)), 4, 512);
-}
-
-class Fonts {
-public:
-    Fonts() { ready_ = TTF_Init() == 0; }
-    ~Fonts() {
-        for (auto& [key, f] : fonts_)
-            if (f) TTF_CloseFont(f);
-        if (ready_) TTF_Quit();
-    }
-    TTF_Font* Get(int size, bool bold) {
-        TTF_Font*& f = fonts_[size * 2 + int(bold)];
-        if (f == nullptr)
-            f = TTF_OpenFont(bold ? "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
-                                  : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-                             size);
-        return f;
-    }
-
-private:
-    bool ready_ = false;
-    std::map<int, TTF_Font*> fonts_;
-};
-
-struct Measure {
-    float widestWord = 0;  // reference pixels
-    float height = 0;      // wrapped at the label's width
-};
-
-Measure Measured(Fonts& fonts, const std::string& text, engine::Vec2 box, int fontSize, bool bold) {
-    const int size = QuantizeSize(float(fontSize));
-    const float scale = float(fontSize) / float(size);
-    TTF_Font* font = fonts.Get(size, bold);
-    Measure m;
-    if (font == nullptr) return m;
-    std::string word;
-    auto endWord = [&] {
-        int w = 0, h = 0;
-        if (!word.empty() && TTF_SizeUTF8(font, word.c_str(), &w, &h) == 0)
-            m.widestWord = std::max(m.widestWord, float(w) * scale);
-        word.clear();
-    };
-    for (char c : text) {
-        if (c == ' ' || c == '\n')
-            endWord();
-        else
-            word += c;
-    }
-    endWord();
-    const Uint32 wrap = Uint32(std::max(1.0f, box.x / scale));
-    if (SDL_Surface* s =
-            TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, wrap)) {
-        m.height = float(s->h) * scale;
-        SDL_FreeSurface(s);
-    }
-    return m;
-}
 
 // A text as English shows it and as the language under test does.
 struct Shown {
@@ -137,6 +73,7 @@ protected:
         o.language = GetParam();
         return o;
     }
+    platform::TextMeasure measure_;
 
     // Every text the game may show on a label that code fills in, by the label's name.
     std::map<std::string, std::vector<Shown>> DynamicTexts() {
@@ -187,7 +124,6 @@ protected:
                                  "press OpenTrackShop", "seconds 0.3", "press OpenBank", "seconds 0.3"})
             Run(step);
         const std::map<std::string, std::vector<Shown>> dynamic = DynamicTexts();
-        Fonts fonts;
         std::vector<engine::Text*> labels;
         scene().FindAllOfType(labels, true);
         int checked = 0;
@@ -210,38 +146,33 @@ protected:
             if (auto it = dynamic.find(key); it != dynamic.end())
                 texts.insert(texts.end(), it->second.begin(), it->second.end());
             if (texts.empty()) continue;
-            const engine::Vec2 box = rect->size();
-            // A button's caption fills the button, whose rounded ends leave less room than its box.
-            engine::Transform* up = label->gameObject().transform().parent();
-            const bool onButton = up != nullptr &&
-                                  up->gameObject().GetComponent<engine::Button>() != nullptr &&
-                                  rect->size().x >= up->gameObject().GetComponent<engine::UiRect>()->size().x;
-            // Room: the box, or what English already takes there where that is more: the tallest
-            // English text of the label (its layout makes room for that), and for words this text's
-            // own English (a word broken inside is never right).
-            const float inWidth = onButton ? box.x - box.y * 0.25f : box.x;
-            float tallest = box.y;
-            for (const Shown& text : texts)
-                tallest = std::max(tallest,
-                                   Measured(fonts, text.english, box, label->fontSize, label->bold).height);
+            const std::string shown = label->text;
+            // What English already takes in this label, where it does not fit (the screens' matter):
+            // a translation may take as much.
+            float englishW = 0, englishH = 0;
+            bool englishCut = false;
+            for (const Shown& text : texts) {
+                label->text = text.english;
+                textfit::Misfit english;
+                if (textfit::Fits(*label, measure_, &english)) continue;
+                englishW = std::max(englishW, english.textW);
+                englishH = std::max(englishH, english.textH);
+                englishCut = englishCut || english.brokenWord;
+            }
             for (const Shown& text : texts) {
                 ++checked;
-                const Measure en = Measured(fonts, text.english, box, label->fontSize, label->bold);
-                const Measure room{std::max(inWidth, en.widestWord), tallest};
-                const Measure m = Measured(fonts, text.translated, box, label->fontSize, label->bold);
-                std::ostringstream why;
-                if (m.widestWord > room.widestWord + 0.5f)
-                    why << "a word is " << int(m.widestWord) << " px wide in " << int(room.widestWord)
-                        << "; ";
-                if (m.height > room.height + 0.5f)
-                    why << "wrapped it is " << int(m.height) << " px tall in " << int(room.height);
-                if (why.str().empty()) continue;
-                std::string path;
-                for (engine::Transform* at = &label->gameObject().transform(); at != nullptr;
-                     at = at->parent())
-                    path = at->gameObject().name + (path.empty() ? "" : "/") + path;
-                misfits.push_back(path + " \"" + text.translated + "\": " + why.str());
+                label->text = text.translated;
+                textfit::Misfit why;
+                if (textfit::Fits(*label, measure_, &why)) continue;
+                const float roomW = std::max(englishW, why.boxW) + 0.5f,
+                            roomH = std::max(englishH, why.boxH) + 0.5f;
+                // A word "cut" whose line still measures inside the box is the wrap width's rounding.
+                const bool cut =
+                    why.brokenWord && !(why.textW <= why.boxW + 0.5f && why.textH <= why.boxH + 0.5f);
+                if ((!cut || englishCut) && why.textW <= roomW && why.textH <= roomH) continue;
+                misfits.push_back(textfit::Describe(why));
             }
+            label->text = shown;
         }
         EXPECT_GT(checked, 100) << "the labels were found";
         std::string all;
