@@ -6,7 +6,7 @@ CMAKE_GEN ?= -G Ninja
 # Tests that open a real SDL window (an X server: Xvfb).
 REAL_WINDOW_TESTS = ^(Window[A-Za-z]*|RealWindow)\.
 
-.PHONY: clang run test deps release debug install package package-test asan bench verify-levels fuzz fuzz-build fuzz-smoke format format-check clean web web-test
+.PHONY: clang run test deps release debug install package package-check package-test asan bench verify-levels fuzz fuzz-build fuzz-smoke format format-check clean web web-test
 
 deps:
 	@bash scripts/install-deps
@@ -26,12 +26,13 @@ run: release
 	  $(BUILD)/release/twinlane; \
 	fi
 
-# Every test through ctest, the browser build in a real browser, then the whole suite again under
-# ASan and UBSan.
+# Every test through ctest, the package as a Debian maintainer reads it, the browser build in a
+# real browser, then the whole suite again under ASan and UBSan.
 test: debug
 	bash scripts/check-format
 	bash scripts/check-layers
 	cd $(BUILD)/debug && ctest --output-on-failure -j $(JOBS) --timeout 600
+	$(MAKE) package-check
 	@bash scripts/install-deps --web
 	$(MAKE) web-test
 	$(MAKE) asan
@@ -48,19 +49,28 @@ asan: deps
 	cd $(BUILD)/asan && ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS) --timeout 900 -R '$(REAL_WINDOW_TESTS)'
 
-# The game, its assets, the desktop entry and the icon under PREFIX (DESTDIR for packaging).
+# The game (PREFIX/games), its assets, the desktop entry and the icon under PREFIX (DESTDIR for
+# packaging).
 PREFIX ?= /usr/local
 install: release
 	cmake --install $(BUILD)/release --prefix $(PREFIX)
 
-# The Debian package, from the tree make test builds (stripped): build/debug/twinlane_<version>_<arch>.deb.
-package: debug
-	cd $(BUILD)/debug && cpack -G DEB
+# The Debian package and its debug symbols, built with Debian's hardening flags from a tree of
+# their own that holds nothing else (no tests; the dependency installer is not run):
+# build/package/twinlane_<version>_<arch>.deb and twinlane-dbgsym_<version>_<arch>.ddeb.
+package:
+	JOBS=$(JOBS) bash scripts/build-package . $(BUILD)/package
+
+# Lintian, hardening-check and the debug symbols on that package, then two builds from two
+# clones at different paths (one per generator, Ninja and Makefiles) that must be identical.
+package-check: package
+	bash scripts/check-package $(BUILD)/package
+	BUILD=$(BUILD) JOBS=$(JOBS) bash scripts/check-reproducible
 
 # Installs the package on this machine, plays, removes and reinstalls it (changes the machine,
 # so not part of make test).
 package-test: package
-	bash scripts/package-test $$(ls -t $(BUILD)/debug/twinlane_*.deb | head -n 1)
+	bash scripts/package-test $(BUILD)/package/twinlane_*.deb
 
 # The logic figures, then start-up and memory beside their floors (the window figures under Xvfb
 # where there is no display).

@@ -56,14 +56,18 @@ int RunTwinlane(int argc, char** argv, std::ostream& out, std::ostream& err) {
         : !options.script.empty() ? (options.headless ? "twinlane --headless --script" : "twinlane --script")
                                   : "the Twin Lane window";
     if (usesFolder && !lock.Acquire(options.dataDir, mode)) {
-        const std::string line = "twinlane: the data folder " + options.dataDir + " is in use by " +
-                                 lock.holder() +
-                                 "; close that one first, or give this one another --data-dir";
+        const bool refused = !lock.error().empty();
+        const std::string line = refused ? "twinlane: " + lock.error()
+                                         : "twinlane: the data folder " + Printable(options.dataDir) +
+                                               " is in use by " + lock.holder() +
+                                               "; close that one first, or give this one another --data-dir";
         err << line << "\n";
         const bool window = !options.headless && !options.notifications && !options.soak &&
                             options.exportProgress.empty() && options.importProgress.empty();
-        if (window) platform::ShowErrorBox("Twin Lane is already running", line);
-        return kFolderInUseExitCode;
+        if (window)
+            platform::ShowErrorBox(
+                refused ? "Twin Lane cannot use its data folder" : "Twin Lane is already running", line);
+        return refused ? kUsageExitCode : kFolderInUseExitCode;
     }
 
     if (options.notifications) return RunNotificationsCommand(options, out, err);

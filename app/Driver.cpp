@@ -72,7 +72,8 @@ int Driver::Run(std::istream& in, std::ostream& out, std::ostream& err, bool str
     };
     std::string line;
     int lineNumber = 0;
-    while (!finished_) {
+    // A stop signal ends the run between commands (a frame under way finishes first).
+    while (!finished_ && !Game::StopSignalled()) {
         const LineRead read = ReadLine(in, line, kMaxLineBytes);
         if (read == LineRead::End) break;
         ++lineNumber;

@@ -38,6 +38,8 @@ constexpr DriverChoice kKeys[] = {
     {"left", int(engine::KeyCode::LeftArrow)}, {"right", int(engine::KeyCode::RightArrow)},
     {"up", int(engine::KeyCode::UpArrow)},     {"down", int(engine::KeyCode::DownArrow)},
     {"escape", int(engine::KeyCode::Escape)},  {"p", int(engine::KeyCode::P)},
+    {"tab", int(engine::KeyCode::Tab)},        {"enter", int(engine::KeyCode::Return)},
+    {"space", int(engine::KeyCode::Space)},
 };
 
 constexpr DriverChoice kPadButtons[] = {

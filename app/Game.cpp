@@ -4,6 +4,8 @@
 #include <malloc.h>
 #endif
 
+#include <signal.h>
+
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -11,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/Paths.h"
 #include "app/replay/ReplayRecorder.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
@@ -32,7 +35,27 @@ namespace {
 // A log that nobody reads is kept to this many characters, so a long run cannot eat memory.
 constexpr size_t kMaxPendingLog = 1 << 20;
 
+volatile sig_atomic_t stopSignal = 0;
+
+extern "C" void OnStopSignal(int signal) {
+    stopSignal = signal;
+}
+
 }  // namespace
+
+void Game::CatchStopSignals() {
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    // No SA_RESTART: a driver waiting for its next line wakes up and ends the run.
+    action.sa_flags = 0;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+bool Game::StopSignalled() {
+    return stopSignal != 0;
+}
 
 void DragStep(engine::ScrollView& s, int i, float dx) {
     if (i == 0) s.BeginDrag();
@@ -43,7 +66,8 @@ void DragStep(engine::ScrollView& s, int i, float dx) {
 }
 
 Game::Game(GameOptions options) : options_(std::move(options)) {
-    if (options_.assetsDir.empty()) options_.assetsDir = TWINLANE_SOURCE_ASSETS;
+    // Found as the game finds them: the installed ones, or the build tree's source assets.
+    if (options_.assetsDir.empty()) options_.assetsDir = ResolveAssetsDir(Options{}).path;
     // Most of a start is painting and synthesising; the window and the store open meanwhile.
     if (!options_.buildScene)
         scene::PrepareArtAndSound(options_.backend == Backend::Window, options_.artCacheDir);
@@ -84,6 +108,7 @@ Game::Game(GameOptions options) : options_(std::move(options)) {
     cfg.echoLog = options_.echoLog;
     cfg.wallClock = options_.wallClock;
     cfg.memoryStore = options_.dataDir.empty();
+    if (options_.storeBusyTimeoutMs > 0) cfg.store.busyTimeoutMs = options_.storeBusyTimeoutMs;
     engine_ = std::make_unique<engine::Engine>(*platform, cfg);
     if (options_.prepareStore) options_.prepareStore(engine_->prefs());
     engine_->log().sink = [this](const engine::LogLine& line) {
@@ -125,7 +150,7 @@ platform::ScriptedInput& Game::input() {
 }
 
 bool Game::quitRequested() const {
-    return engine_->quitRequested() || (window_ && window_->closeRequested());
+    return engine_->quitRequested() || (window_ && window_->closeRequested()) || StopSignalled();
 }
 
 void Game::Step() {

@@ -50,6 +50,9 @@ struct GameOptions {
     std::string artCacheDir;
     // Record every level played as a replay in <dataDir>/replays (only with a data folder).
     bool recordReplays = true;
+    // How long the store waits on a save another program holds locked (tests shorten it); 0: the
+    // store's own wait.
+    int storeBusyTimeoutMs = 0;
     // Fills the store before the scene reads it (a replay's save); empty: the store as it is.
     std::function<void(engine::PrefsStore&)> prepareStore;
     // The calendar clock the reminders count from (tests pin it); empty: the system's.
@@ -100,7 +103,13 @@ public:
     platform::ScriptedInput& input();
     platform::HeadlessPlatform* headless() { return headless_.get(); }
     platform::SdlPlatform* window() { return window_.get(); }
+    // Also true once a stop signal has come (see CatchStopSignals).
     bool quitRequested() const;
+    // A headless run stops at SIGTERM or SIGINT as a window stops at its close button: the frame
+    // under way ends, the save writer is flushed on the way out, the exit code is 0. Process-wide;
+    // the window keeps its own handling.
+    static void CatchStopSignals();
+    static bool StopSignalled();
 
     const GameOptions& options() const { return options_; }
 

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "app/Paths.h"
+
 namespace app {
 
 namespace {
@@ -33,8 +35,13 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     ParsedCommandLine result;
     Options& o = result.options;
 
-    CLI::App cli{"Twin Lane: steer two cars at once with one swipe.", "twinlane"};
-    cli.get_formatter()->column_width(30);
+    // The summary is the manual page's NAME line (and the desktop entry's comment); the help
+    // itself starts at the usage line, so the page does not say it twice.
+    CLI::App cli{"", "twinlane"};
+    cli.get_formatter()->column_width(26);
+    // Ranges and choices are written into each option's own text: the library's type hints
+    // ("PX:INT in [100 - 16384]") would read as part of the option's name.
+    auto quiet = [](CLI::Validator v) { return v.description(""); };
 
     std::string script;
     std::string dataDir;
@@ -58,35 +65,36 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         cli.add_option("--seed", seedText, "Seed of every random draw of the game")->type_name("N");
     auto* assetsOpt =
         cli.add_option("--assets", assetsDir, "Folder of the text assets (level tables)")->type_name("DIR");
-    auto* widthOpt = cli.add_option("--width", o.width, "Window width in pixels (default 540)")
+    auto* widthOpt = cli.add_option("--width", o.width, "Window width in pixels, 100 to 16384 (default 540)")
                          ->type_name("PX")
-                         ->check(CLI::Range(100, 16384));
-    auto* heightOpt = cli.add_option("--height", o.height, "Window height in pixels (default 960)")
-                          ->type_name("PX")
-                          ->check(CLI::Range(100, 16384));
+                         ->check(quiet(CLI::Range(100, 16384)));
+    auto* heightOpt =
+        cli.add_option("--height", o.height, "Window height in pixels, 100 to 16384 (default 960)")
+            ->type_name("PX")
+            ->check(quiet(CLI::Range(100, 16384)));
     cli.add_flag("--fullscreen", o.fullscreen, "Start in full screen (F11 toggles it)");
     cli.add_option("--renderer", o.renderer,
                    "How the window draws: gpu (default; software where there is none) or software")
         ->type_name("R")
-        ->check(CLI::IsMember({"gpu", "software"}));
+        ->check(quiet(CLI::IsMember({"gpu", "software"})));
     cli.add_flag("--notifications", o.notifications, "Print the pending reminder notifications and exit");
     cli.add_flag("--bot", o.bot,
                  "Let the autopilot play (in the window, or with --headless --type --levels)");
     auto* typeOpt = cli.add_option("--type", type, "Level type 1 to 5 for --bot and --verify-levels")
                         ->type_name("T")
-                        ->check(CLI::Range(1, 5));
-    auto* levelsOpt = cli.add_option("--levels", levels, "How many levels --bot plays")
+                        ->check(quiet(CLI::Range(1, 5)));
+    auto* levelsOpt = cli.add_option("--levels", levels, "How many levels --bot plays, 1 to 1000000")
                           ->type_name("N")
-                          ->check(CLI::Range(1, 1000000));
+                          ->check(quiet(CLI::Range(1, 1000000)));
     cli.add_flag("--verify-levels", o.verifyLevels, "Play every level with the autopilot and print a table");
     auto* reactionOpt =
-        cli.add_option("--reaction", reaction, "Autopilot reaction time in seconds (default 0.25)")
+        cli.add_option("--reaction", reaction, "Autopilot reaction time in seconds, 0 to 10 (default 0.25)")
             ->type_name("S")
-            ->check(CLI::Range(0.0f, 10.0f));
+            ->check(quiet(CLI::Range(0.0f, 10.0f)));
     auto* soakOpt = cli.add_option("--soak", soak,
                                    "Play N levels with the autopilot and random input, checking invariants")
                         ->type_name("N")
-                        ->check(CLI::Range(1, 100000000));
+                        ->check(quiet(CLI::Range(1, 100000000)));
     auto* replayOpt = cli.add_option("--replay", o.replay,
                                      "Play a replay back (with --headless: print the level's report line)")
                           ->type_name("FILE");
@@ -97,6 +105,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
                                      "Replace the save with a JSON file written by --export-progress")
                           ->type_name("FILE");
     cli.add_flag("--version", version, "Print the version and exit");
+    bool verbose = false;
+    cli.add_flag("--verbose", verbose, "With --version: also say where the game found its assets");
 
     // Every refused command line ends the same way: one line, the usage exit code.
     auto refuse = [&result](std::string message) {
@@ -128,8 +138,23 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     if (version) {
         result.exit = true;
         result.output = std::string("twinlane ") + TWINLANE_VERSION + "\n";
+        if (verbose) {
+            Options where;
+            where.assetsDir = assetsDir;
+            const ResolvedFolder assets = ResolveAssetsDir(where);
+            if (!assets.error.empty()) {
+                result.exitCode = kUsageExitCode;
+                result.error = assets.error;
+            } else if (!assets.source.empty()) {
+                result.output += "assets: " + Printable(assets.path) + " (" + assets.source + ")\n";
+            } else {
+                result.output += "assets: none found\n";
+                result.error = assets.warning;
+            }
+        }
         return result;
     }
+    if (verbose) return refuse("--verbose only applies to --version");
 
     o.script = script;
     for (auto [opt, value] : {std::pair{replayOpt, &o.replay}, std::pair{exportOpt, &o.exportProgress},

@@ -2,9 +2,11 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <optional>
 #include <system_error>
 #include <vector>
+
+#include "engine/HandedFile.h"
 
 #include "platform/sdl/SdlPaths.h"
 
@@ -19,6 +21,12 @@ bool IsFolder(const fs::path& p) {
     return fs::is_directory(p, ec);
 }
 
+std::string Canonical(const fs::path& p) {
+    std::error_code ec;
+    fs::path canonical = fs::weakly_canonical(p, ec);
+    return (ec ? p : canonical).string();
+}
+
 }  // namespace
 
 ResolvedFolder ResolveAssetsDir(const Options& options) {
@@ -29,26 +37,55 @@ ResolvedFolder ResolveAssetsDir(const Options& options) {
             return r;
         }
         r.path = options.assetsDir;
+        r.source = "given with --assets";
         return r;
     }
-    std::vector<fs::path> candidates;
-    if (std::string exe = platform::ExecutableDir(); !exe.empty())
-        candidates.push_back(fs::path(exe) / ".." / "share" / "twinlane" / "assets");
-    candidates.emplace_back(TWINLANE_SOURCE_ASSETS);
-    candidates.emplace_back(TWINLANE_INSTALLED_ASSETS);
-    for (const fs::path& c : candidates) {
-        if (IsFolder(c)) {
-            std::error_code ec;
-            fs::path canonical = fs::weakly_canonical(c, ec);
-            r.path = (ec ? c : canonical).string();
+    // No folder is compiled in: an installed game finds its assets beside its own folder
+    // (PREFIX/bin or PREFIX/games next to PREFIX/share), and a build tree names its source tree's
+    // in a file beside the programs it builds. A copy placed anywhere else reads neither.
+    const std::string exe = platform::ExecutableDir();
+    std::vector<std::string> looked;
+    if (!exe.empty()) {
+        const fs::path exeDir = fs::path(exe).parent_path();  // SDL's folder ends with a '/'
+        const std::string folderName = exeDir.filename().string();
+        if (folderName == "bin" || folderName == "games") {
+            const fs::path installed = exeDir.parent_path() / "share" / "twinlane" / "assets";
+            if (IsFolder(installed)) {
+                r.path = Canonical(installed);
+                r.source = "installed beside the executable";
+                return r;
+            }
+            looked.push_back(Printable(installed.string()));
+            // Where the tables are missing from, for the level table's own message.
+            r.path = installed.lexically_normal().string();
+        }
+        const fs::path marker = exeDir / kBuildTreeAssetsFile;
+        std::error_code ec;
+        if (fs::exists(marker, ec)) {
+            std::string why;
+            std::optional<std::string> text = engine::ReadHandedFile(marker.string(), 4096, why);
+            std::string named = text ? text->substr(0, text->find_first_of("\r\n")) : std::string();
+            if (!text) {
+                r.warning = "twinlane: " + Printable(marker.string()) + " " + why + "; pass --assets DIR";
+            } else if (!IsFolder(named)) {
+                r.warning = "twinlane: " + Printable(marker.string()) + ": " + Printable(named) +
+                            " is no folder; pass --assets DIR";
+            } else {
+                r.path = Canonical(named);
+                r.source =
+                    "the source tree's, named by the build tree's " + std::string(kBuildTreeAssetsFile);
+                return r;
+            }
             return r;
         }
+        looked.push_back(Printable(marker.string()));
     }
-    r.path = TWINLANE_INSTALLED_ASSETS;
-    std::string looked;
-    for (const fs::path& c : candidates)
-        looked += (looked.empty() ? "" : ", ") + Printable(c.lexically_normal().string());
-    r.warning = "twinlane: no assets folder found (looked in " + looked + "); pass --assets DIR";
+    std::string list;
+    for (const std::string& l : looked) list += (list.empty() ? "" : ", ") + l;
+    r.warning =
+        "twinlane: no assets folder found (" +
+        (exe.empty() ? std::string("the system does not say where the game is") : "looked in " + list) +
+        "); pass --assets DIR";
     return r;
 }
 

@@ -8,12 +8,17 @@ namespace app {
 
 struct ResolvedFolder {
     std::string path;
+    std::string source;   // how the folder was found, for --version --verbose
     std::string error;    // set: cannot go on (exit with a usage error)
     std::string warning;  // set: goes on, but the player should know
 };
 
-// --assets if given (it must be a folder), else the assets installed beside the executable, else the
-// source tree's, else the configured install folder.
+// The file a build tree writes beside the programs it builds, naming its source tree's assets.
+inline constexpr const char* kBuildTreeAssetsFile = "twinlane-source-assets.txt";
+
+// --assets if given (it must be a folder), else share/twinlane/assets beside the executable's
+// bin/ or games/ folder, else, in a build tree only, the source tree's that kBuildTreeAssetsFile
+// names. With none of them the warning says where the game looked.
 ResolvedFolder ResolveAssetsDir(const Options& options);
 
 // --data-dir if given, else the user's data folder; created if missing and checked for writing.

@@ -203,6 +203,10 @@ std::optional<KeyRule> RuleFor(std::string_view key) {
     if (key == "SelectedTrackProp") return KeyRule{1, kRoads};
     if (key == "SelectedTrack") return KeyRule{0, 1};  // only the test switches write it
     if (key == "FourHourNotice" || key == "MoreChallangesNotice" || key == "HeatOnStreet") return KeyRule{};
+    // The settings card's keys.
+    if (key == "MusicVolume" || key == "SoundVolume") return KeyRule{0, 100};
+    if (key == "ReducedMotion" || key == "ColourAssist" || key == "LargerText") return KeyRule{0, 1};
+    if (key == "Language") return KeyRule{0, 10};
     return std::nullopt;
 }
 

@@ -71,6 +71,7 @@ int RunScriptCommand(const Options& options, std::ostream& out, std::ostream& er
             return kUsageExitCode;
         }
     }
+    if (options.headless) Game::CatchStopSignals();
     Game game(GameOptionsFrom(options, options.headless ? Backend::Headless : Backend::Window));
     if (!game.ok()) {
         err << game.error() << "\n";

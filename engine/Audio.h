@@ -51,6 +51,9 @@ public:
     float volume = 1;
     bool playOnAwake = false;
     bool mute = false;
+    // The player's volume setting for this kind of sound (0..1), on top of `volume`, so the
+    // game's own fades and ramps keep their values.
+    float gain = 1;
 
     void Play();
     void Stop();
@@ -70,7 +73,7 @@ protected:
     void OnDisable() override;
 
 private:
-    float EffectiveVolume() const { return mute ? 0.f : volume; }
+    float EffectiveVolume() const { return mute ? 0.f : volume * gain; }
     uint32_t sourceId_ = 0;
     float sentVolume_ = -1;
     bool paused_ = false;

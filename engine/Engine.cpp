@@ -216,6 +216,9 @@ bool Input::PadHeld(PadButton b) {
 bool Input::AnyPressed() {
     return In().AnyPressed();
 }
+bool Input::AnyKeyOrPadPressed() {
+    return In().AnyKeyOrPadPressed();
+}
 bool Input::FocusLost() {
     return In().FocusLost();
 }

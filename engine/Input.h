@@ -30,6 +30,7 @@ enum class KeyCode {
     P,
     R,
     Q,
+    Shift,  // either shift key: held with Tab, the focus goes back
     Count
 };
 
@@ -39,7 +40,7 @@ enum class PadButton { Up, Down, Left, Right, A, B, Start, Count };
 
 // The key a controller button stands for, as Android's back key stands for Escape: the
 // directions are the arrow keys (the four moves), B is the back key, Start the pause key. A has
-// no key: it presses the primary button of the screen (the game's PadControls). The platforms
+// no key: it presses the focused control of the screen (the game's Focus). The platforms
 // set the key with the button, so every reader of those keys hears the controller too.
 inline bool KeyForPadButton(PadButton b, KeyCode& key) {
     switch (b) {
@@ -129,6 +130,8 @@ public:
         return down_.any() || padDown_.any() || mouseDown_[0] || mouseDown_[1] || mouseDown_[2];
     }
     bool FocusLost() const { return focusLost_; }
+    // A key or a controller button went down in this frame (the pointer and fingers aside).
+    bool AnyKeyOrPadPressed() const { return down_.any() || padDown_.any(); }
 
     void Clear() { *this = InputState{}; }
 
@@ -163,6 +166,7 @@ public:
     static bool PadPressed(PadButton b);
     static bool PadHeld(PadButton b);
     static bool AnyPressed();
+    static bool AnyKeyOrPadPressed();
     static bool FocusLost();
 };
 

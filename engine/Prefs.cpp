@@ -1,7 +1,9 @@
 #include "engine/Prefs.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -46,7 +48,8 @@ bool PrefsStore::Open(const std::string& dataDir) {
     stop_ = false;
     lastError_.clear();
     mirror_.clear();
-    sessionChanges_.clear();
+    mergeTransaction_ = 0;
+    awaitingMerge_ = false;
     behind_ = false;
     fileRead_ = writerRead_ = false;
     if (dataDir.empty()) {
@@ -88,7 +91,13 @@ void PrefsStore::Close() {
         wake_.notify_one();
         writer_.join();
     }
-    Deliver();
+    // A file read late in the last moments is still merged and written, here on this thread.
+    if (file_) {
+        const bool wasInline = writesInline_;
+        writesInline_ = true;
+        Deliver();
+        writesInline_ = wasInline;
+    }
     file_.reset();
 }
 
@@ -103,7 +112,7 @@ void PrefsStore::Say(bool error, const std::string& message) {
     if (Engine* e = Engine::Current(); e && !e->log().echo) std::fprintf(stderr, "%s\n", line.c_str());
 }
 
-void PrefsStore::Deliver() {
+bool PrefsStore::Deliver() {
     std::vector<Message> lines;
     StoreValues adopt;
     bool adopting = false;
@@ -118,14 +127,84 @@ void PrefsStore::Deliver() {
         news_ = false;
     }
     for (const Message& m : lines) Say(m.error, m.text);
-    if (!adopting) return;
-    // A file read late: what this session wrote wins, the file's other keys come back.
-    if (!clearedAll_)
-        for (auto& [key, value] : adopt)
-            if (!touched_.contains(key)) values_.emplace(key, value);
+    if (!adopting) return false;
+    MergeLateRead(adopt);
+    return true;
+}
+
+void PrefsStore::MergeLateRead(const StoreValues& file) {
+    const StoreValues before = values_;
+    if (!clearedAll_) {
+        for (const auto& [key, inFile] : file) {
+            auto it = values_.find(key);
+            if (!touched_.contains(key)) {
+                values_.insert_or_assign(key, inFile);
+                continue;
+            }
+            const int ours = it == values_.end() ? 0 : it->second;
+            switch (MergeRuleFor(key)) {
+                case MergeRule::Latest:
+                    break;
+                case MergeRule::Highest:
+                    values_.insert_or_assign(key, std::max(ours, inFile));
+                    break;
+                case MergeRule::AddNetChange: {
+                    // This run started from nothing (the file was not read): all it holds is its change.
+                    const long long sum = static_cast<long long>(inFile) + ours;
+                    values_.insert_or_assign(
+                        key, static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(),
+                                                                    std::numeric_limits<int>::max())));
+                    break;
+                }
+            }
+        }
+    }
     fileRead_ = true;
     touched_.clear();
     clearedAll_ = false;
+    // The writer holds off until this transaction: the merged values, whole, replace the file's.
+    std::vector<StoreChange> all;
+    all.reserve(values_.size() + 1);
+    all.push_back({StoreChange::Kind::EraseAll, {}, 0});
+    for (const auto& [key, value] : values_) all.push_back({StoreChange::Kind::Set, key, value});
+    {
+        std::lock_guard lock(mutex_);
+        queue_.push_back(std::move(all));
+        mergeTransaction_ = ++submitted_;
+    }
+    WakeWriter();
+    // A copy: a listener may add or remove listeners.
+    const auto listeners = mergeListeners_;
+    for (const auto& [id, listener] : listeners) listener(before);
+}
+
+void PrefsStore::SetMergeRule(std::string key, MergeRule rule) {
+    keyRules_.insert_or_assign(std::move(key), rule);
+}
+
+void PrefsStore::SetMergeRuleForPrefix(std::string prefix, MergeRule rule) {
+    prefixRules_.insert_or_assign(std::move(prefix), rule);
+}
+
+MergeRule PrefsStore::MergeRuleFor(std::string_view key) const {
+    if (auto it = keyRules_.find(key); it != keyRules_.end()) return it->second;
+    size_t longest = 0;
+    MergeRule rule = MergeRule::Latest;
+    for (const auto& [prefix, r] : prefixRules_)
+        if (key.starts_with(prefix) && prefix.size() >= longest) {
+            longest = prefix.size();
+            rule = r;
+        }
+    return rule;
+}
+
+int PrefsStore::AddMergeListener(MergeListener listener) {
+    mergeListeners_.emplace_back(++nextListener_, std::move(listener));
+    return nextListener_;
+}
+
+void PrefsStore::RemoveMergeListener(int id) {
+    std::erase_if(mergeListeners_, [id](const auto& l) { return l.first == id; });
 }
 
 int PrefsStore::GetInt(std::string_view key, int defaultValue) const {
@@ -207,12 +286,14 @@ void PrefsStore::WakeWriter() {
 }
 
 bool PrefsStore::WaitForWrites() {
-    if (writing()) {
-        std::unique_lock lock(mutex_);
-        const uint64_t target = submitted_, retries = retryAsked_;
-        done_.wait(lock, [&] { return settled_ >= target && retryDone_ >= retries; });
-    }
-    Deliver();
+    // A late read delivered here hands the writer the merge: that is waited for too.
+    do {
+        if (writing()) {
+            std::unique_lock lock(mutex_);
+            const uint64_t target = submitted_, retries = retryAsked_;
+            done_.wait(lock, [&] { return settled_ >= target && retryDone_ >= retries; });
+        }
+    } while (Deliver());
     return !behind();
 }
 
@@ -228,8 +309,7 @@ bool PrefsStore::Retry() {
         std::unique_lock lock(mutex_);
         done_.wait(lock, [&] { return retryDone_ >= ticket && settled_ >= submitted_; });
     }
-    Deliver();
-    return !behind();
+    return WaitForWrites();
 }
 
 void PrefsStore::Tick(float dt) {
@@ -273,6 +353,7 @@ void PrefsStore::WriteWaiting() {
     std::vector<StoreChange> changes;
     size_t transactions = 0;
     uint64_t ticket = 0;
+    bool mergeArrived = false;
     {
         std::lock_guard lock(mutex_);
         if (queue_.empty() && retryAsked_ == retryDone_) return;
@@ -282,12 +363,14 @@ void PrefsStore::WriteWaiting() {
         transactions = queue_.size();
         queue_.clear();
         ticket = retryAsked_;
+        // Transactions are taken in order, so these are numbers settled_ + 1 to settled_ + n.
+        mergeArrived = mergeTransaction_ > settled_ && mergeTransaction_ <= settled_ + transactions;
     }
     std::string error;
     {
         std::lock_guard fileLock(fileMutex_);
-        WriterStep(changes, ticket > retryDone_);
-        if (behind_) error = file_->error();
+        if (file_) WriterStep(changes, ticket > retryDone_, mergeArrived);
+        if (behind_ && file_) error = file_->error();
     }
     {
         std::lock_guard lock(mutex_);
@@ -298,25 +381,28 @@ void PrefsStore::WriteWaiting() {
     done_.notify_all();
 }
 
-void PrefsStore::WriterStep(std::vector<StoreChange>& changes, bool retry) {
+void PrefsStore::WriterStep(std::vector<StoreChange>& changes, bool retry, bool mergeArrived) {
     for (const StoreChange& c : changes) ApplyTo(mirror_, c);
     if (!writerRead_) {
-        sessionChanges_.insert(sessionChanges_.end(), changes.begin(), changes.end());
         if (!retry) return;
         StoreValues loaded;
         if (!file_->Open(loaded)) return;
-        // Read at last: the file's values, with this session's writes made over them.
-        mirror_ = loaded;
-        for (const StoreChange& c : sessionChanges_) ApplyTo(mirror_, c);
-        sessionChanges_.clear();
+        // Read at last. The file's values go to the main thread, which merges this run's writes
+        // into them; until the merged values come back nothing is written, so the file never
+        // holds this run's values over its own.
         writerRead_ = true;
-        {
-            std::lock_guard lock(mutex_);
-            adopt_ = std::move(loaded);
-            adoptReady_ = true;
-            news_ = true;
-        }
+        awaitingMerge_ = true;
         fileBehind_ = true;
+        std::lock_guard lock(mutex_);
+        adopt_ = std::move(loaded);
+        adoptReady_ = true;
+        news_ = true;
+        return;
+    }
+    if (awaitingMerge_) {
+        if (!mergeArrived) return;
+        awaitingMerge_ = false;  // the mirror holds the merged values now: written whole below
+        retry = true;
     }
     if (changes.empty() && !fileBehind_) return;
     if (changes.empty() && !retry) return;

@@ -13,10 +13,16 @@
 // says why, and Tick() has the writer try again every few seconds, the open as well as the
 // writes. Once it works, the file catches up with everything memory holds and behind() is false.
 // Every line the store has to say reaches the log, and stderr too when the log does not echo.
+//
+// A file that could not be read at start is never written over once it can be: the store reads
+// it, merges what this run wrote meanwhile into it key by key (MergeRule, registered by the game
+// for the keys it owns), and writes the merged values in one transaction. Until that read nothing
+// reaches the file.
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -35,6 +41,13 @@ struct StoreOptions {
     int busyTimeoutMs = 2000;
     // Seconds of frame time between attempts to reach a file that cannot be written.
     float retrySeconds = 5;
+};
+
+// How a key that this run wrote before the file could be read takes the file's value.
+enum class MergeRule {
+    Latest,        // this run's last value (the rule of every key not registered)
+    Highest,       // the higher of the two: progress, what is owned
+    AddNetChange,  // the file's value plus what this run added or took (an account)
 };
 
 class PrefsStore {
@@ -73,6 +86,18 @@ public:
     // Tries the file again now and waits for the answer. True when the file is up to date.
     bool Retry();
 
+    // The merge of a file read late (see above). A missing value counts as 0; a key this run did
+    // not write takes the file's value; after DeleteAll this run's values win whole. An exact key
+    // comes before a prefix, a longer prefix before a shorter one.
+    void SetMergeRule(std::string key, MergeRule rule);
+    void SetMergeRuleForPrefix(std::string prefix, MergeRule rule);
+    MergeRule MergeRuleFor(std::string_view key) const;
+    // Called on the main thread once a file read late has been merged into memory, with memory as
+    // it was before; returns an id for RemoveMergeListener.
+    using MergeListener = std::function<void(const StoreValues& before)>;
+    int AddMergeListener(MergeListener listener);
+    void RemoveMergeListener(int id);
+
     bool persistent() const { return !path_.empty(); }
     // Memory holds changes the file could not take yet (or there is no file for now).
     bool behind() const { return behind_.load(std::memory_order_acquire); }
@@ -97,8 +122,11 @@ private:
     void WriteWaiting();
     void WakeWriter();
     bool writing() const { return writer_.joinable() || writesInline_; }
-    void WriterStep(std::vector<StoreChange>& changes, bool retry);
-    void Deliver();  // main thread: the writer's lines to the log, adopted values to memory
+    void WriterStep(std::vector<StoreChange>& changes, bool retry, bool mergeArrived);
+    // Main thread: the writer's lines to the log, a late-read file merged into memory. True when a
+    // merge was handed to the writer.
+    bool Deliver();
+    void MergeLateRead(const StoreValues& file);
     void Say(bool error, const std::string& line);
 
     StoreOptions options_;
@@ -113,6 +141,9 @@ private:
     bool fileRead_ = false;
     bool clearedAll_ = false;
     std::set<std::string, std::less<>> touched_;
+    std::map<std::string, MergeRule, std::less<>> keyRules_, prefixRules_;
+    std::vector<std::pair<int, MergeListener>> mergeListeners_;
+    int nextListener_ = 0;
 
     // Shared with the writer, under mutex_.
     mutable std::mutex mutex_;
@@ -126,17 +157,18 @@ private:
     std::string lastError_;
     std::vector<Message> messages_;
     bool adoptReady_ = false;
-    StoreValues adopt_;  // a late-read file's values
+    StoreValues adopt_;              // a late-read file's values
+    uint64_t mergeTransaction_ = 0;  // the number of the transaction holding the merged values
     std::atomic<bool> news_{false};
     std::atomic<bool> behind_{false};
 
     // The writer's own, under fileMutex_ (tests reach the file through SetMaxPages).
     std::mutex fileMutex_;
     std::unique_ptr<SaveFile> file_;
-    StoreValues mirror_;                       // memory as of the last transaction the writer took
-    bool fileBehind_ = false;                  // the file lacks changes the mirror has
-    bool writerRead_ = false;                  // the file has been read (at start or since)
-    std::vector<StoreChange> sessionChanges_;  // until then, every change, for the late read
+    StoreValues mirror_;          // memory as of the last transaction the writer took
+    bool fileBehind_ = false;     // the file lacks changes the mirror has
+    bool writerRead_ = false;     // the file has been read (at start or since)
+    bool awaitingMerge_ = false;  // read late: nothing is written until the merge arrives
     std::thread writer_;
     bool writesInline_ = false;  // no writer thread: every write is made when it is asked for
 };

@@ -27,7 +27,7 @@ class SaveFileIo {
 public:
     // Reads the first `size` bytes; false with `error` set when the file cannot be read.
     static bool ReadHeader(const std::string& path, char* out, size_t size, size_t& got, std::string& error) {
-        int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
         if (fd < 0) {
             error = std::strerror(errno);
             return false;
@@ -48,6 +48,17 @@ public:
         return true;
     }
     static void MakeOwnerOnly(const std::string& path) { ::chmod(path.c_str(), 0600); }
+    // What is at `path` when it is there but not a regular file, in words; empty otherwise. A link
+    // is not followed: the save is the game's own file, never one a planted link points to.
+    static std::string NotAFile(const std::string& path) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return {};
+        if (S_ISLNK(st.st_mode)) return "a symbolic link";
+        if (S_ISDIR(st.st_mode)) return "a directory";
+        if (S_ISFIFO(st.st_mode)) return "a FIFO";
+        if (S_ISSOCK(st.st_mode)) return "a socket";
+        return "a device";
+    }
     // Byte for byte the same content.
     static bool SameContent(const fs::path& a, const fs::path& b) {
         std::error_code ec;
@@ -183,8 +194,15 @@ bool SaveFile::TryOpen(StoreValues& values) {
 // Opens or creates the file. On a file that is not a save it returns false with error_ empty
 // (the caller sets it aside); on an unusable folder it sets error_.
 bool SaveFile::OpenFile() {
+    // Something else in the file's place is neither read, written, nor set aside: it may be the
+    // player's (a link to a save kept elsewhere) and a FIFO or device would hang or flood the read.
+    if (const std::string kind = SaveFileIo::NotAFile(path_); !kind.empty()) {
+        Fail("Save file " + path_ + " is " + kind + ", not a regular file; it is left as it is and " +
+             kKeptInMemory);
+        return false;
+    }
     std::error_code ec;
-    bool existed = fs::exists(path_, ec);
+    bool existed = fs::exists(fs::symlink_status(path_, ec));
     // A zero-byte file is an empty save (a start on a full disk leaves one): SQLite takes it as one.
     if (existed && fs::is_regular_file(path_, ec) && fs::file_size(path_, ec) > 0) {
         // Look at the header ourselves: SQLite, handed a file that is not a database, may
@@ -212,7 +230,7 @@ bool SaveFile::OpenFile() {
         }
     }
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    int rc = sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
     db_.reset(db);  // closed on every path, also when the open failed
     if (rc != SQLITE_OK) {
         failRc_ = rc;

@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -58,6 +60,15 @@ std::vector<Expected> SpritesOfJob(size_t job) {
     return out;
 }
 
+// The exact size of the job's file as Store writes it: magic, key, job, count, each picture's
+// name and size and pixels, the checksum.
+size_t FileSize(const std::vector<Expected>& sprites) {
+    size_t size = sizeof kMagic + 8 + 4 + 4 + 8;
+    for (const Expected& e : sprites)
+        size += 4 + std::strlen(e.name) + 4 + 4 + size_t(std::max(e.w, 0)) * size_t(std::max(e.h, 0)) * 4;
+    return size;
+}
+
 void Append(std::vector<unsigned char>& out, const void* bytes, size_t size) {
     const size_t at = out.size();
     out.resize(at + size);
@@ -86,6 +97,24 @@ struct Reader {
 std::mutex sweptMutex;
 std::set<std::string> swept;
 
+// Files of other builds are of no more use: cleared once per folder and process, at the first use
+// of the folder (a start that finds every picture kept as well as one that paints). A link is
+// removed as a link; a folder someone put there is left.
+void SweepOtherBuilds(const std::string& dir) {
+    std::lock_guard lock(sweptMutex);
+    if (!swept.insert(dir).second) return;
+    char prefix[20];
+    std::snprintf(prefix, sizeof prefix, "%016llx-", static_cast<unsigned long long>(index::ArtKey()));
+    std::error_code ec;
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir, ec)) {
+        const std::string name = entry.path().filename().string();
+        std::error_code err;
+        if (name.starts_with(prefix) || entry.symlink_status(err).type() == fs::file_type::directory)
+            continue;
+        fs::remove(entry.path(), err);
+    }
+}
+
 }  // namespace
 
 ArtCache::ArtCache(std::string dir) : dir_(std::move(dir)) {}
@@ -98,22 +127,28 @@ std::string ArtCache::FileOf(size_t job) const {
 
 std::optional<SpriteList> ArtCache::Load(size_t job) const {
     if (!enabled()) return std::nullopt;
-    // Mapped, not read: the pages go back when the pictures are copied out, rather than
-    // staying in the heap as a buffer's would.
-    const int fd = ::open(FileOf(job).c_str(), O_RDONLY | O_CLOEXEC);
+    SweepOtherBuilds(dir_);
+    const std::vector<Expected> expected = SpritesOfJob(job);
+    const size_t size = FileSize(expected);
+    // Anything may lie under the name: a link is not followed, a FIFO is not waited on, and only a
+    // regular file of exactly the size the job's pictures take is mapped (a huge or sparse file
+    // costs nothing). Mapped, not read: the pages go back when the pictures are copied out,
+    // rather than staying in the heap as a buffer's would.
+    const int fd = ::open(FileOf(job).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return std::nullopt;
     struct stat st {};
     void* mapped = MAP_FAILED;
-    if (::fstat(fd, &st) == 0 && st.st_size > 0)
-        mapped = ::mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= 0 &&
+        static_cast<unsigned long long>(st.st_size) == size)
+        mapped = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
     ::close(fd);
     if (mapped == MAP_FAILED) return std::nullopt;
     struct Unmap {
         void* at;
         size_t size;
         ~Unmap() { ::munmap(at, size); }
-    } unmap{mapped, size_t(st.st_size)};
-    std::span<const unsigned char> data(static_cast<const unsigned char*>(mapped), size_t(st.st_size));
+    } unmap{mapped, size};
+    std::span<const unsigned char> data(static_cast<const unsigned char*>(mapped), size);
     if (data.size() < sizeof kMagic + 8 + 8) return std::nullopt;
     uint64_t sum = 0;
     std::memcpy(&sum, data.data() + data.size() - 8, 8);
@@ -127,7 +162,6 @@ std::optional<SpriteList> ArtCache::Load(size_t job) const {
     if (!in.Get(magic) || std::memcmp(magic, kMagic, sizeof kMagic) != 0 || !in.Get(key) ||
         key != index::ArtKey() || !in.Get(storedJob) || storedJob != job || !in.Get(count))
         return std::nullopt;
-    const std::vector<Expected> expected = SpritesOfJob(job);
     if (count != expected.size()) return std::nullopt;
     SpriteList out;
     out.reserve(count);
@@ -157,16 +191,7 @@ void ArtCache::Store(size_t job, const std::vector<const PaintedSprite*>& sprite
     if (!enabled()) return;
     std::error_code ec;
     fs::create_directories(dir_, ec);
-    // Files of other builds are of no more use: cleared once per folder and process.
-    if (std::lock_guard lock(sweptMutex); swept.insert(dir_).second) {
-        char prefix[20];
-        std::snprintf(prefix, sizeof prefix, "%016llx-", static_cast<unsigned long long>(index::ArtKey()));
-        for (const fs::directory_entry& entry : fs::directory_iterator(dir_, ec)) {
-            const std::string name = entry.path().filename().string();
-            std::error_code err;
-            if (!name.starts_with(prefix)) fs::remove(entry.path(), err);
-        }
-    }
+    SweepOtherBuilds(dir_);
     std::vector<unsigned char> data;
     size_t bytes = 64;
     for (const PaintedSprite* s : sprites) bytes += 16 + s->name.size() + s->image.rgba.size() * 4;
@@ -189,10 +214,17 @@ void ArtCache::Store(size_t job, const std::vector<const PaintedSprite*>& sprite
     const std::string file = FileOf(job);
     const std::string aside =
         file + "." + std::to_string(::getpid()) + "-" + std::to_string(serial++) + ".tmp";
-    std::FILE* f = std::fopen(aside.c_str(), "wb");
-    if (f == nullptr) return;
-    const bool written = std::fwrite(data.data(), 1, data.size(), f) == data.size();
-    if (std::fclose(f) != 0 || !written) {
+    // A new file of our own: never through a link or into something already there.
+    const int fd = ::open(aside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return;
+    size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += size_t(n);
+    }
+    if (::close(fd) != 0 || done != data.size()) {
         fs::remove(aside, ec);
         return;
     }

@@ -14,6 +14,8 @@ void BuildGameScene(engine::Scene& scene) {
     BuildShopScene(scene);
     BuildServicesScene(scene);
     BuildReplayScene(scene);
+    BuildSettingsScene(scene);
+    BuildFocusScene(scene);
     BuildSaveBanner(scene);
 }
 

@@ -1,8 +1,6 @@
-// Replays and controllers: the replay manager, the button of the level-end panel that shows the
-// crash again, and what a controller's A presses.
+// Replays: the replay manager and the button of the level-end panel that shows the crash again.
 #include "engine/Object.h"
 #include "engine/Scene.h"
-#include "game/input/PadControls.h"
 #include "game/replay/ReplayManager.h"
 #include "game/ui/ActionManager.h"
 #include "scene/SceneBuilders.h"
@@ -13,11 +11,6 @@
 namespace scene {
 
 void BuildReplayScene(engine::Scene& scene) {
-    // A controller's A: the pause card's Resume, the level-end panel's Next or Retry (or its lone
-    // Home), the menu's Play.
-    PadControls& pad = scene.CreateObject("PadControls").AddComponent<PadControls>();
-    pad.primaryButtons = {"ResumeButton", "NextretryButton", "SecondaryHomeButton", "PressPlay"};
-
     ReplayManager& replays = scene.CreateObject("ReplayManager").AddComponent<ReplayManager>();
     const engine::Ref<ReplayManager> ref(&replays);
     ExposeField(ref, "ReplayManager", "playing", &ReplayManager::playing);

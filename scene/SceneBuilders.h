@@ -35,8 +35,12 @@ void BuildUiScene(engine::Scene& scene);
 void BuildAudioScene(engine::Scene& scene);
 void BuildShopScene(engine::Scene& scene);
 void BuildServicesScene(engine::Scene& scene);
-// The replay manager, the crash replay's button on the level-end panel and the controller's A.
+// The replay manager and the crash replay's button on the level-end panel.
 void BuildReplayScene(engine::Scene& scene);
+// The settings card, its button on the menu and the holder that applies the settings.
+void BuildSettingsScene(engine::Scene& scene);
+// The focus of the screens for controllers and keys, with its ring.
+void BuildFocusScene(engine::Scene& scene);
 // Last: the banner that says when progress cannot be saved, drawn over everything.
 void BuildSaveBanner(engine::Scene& scene);
 

@@ -33,6 +33,7 @@ int RunBotCommand(const Options& options, std::ostream& out, std::ostream& err) 
     g.height = options.height;
     g.fullscreen = options.fullscreen;
     g.echoLog = !options.headless;
+    if (options.headless) Game::CatchStopSignals();
     Game game(g);
     if (!game.ok()) {
         err << game.error() << "\n";
@@ -71,7 +72,7 @@ int RunBotCommand(const Options& options, std::ostream& out, std::ostream& err) 
     int played = int(outcome.results.size());
     out << "summary: " << played << " levels, " << won << " won, " << (played - won) << " failed, " << stars
         << " stars, " << frames << " frames" << std::endl;
-    if (!outcome.problem.empty()) {
+    if (!outcome.problem.empty() && !Game::StopSignalled()) {
         err << "twinlane: the autopilot stopped: " << outcome.problem << "\n";
         return 1;
     }

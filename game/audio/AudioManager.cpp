@@ -5,6 +5,7 @@
 #include "engine/Math.h"
 #include "engine/Prefs.h"
 #include "game/core/AllLerp.h"
+#include "game/ui/Settings.h"
 
 namespace {
 constexpr const char* kMusicKey = "music";
@@ -16,7 +17,27 @@ void AudioManager::Start() {
     std::vector<engine::AudioSource*> found;
     gameObject().GetComponents<engine::AudioSource>(found);
     for (engine::AudioSource* source : found) audioSource.emplace_back(source);
+    ApplyLevels();
     CheckAudio();
+}
+
+void AudioManager::ApplyLevels() {
+    musicLevel = Settings::MusicVolume();
+    soundLevel = Settings::SoundVolume();
+    for (auto& source : musicAudioSource)
+        if (engine::AudioSource* s = source.get()) s->gain = float(musicLevel) / 100.0f;
+    for (auto& source : audioSource)
+        if (engine::AudioSource* s = source.get()) s->gain = float(soundLevel) / 100.0f;
+}
+
+void AudioManager::SetMusicLevel(int percent) {
+    Settings::Set(Settings::kMusicVolume, percent);
+    ApplyLevels();
+}
+
+void AudioManager::SetSoundLevel(int percent) {
+    Settings::Set(Settings::kSoundVolume, percent);
+    ApplyLevels();
 }
 
 void AudioManager::ShowSwitch(engine::Ref<engine::GameObject>& onLabel,

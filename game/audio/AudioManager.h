@@ -38,6 +38,9 @@ public:
     engine::Ref<engine::GameObject> musicOffText;
     engine::Ref<engine::GameObject> sfxOnText;
     engine::Ref<engine::GameObject> sfxOffText;
+    // The player's volumes, 0..100 % (the settings card); they scale what the switches let play.
+    int musicLevel = 100;
+    int soundLevel = 100;
 
     void Start() override;
 
@@ -57,6 +60,11 @@ public:
     void CheckAudio();
     void StopMusicOnStart();
     void ChangeSoundVolume(float value);
+    // Sets a volume (0..100 %), keeps it in the store and applies it at once.
+    void SetMusicLevel(int percent);
+    void SetSoundLevel(int percent);
+    // Puts the stored volumes on the music and effect sources.
+    void ApplyLevels();
 
     engine::AudioSource* SilentAudioSource();
     engine::AudioSource* PlayingMusicSource();

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "engine/Application.h"
+#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Math.h"
 #include "engine/Prefs.h"
@@ -18,6 +19,7 @@
 #include "game/shop/ShopManager.h"
 #include "game/traffic/TrafficManager.h"
 #include "game/ui/ActionManager.h"
+#include "game/ui/Settings.h"
 
 namespace {
 
@@ -48,6 +50,12 @@ engine::Transform* GameplayManager::TrafficEndPoint() const {
 }
 engine::Transform* GameplayManager::TrafficStartPoint() const {
     return TransformOf(trafficStartPoint);
+}
+
+GameplayManager::GameplayManager() {
+    // A learning phase passed stays passed when a save read late is merged with this run.
+    if (engine::Engine* running = engine::Engine::Current())
+        running->prefs().SetMergeRuleForPrefix(LearningKey, engine::MergeRule::Highest);
 }
 
 void GameplayManager::Start() {
@@ -238,8 +246,10 @@ engine::Routine GameplayManager::Shake(float duration, float magnitude) {
         camera = gameCamera.get();
         if (camera == nullptr) co_return;
         // The offsets replace the position rather than adding to it, so the shake cannot drift.
-        camera->transform().SetLocalPosition(engine::Vec3{engine::Random::Range(-1.0f, 1.0f) * magnitude,
-                                                          engine::Random::Range(-1.0f, 1.0f) * magnitude, 0});
+        const engine::Vec3 offset{engine::Random::Range(-1.0f, 1.0f) * magnitude,
+                                  engine::Random::Range(-1.0f, 1.0f) * magnitude, 0};
+        // With reduced motion the camera holds still; the draws stay, so a level plays the same.
+        if (!Settings::ReducedMotion()) camera->transform().SetLocalPosition(offset);
         elapsed += engine::Time::frameTime();
         co_await engine::WaitFrame{};
     }

@@ -11,6 +11,9 @@
 
 class GameplayManager : public Singleton<GameplayManager> {
 public:
+    // Registers how the learning flags merge into a save read late.
+    GameplayManager();
+
     // Test switches, all off in a release scene. The resets run at scene start only with isTesting.
     bool isTesting = false;
     int levelTypeTesting = 0;

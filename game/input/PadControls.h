@@ -1,19 +1,20 @@
 #pragma once
-// A game controller's A button on the screens: it presses the primary button of what is shown,
-// the first of `primaryButtons` that a tap on its middle would reach (so a panel over the menu
-// keeps A off the menu's Play). The directions, B and Start need nothing here: the platform
-// sets the arrow keys, the back key and the pause key with them.
-#include <string>
-#include <vector>
+// What this frame's keys and controller ask of the focus on the screens: the D-pad, the left
+// stick and the arrow keys move it (the platform sets the arrow keys with the pad's directions),
+// Tab and Shift+Tab walk it, A, Enter and Space press the focused control. B and Escape need
+// nothing here: the platform sets the back key with B, and the screens read that.
+#include "game/ui/FocusOrder.h"
 
-#include "engine/Component.h"
+struct FocusInput {
+    FocusMove move = FocusMove::None;
+    bool press = false;
+    // A key or a controller button went down: the focus ring shows from now on.
+    bool keyOrPad = false;
+    // A click or a touch began: the ring hides until the next key or button.
+    bool pointer = false;
+};
 
-class PadControls : public engine::Component {
+class PadControls {
 public:
-    // Names of the buttons A may press, most specific first (set by the scene).
-    std::vector<std::string> primaryButtons;
-
-    void Update() override;
-    // Presses the primary button shown now; false when none is.
-    bool PressPrimary();
+    static FocusInput Read();
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Engine.h"
 #include "engine/Prefs.h"
 #include "game/core/GameplayManager.h"
 #include "game/player/CarManager.h"
@@ -16,6 +17,32 @@ void ShowNumber(engine::Ref<engine::Text>& label, int value) {
 }
 
 }  // namespace
+
+LevelManager::LevelManager() {
+    // Progress never goes back, and an unlocked type stays unlocked, when a save read late is
+    // merged with this run.
+    if (engine::Engine* running = engine::Engine::Current()) {
+        engine::PrefsStore& store = running->prefs();
+        for (std::size_t t = 1; t < Level_Type.size(); ++t)
+            store.SetMergeRule(Level_Type[t], engine::MergeRule::Highest);
+        store.SetMergeRuleForPrefix(UnlockedType, engine::MergeRule::Highest);
+    }
+}
+
+void LevelManager::OnStarsChanged(const StarAccount::Change& change) {
+    switch (change.cause) {
+        case StarAccount::Cause::Banked:
+            break;  // the level-end count moves the label from the total before the win
+        case StarAccount::Cause::Merged:
+            // The label may be counting: it moves by what the save brought.
+            TotalStarsCollected += change.after - change.before;
+            ShowNumber(ActionManager::Instance()->totalStarCountText, TotalStarsCollected);
+            break;
+        default:
+            TotalStarsCollected = change.after;
+            break;
+    }
+}
 
 const std::string& LevelManager::ProgressKey() const {
     // A level type outside the table reads the key of no level type rather than past the array.
@@ -124,7 +151,7 @@ void LevelManager::LevelsOnWin(bool added) {
     }
     if (gameplay->IsLearning()) return;
 
-    TotalStarsCollected = engine::Store::GetInt(StarsString, 0);
+    TotalStarsCollected = stars_.Total();
     gameplay->newTypeUnlocked = TotalStarsCollected + star >= 10 && levelType < MaxLevelType &&
                                 engine::Store::GetInt(LevelTypePurchaseTut, 0) != 1;
     // The stars the level-end count would add: none in a learning level, none when a police
@@ -134,7 +161,7 @@ void LevelManager::LevelsOnWin(bool added) {
 
 void LevelManager::BankLevelStars() {
     if (star <= starsBanked_) return;
-    engine::Store::SetInt(StarsString, engine::Store::GetInt(StarsString, 0) + star - starsBanked_);
+    stars_.Bank(star - starsBanked_);
     starsBanked_ = star;
 }
 
@@ -183,17 +210,17 @@ void LevelManager::ResetCoinStatus() {
 }
 
 int LevelManager::GetStars() {
-    TotalStarsCollected = engine::Store::GetInt(StarsString, 0);
+    TotalStarsCollected = stars_.Total();
     return TotalStarsCollected;
 }
 
 void LevelManager::SetTotalStar(int currentStarCount) {
     TotalStarsCollected = currentStarCount;
-    engine::Store::SetInt(StarsString, currentStarCount);
+    stars_.Set(currentStarCount);
 }
 
 void LevelManager::SaveStars() {
-    engine::Store::SetInt(StarsString, TotalStarsCollected);
+    stars_.Set(TotalStarsCollected);
 }
 
 engine::Routine LevelManager::AddStarsToAccount(std::function<void()> onComplete) {
@@ -226,7 +253,7 @@ engine::Routine LevelManager::CountStars(bool always, std::function<void()> onCo
         co_await engine::WaitSeconds{0.03f};
     }
     // Stars picked up after the win was written reach the account with the count, as they did.
-    if (counted > banked) engine::Store::SetInt(StarsString, GetStars() + counted - banked);
+    if (counted > banked) stars_.Bank(counted - banked);
     starsBanked_ = 0;
     TotalStarsCollected = GetStars();
     if (onComplete) onComplete();

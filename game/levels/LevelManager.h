@@ -8,11 +8,15 @@
 #include "engine/Handle.h"
 #include "engine/Routine.h"
 #include "game/core/Singleton.h"
+#include "game/core/StarAccount.h"
 #include "game/levels/LevelData.h"
 #include "game/levels/LevelType.h"
 
 class LevelManager : public Singleton<LevelManager> {
 public:
+    // Registers how the progress keys merge into a save read late, and follows the star account.
+    LevelManager();
+
     int totalSetToSpawn = 0;
     int totalVehicleSpawned = 0;
     int vehicleReached = 0;
@@ -56,7 +60,8 @@ public:
     engine::Ref<LevelData> levelData;
     bool lastSet = false;
 
-    // Star account.
+    // Star account: the stored total is the account's (the only writer of its key).
+    StarAccount& stars() { return stars_; }
     int star = 0;
     // The account as last read, changed or counted; what the star labels show.
     int TotalStarsCollected = 0;
@@ -94,7 +99,9 @@ public:
     void ResetData(int levelType, int level);
     void ResetAllLevelType();
 
-    // Star account.
+    // Star account. GetStars reads the account into TotalStarsCollected; SetTotalStar gives the
+    // account a whole total; the label value follows every change but the win's banking (the
+    // level-end count moves it) and shifts with a merged save.
     void IncreaseStar() { ++star; }
     void ResetCoinStatus();
     int GetStars();
@@ -114,4 +121,6 @@ private:
     engine::Routine CountStars(bool always, std::function<void()> onComplete);
     void ShowStarCounts();
     int starsBanked_ = 0;  // stars of this level already in the account and not yet counted
+    void OnStarsChanged(const StarAccount::Change& change);
+    StarAccount stars_{[this](const StarAccount::Change& change) { OnStarsChanged(change); }};
 };

@@ -85,8 +85,7 @@ void AdManager::OnAdFinished(std::string_view /*placementId*/, ShowResult result
             if (auto* b = pack->buyButton.get()) b->interactable = false;
         } else {
             // No pack to animate the delivery: still pay, the ad was watched.
-            LevelManager* levels = LevelManager::Instance();
-            levels->SetTotalStar(levels->GetStars() + kShopAdStars);
+            LevelManager::Instance()->stars().Earn(kShopAdStars);
             shop->adSeen = true;
         }
         return;

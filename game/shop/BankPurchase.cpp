@@ -57,7 +57,7 @@ void BankPurchase::GiveCoin(int starsEarned) {
     LevelManager* levels = LevelManager::Instance();
     currentCoinValue = levels->GetStars();
     // Stored before any animation, so an interrupted delivery loses nothing.
-    levels->SetTotalStar(starsEarned + levels->GetStars());
+    levels->stars().Earn(starsEarned);
     // Closed during the ad (the back key): nothing else brings the menu's total up to date.
     if (engine::GameObject* shopPanel = screens->ShopPanel.get();
         !shopPanel || !shopPanel->activeInHierarchy()) {

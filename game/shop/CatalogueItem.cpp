@@ -86,12 +86,12 @@ void CatalogueItem::Buy() {
             engine::Store::Batch batch;
             const int now = old - price;
             UpdateStarStatus(0, now, old);
-            if (rules_.storesTotalBeforeSound) levels->SetTotalStar(now);
+            if (rules_.storesTotalBeforeSound) levels->stars().Spend(price);
             AudioManager* audio = AudioManager::Instance();
             audio->SFXOneShotSound(audio->carRoadPurchased);
             engine::Store::SetInt(rules_.selectionKey(), number);
             (AnalyticsManager::Instance()->*rules_.bought)(std::to_string(number), price);
-            if (!rules_.storesTotalBeforeSound) levels->SetTotalStar(now);
+            if (!rules_.storesTotalBeforeSound) levels->stars().Spend(price);
             SetProperties();
             SavePurchase();
         }

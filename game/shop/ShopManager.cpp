@@ -1,5 +1,6 @@
 #include "game/shop/ShopManager.h"
 
+#include "engine/Engine.h"
 #include "engine/Prefs.h"
 #include "engine/Tween.h"
 #include "game/levels/LevelManager.h"
@@ -27,6 +28,14 @@ void RefreshItems(engine::GameObject* parent, std::vector<engine::Ref<Item>>& fo
     }
 }
 }  // namespace
+
+ShopManager::ShopManager() {
+    // A car or road bought stays bought when a save read late is merged with this run.
+    if (engine::Engine* running = engine::Engine::Current()) {
+        running->prefs().SetMergeRuleForPrefix(CarSaveString, engine::MergeRule::Highest);
+        running->prefs().SetMergeRuleForPrefix(RoadSaveString, engine::MergeRule::Highest);
+    }
+}
 
 void ShopManager::OpenCarShop() {
     OpenPage(*carShop.get());

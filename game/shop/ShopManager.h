@@ -15,6 +15,9 @@ class RoadPurchase;
 
 class ShopManager : public Singleton<ShopManager> {
 public:
+    // Registers how ownership merges into a save read late.
+    ShopManager();
+
     enum class ButtonFunc { LevelType1 = 1, LevelType2 = 2, LevelType3 = 3, LevelType4 = 4, LevelType5 = 5 };
     enum class BankPack { OneAd = 5 };
 

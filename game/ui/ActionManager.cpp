@@ -18,6 +18,7 @@
 #include "game/services/AnalyticsManager.h"
 #include "game/shop/ShopManager.h"
 #include "game/traffic/TrafficManager.h"
+#include "game/ui/SettingsCard.h"
 #include "game/ui/UiHelpers.h"
 
 using engine::GameObject;
@@ -98,6 +99,8 @@ void ActionManager::EmptyFunction() {}
 // --- Scene start and Play ---------------------------------------------------------------------
 
 void ActionManager::Start() {
+    LevelManager::Instance()->stars().Listen(
+        *this, [this](const StarAccount::Change& c) { OnStarAccountChanged(c); });
     StartFadeOut(transitionWaitTime);
     SetActive(GuideObj, GameplayManager::Instance()->newTypeUnlocked);
     SetActive(MenuPanel, true);
@@ -467,6 +470,8 @@ void ActionManager::QuitPanelStatus() {
     if (GameplayManager::Instance()->isPlaying) return;
     if (AdManager::Instance()->IsShowingAd()) return;
     if (!IsActive(MenuPanel) && !IsActive(SwitchLevelPanel)) return;
+    if (SettingsCard* settings = engine::FindFirstOfType<SettingsCard>(); settings && settings->CloseOnBack())
+        return;
     if (IsActive(ShopPanel)) {
         OnCloseStore();
     } else if (IsActive(SwitchLevelPanel)) {

@@ -17,6 +17,7 @@
 #include "engine/Scene.h"
 #include "engine/Ui.h"
 #include "game/core/Singleton.h"
+#include "game/core/StarAccount.h"
 
 class StarPurchase;
 
@@ -162,6 +163,8 @@ public:
     void UpdateCoinStatus();
     void CoinUiToUi(engine::GameObject* fromPosition, engine::GameObject* toPosition);
     void SetStars();
+    // The menu's and the shop's totals follow a save merged in late (see StarAccount).
+    void OnStarAccountChanged(const StarAccount::Change& change);
     void ShowAlertCanvas(bool accident);
     void LicenseCollectEffectCanvas(bool starCollected);
     void ScaleStreakText(bool streakGot);

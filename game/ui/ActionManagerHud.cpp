@@ -12,6 +12,7 @@
 #include "game/levels/LevelManager.h"
 #include "game/scenery/MoveMe.h"
 #include "game/ui/ActionManager.h"
+#include "game/ui/Settings.h"
 #include "game/ui/StarFlightStart.h"
 #include "game/ui/UiHelpers.h"
 
@@ -116,6 +117,16 @@ void ActionManager::SetStars() {
     SetText(totalStarText, std::to_string(totalGameStar));
 }
 
+void ActionManager::OnStarAccountChanged(const StarAccount::Change& change) {
+    // Purchases, the bank and the level-end count move their labels from the old total to the new
+    // themselves; a merged save has no animation, so the totals shown move by what it brought.
+    if (change.cause != StarAccount::Cause::Merged) return;
+    totalGameStar += change.after - change.before;
+    SetText(totalStarText, std::to_string(totalGameStar));
+    if (engine::GameObject* shop = ShopPanel.get(); shop && shop->activeInHierarchy())
+        SetText(storeCoinText, std::to_string(change.after));
+}
+
 // --- Alerts -----------------------------------------------------------------------------------
 
 void ActionManager::SetAlertColour(engine::Color colour) {
@@ -125,6 +136,10 @@ void ActionManager::SetAlertColour(engine::Color colour) {
 
 void ActionManager::ShowAlertCanvas(bool accident) {
     SetActive(alertObj, accident);
+    if (accident && Settings::ReducedMotion()) {
+        SetAlertColour(redDark);  // steady: no pulse
+        return;
+    }
     if (accident) {
         Tweens::Value(gameObject(), redLite, redDark, 0.5f, [this](engine::Color c) {
             SetAlertColour(c);
@@ -139,8 +154,8 @@ void ActionManager::ShowAlertCanvas(bool accident) {
 }
 
 void ActionManager::LicenseCollectEffectCanvas(bool starCollected) {
-    SetActive(alertObj, starCollected);
-    if (!starCollected) return;
+    SetActive(alertObj, starCollected && !Settings::ReducedMotion());
+    if (!starCollected || Settings::ReducedMotion()) return;
     Tweens::Value(gameObject(), cyanLite, cyanDark, 0.2f, [this](engine::Color c) {
         SetAlertColour(c);
     }).SetOnComplete([this] {
@@ -162,6 +177,12 @@ void ActionManager::StreakMissed(engine::Ref<engine::Image> image) {
     engine::Image* img = image.get();
     if (img == nullptr) return;
     AllLerp* lerp = AllLerp::Instance();
+    // Reduced motion: shown at once and for as long, then gone, without fading in and out.
+    if (Settings::ReducedMotion()) {
+        img->color.a = 1;
+        StartRoutine(lerp->ColorLerp(2, *img, 0, 0, 1, 20));
+        return;
+    }
     StartRoutine(lerp->ColorLerp(0, *img, 0, 1, 0.5f, 0.5f));
     StartRoutine(lerp->ColorLerp(0.5f, *img, 1, 0, 1, 0.5f));
 }

@@ -76,6 +76,10 @@ bool KeyFor(SDL_Keycode key, engine::KeyCode& out) {
         case SDLK_q:
             out = KeyCode::Q;
             return true;
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT:
+            out = KeyCode::Shift;
+            return true;
         default:
             return false;
     }

@@ -37,7 +37,8 @@ void PaintEffects(PaintJobs& jobs);
 void PaintHands(PaintJobs& jobs);
 void PaintUi(PaintJobs& jobs);
 void PaintIcons(PaintJobs& jobs);
-void PaintCards(PaintJobs& jobs);  // carousel cards, shop items, bank, logo, app icon
+void PaintCards(PaintJobs& jobs);   // carousel cards, shop items, bank, logo, app icon
+void PaintAssist(PaintJobs& jobs);  // the colour-assist patterns and the settings gear
 
 // Every job of the game's art.
 PaintJobs AllPaintJobs();

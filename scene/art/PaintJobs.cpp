@@ -44,6 +44,7 @@ PaintJobs AllPaintJobs() {
     PaintUi(jobs);
     PaintIcons(jobs);
     PaintCards(jobs);
+    PaintAssist(jobs);
     return jobs;
 }
 

@@ -207,6 +207,18 @@ inline constexpr const char* kStarBunch = "ui_star_bunch";  // a heap of stars, 
 inline constexpr const char* kLogo = "ui_logo";      // two cars on a road badge, kLogo size
 inline constexpr const char* kAppIcon = "app_icon";  // 256 x 256 window / launcher icon
 
+// ---- Colour assist: the same pictures with a pattern of their own over the colour, so police
+// vehicles, the traffic to dodge and the stars read apart without telling hues apart. Each is
+// the plain name with "_assist": the game looks them up that way (Settings::Picture).
+inline constexpr std::array<const char*, 6> kTrafficCarsAssist = {
+    "car_traffic_sedan_assist",  "car_traffic_hatch_assist", "car_traffic_van_assist",
+    "car_traffic_pickup_assist", "car_traffic_taxi_assist",  "car_traffic_wagon_assist",
+};
+inline constexpr const char* kPoliceCarAssist = "car_police_assist";
+inline constexpr const char* kStarAssist = "pickup_star_assist";
+// The menu's settings button: a gear, kIcon size.
+inline constexpr const char* kIconSettings = "icon_settings";
+
 // Every sprite name above, for tests and tools.
 inline std::vector<const char*> AllSpriteNames() {
     std::vector<const char*> all;
@@ -221,6 +233,7 @@ inline std::vector<const char*> AllSpriteNames() {
     add(kButtonsSmall);
     add(kIcons);
     add(kLevelCards);
+    add(kTrafficCarsAssist);
     for (const char* name : {kPoliceCar,      kPoliceLightsOff,
                              kBlinker,        kLicense,
                              kStar,           kStarGlow,
@@ -248,16 +261,17 @@ inline std::vector<const char*> AllSpriteNames() {
                              kLogo,           kAppIcon}) {
         all.push_back(name);
     }
+    for (const char* name : {kPoliceCarAssist, kStarAssist, kIconSettings}) all.push_back(name);
     return all;
 }
 
 // What the first screen (the menu) shows for a new player: a window paints it while it opens.
 // (Another car or sound setting is painted when first drawn.)
-inline constexpr std::array<const char*, 21> kFirstScreen = {
+inline constexpr std::array<const char*, 22> kFirstScreen = {
     kPlayerCars[0],  kLevelCards[0],  kLevelCards[1],   kLevelCards[2],   kLevelCards[3],   kLevelCards[4],
     kCardLocked,     kIconMusicOn,    kIconRate,        kIconShop,        kIconSoundOn,     kIconStar,
     kButtonsWide[0], kButtonsWide[2], kButtonsRound[1], kButtonsRound[2], kButtonsRound[4], kCarouselDot,
-    kLogo,           kPill,           kVignette,
+    kLogo,           kPill,           kVignette,        kIconSettings,
 };
 
 }  // namespace scene::sprites

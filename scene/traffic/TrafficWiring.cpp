@@ -17,6 +17,7 @@
 #include "game/traffic/StarsController.h"
 #include "game/traffic/TrafficCarContoller.h"
 #include "game/traffic/TrafficManager.h"
+#include "game/ui/Settings.h"
 #include "scene/WorldLayout.h"
 #include "scene/art/SpriteNames.h"
 #include "scene/traffic/Flasher.h"
@@ -67,7 +68,7 @@ const std::vector<LaneSlot>& SetLanes(int type) {
 
 engine::SpriteRenderer& AddPicture(GameObject& obj, const char* sprite, Color color, Vec2 size, int order) {
     auto& renderer = obj.AddComponent<engine::SpriteRenderer>();
-    renderer.sprite = engine::Sprites::Find(sprite);
+    renderer.sprite = Settings::Picture(sprite);  // with colour assist, the patterned picture
     renderer.color = color;
     renderer.size = size;
     renderer.sortingOrder = order;

@@ -110,7 +110,7 @@ TEST(DriverParse, MalformedLinesAreRefusedWithTheReason) {
                       {"seconds 1e300", "seconds needs"},
                       {"swipe diagonal", "swipe needs"},
                       {"swipe escape", "swipe needs"},
-                      {"key space", "key needs"},
+                      {"key shift", "key needs"},
                       {"pointer down 1", "pointer needs"},
                       {"pointer press 1 2", "pointer needs"},
                       {"touch down x 2", "touch position"},
@@ -141,7 +141,8 @@ TEST(DriverParse, EchoedInputIsShortAndPrintable) {
     EXPECT_LT(bad.error.size(), 200u) << "a huge line gives a short error";
     EXPECT_NE(bad.error.find("zzz...'"), std::string::npos) << bad.error;
     app::ParsedDriverLine control = ParseDriverLine("key le\001ft\rx");
-    EXPECT_EQ(control.error, "key needs left, right, up, down, escape or p, got 'le?ft?x'");
+    EXPECT_EQ(control.error,
+              "key needs left, right, up, down, escape, p, tab, enter or space, got 'le?ft?x'");
 }
 
 // The messages a script reads are protocol: those the table composes from its rows must read
@@ -151,26 +152,27 @@ TEST(DriverParse, MessagesComposedFromTheTableReadAsBefore) {
         const char* line;
         const char* error;
     };
-    for (Case c : {Case{"prefs", "prefs needs get KEY or set KEY VALUE"},
-                   {"prefs delete a", "prefs needs get KEY or set KEY VALUE"},
-                   {"ad ready", "ad needs mode MODE"},
-                   {"ad mode", "ad mode needs ready, skip, fail or none, got ''"},
-                   {"swipe up down", "swipe needs left, right, up or down, got 'up down'"},
-                   {"key space", "key needs left, right, up, down, escape or p, got 'space'"},
-                   {"touch 1 2", "touch needs down, move or up and X Y, e.g. 'touch down 540 960'"},
-                   {"pointer up 1e7 2", "pointer position must be two numbers, got '1e7' '2'"},
-                   {"press", "press needs an object name"},
-                   {"screenshot  ", "screenshot needs a file name"},
-                   {"drag 5",
-                    "drag needs an object name and a distance in pixels, e.g. 'drag LevelTypeCarousel -300'"},
-                   {"get x", "get needs Class.field or NAME.prop, got 'x'"},
-                   {"prefs get a b", "prefs get needs one KEY"},
-                   {"prefs set a", "prefs set needs KEY VALUE"},
-                   {"prefs set a b", "prefs set needs a whole number that fits in 32 bits, got 'b'"},
-                   {"frames 1000001", "frames needs a whole number from 0 to 1000000, got '1000001'"},
-                   {"seconds 16667", "seconds needs a number of seconds from 0 to 16666, got '16667'"},
-                   {"log 2", "log takes no arguments"},
-                   {"Frames 1", "unknown command 'Frames'"}}) {
+    for (Case c :
+         {Case{"prefs", "prefs needs get KEY or set KEY VALUE"},
+          {"prefs delete a", "prefs needs get KEY or set KEY VALUE"},
+          {"ad ready", "ad needs mode MODE"},
+          {"ad mode", "ad mode needs ready, skip, fail or none, got ''"},
+          {"swipe up down", "swipe needs left, right, up or down, got 'up down'"},
+          {"key shift", "key needs left, right, up, down, escape, p, tab, enter or space, got 'shift'"},
+          {"touch 1 2", "touch needs down, move or up and X Y, e.g. 'touch down 540 960'"},
+          {"pointer up 1e7 2", "pointer position must be two numbers, got '1e7' '2'"},
+          {"press", "press needs an object name"},
+          {"screenshot  ", "screenshot needs a file name"},
+          {"drag 5",
+           "drag needs an object name and a distance in pixels, e.g. 'drag LevelTypeCarousel -300'"},
+          {"get x", "get needs Class.field or NAME.prop, got 'x'"},
+          {"prefs get a b", "prefs get needs one KEY"},
+          {"prefs set a", "prefs set needs KEY VALUE"},
+          {"prefs set a b", "prefs set needs a whole number that fits in 32 bits, got 'b'"},
+          {"frames 1000001", "frames needs a whole number from 0 to 1000000, got '1000001'"},
+          {"seconds 16667", "seconds needs a number of seconds from 0 to 16666, got '16667'"},
+          {"log 2", "log takes no arguments"},
+          {"Frames 1", "unknown command 'Frames'"}}) {
         EXPECT_EQ(ParseDriverLine(c.line).error, c.error) << c.line;
     }
 }

@@ -20,6 +20,8 @@ public:
     int escapeDowns = 0, leftDowns = 0, touchBegins = 0, mouseDowns = 0;
     int mouseHeldFrames = 0;
     int focusLosts = 0;
+    // The focus keys: presses of Tab (and of Tab with Shift held), Enter and Space.
+    int tabs = 0, shiftTabs = 0, enters = 0, spaces = 0;
 
     void Update() override {
         int frame = int(engine::Time::frameCount());
@@ -28,6 +30,10 @@ public:
         if (engine::Input::KeyPressed(engine::KeyCode::LeftArrow)) ++leftDowns;
         if (engine::Input::MouseHeld(0)) ++mouseHeldFrames;
         if (engine::Input::FocusLost()) ++focusLosts;
+        if (engine::Input::KeyPressed(engine::KeyCode::Tab))
+            ++(engine::Input::KeyHeld(engine::KeyCode::Shift) ? shiftTabs : tabs);
+        enters += engine::Input::KeyPressed(engine::KeyCode::Return);
+        spaces += engine::Input::KeyPressed(engine::KeyCode::Space);
         if (engine::Input::MousePressed(0)) {
             ++mouseDowns;
             mouseDownAt = m;

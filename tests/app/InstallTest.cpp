@@ -1,5 +1,6 @@
-// `cmake --install` into a scratch prefix: the binary, its assets, the desktop entry and the icon
-// land where desktops look for them, and the installed game reads the installed assets.
+// `cmake --install` into a scratch prefix: the binary (PREFIX/games), its assets, the desktop
+// entry and the icon land where desktops look for them, and the installed game reads the
+// installed assets.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -31,7 +32,7 @@ TEST(Install, PutsTheGameWhereDesktopsFindItAndTheGameFindsItsAssets) {
 
     fs::path root = prefix.path();
     for (const char* file :
-         {"bin/twinlane", "share/twinlane/assets/LevelData_1.csv", "share/twinlane/assets/LevelData_2.csv",
+         {"games/twinlane", "share/twinlane/assets/LevelData_1.csv", "share/twinlane/assets/LevelData_2.csv",
           "share/applications/twinlane.desktop", "share/icons/hicolor/scalable/apps/twinlane.svg"})
         EXPECT_TRUE(fs::is_regular_file(root / file)) << file;
     std::string entry = ReadFile(root / "share/applications/twinlane.desktop");
@@ -46,7 +47,7 @@ TEST(Install, PutsTheGameWhereDesktopsFindItAndTheGameFindsItsAssets) {
     std::ofstream(table) << "not,a,level,table\n";
     testsupport::TempDir data;
     testsupport::ProcessResult run = testsupport::RunProcess(
-        (root / "bin/twinlane").string(), {"--headless", "--script", "-", "--data-dir", data.str()},
+        (root / "games/twinlane").string(), {"--headless", "--script", "-", "--data-dir", data.str()},
         "frames 2\nlog\n", {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.out.find(fs::weakly_canonical(table).string()), std::string::npos) << run.out;

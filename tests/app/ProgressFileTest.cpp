@@ -151,6 +151,8 @@ TEST(ProgressImport, HostileDocumentsAreRefusedInOneShortLineAndTheSaveStaysAsIt
         {"a key the game never saves", Document(R"("Money": 1)"), "", "\"Money\" is not one the game saves"},
         {"a negative count", Document(R"("CollectedStars": -3)"), "", "outside 0 to 1000000000"},
         {"a flag of 2", Document(R"("music": 2)"), "", "\"music\" is 2, outside 0 to 1"},
+        {"a volume past 100 %", Document(R"("SoundVolume": 101)"), "",
+         "\"SoundVolume\" is 101, outside 0 to 100"},
         {"a level 0", Document(R"("SINGLE_LANE_": 0)"), "", "\"SINGLE_LANE_\" is 0, outside 1 to"},
         {"a fraction", Document(R"("CollectedStars": 1.5)"), "", "is 1.5, not a whole number"},
         {"a huge number", Document(R"("CollectedStars": 99999999999999999999)"), "", "not a whole number"},

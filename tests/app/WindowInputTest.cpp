@@ -134,6 +134,30 @@ TEST_F(WindowInput, BackKeyIsEscapeAndKeyRepeatsAreNotNewPresses) {
     EXPECT_EQ(probe->leftDowns, 1);
 }
 
+TEST_F(WindowInput, TabShiftTabEnterAndSpaceReachTheGame) {
+    auto tap = [this](SDL_Keycode key) {
+        KeyEvent(SDL_KEYDOWN, key);
+        game->Step();
+        KeyEvent(SDL_KEYUP, key);
+        game->Step();
+    };
+    tap(SDLK_TAB);
+    for (SDL_Keycode shift : {SDLK_LSHIFT, SDLK_RSHIFT}) {
+        KeyEvent(SDL_KEYDOWN, shift);
+        tap(SDLK_TAB);
+        KeyEvent(SDL_KEYUP, shift);
+        game->Step();
+    }
+    tap(SDLK_TAB);  // the shift is up again
+    tap(SDLK_RETURN);
+    tap(SDLK_KP_ENTER);
+    tap(SDLK_SPACE);
+    EXPECT_EQ(probe->tabs, 2);
+    EXPECT_EQ(probe->shiftTabs, 2);
+    EXPECT_EQ(probe->enters, 2);
+    EXPECT_EQ(probe->spaces, 1);
+}
+
 TEST_F(WindowInput, LosingFocusTellsTheGameInOneFrameThenFreezesUntilATapThatTheGameSees) {
     Window(SDL_WINDOWEVENT_FOCUS_GAINED);
     ASSERT_TRUE(game->WindowTick());

@@ -2,6 +2,7 @@
 // bit; a damaged, cut or misplaced file is never trusted (the job is painted again and the file
 // written anew); a folder that cannot be written only means painting; files of another build go.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
@@ -115,12 +116,76 @@ TEST(ArtCache, AFolderThatCannotBeWrittenOnlyMeansPainting) {
     EXPECT_EQ(fromCache, 0u);
 }
 
-TEST(ArtCache, FilesOfAnotherBuildAreRemovedWhenThisOneWrites) {
-    testsupport::TempDir dir;
-    std::ofstream(dir / "0123456789abcdef-3.px") << "pictures an older build painted";
-    TakeWith(dir.str());
-    EXPECT_FALSE(fs::exists(dir / "0123456789abcdef-3.px"));
-    EXPECT_FALSE(Files(dir.path()).empty());
+// Whether this start has to paint or finds every picture kept, another build's files go, and
+// only files: a folder or a link someone put there is not followed into.
+TEST(ArtCache, FilesOfAnotherBuildAreRemovedOnTheFirstUseOfTheFolder) {
+    for (const bool keptAlready : {false, true}) {
+        SCOPED_TRACE(keptAlready ? "a start that finds every picture kept" : "a start that paints");
+        testsupport::TempDir dir, elsewhere;
+        if (keptAlready) TakeWith(dir.str());
+        std::ofstream(dir / "0123456789abcdef-3.px") << "pictures an older build painted";
+        std::ofstream(elsewhere / "keep.txt") << "not the cache's";
+        fs::create_directory_symlink(elsewhere.path(), dir / "0123456789abcdef-4.px");
+        // A new process would sweep again; this one does once per folder, so look at a fresh name.
+        const fs::path folder = dir.path() / (keptAlready ? "." : "./.");
+        size_t fromCache = 99;
+        TakeWith(folder.string(), &fromCache);
+        EXPECT_EQ(fromCache, keptAlready ? 2u : 0u);
+        EXPECT_FALSE(fs::exists(dir / "0123456789abcdef-3.px"));
+        EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "0123456789abcdef-4.px"))) << "the link goes";
+        EXPECT_TRUE(fs::exists(elsewhere / "keep.txt")) << "what it pointed to stays";
+        EXPECT_EQ(Kept(dir.path()), Files(dir.path()).size()) << "only this build's files are left";
+        EXPECT_GE(Kept(dir.path()), 2u);
+    }
+}
+
+// Whatever is planted under a job's name is neither followed, waited on nor mapped beyond what the
+// job's pictures take: the job is painted again and its file written anew in its place.
+TEST(ArtCache, APlantedFileIsNeverFollowedWaitedOnOrMappedWhole) {
+    const std::vector<engine::SpriteData> painted = TakeWith("");
+    testsupport::TempDir elsewhere;
+    const fs::path sparse = elsewhere / "sparse";
+    {
+        std::ofstream(sparse) << "x";
+        fs::resize_file(sparse, 2ull << 30);  // 2 GiB, no blocks behind them
+    }
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& file, const fs::path& copy)> plant;
+        bool writtenAnew;
+    };
+    const Case cases[] = {
+        {"a link to a 2 GiB sparse file",
+         [&](const fs::path& f, const fs::path&) { fs::create_symlink(sparse, f); }, true},
+        {"a link to a good copy",
+         [](const fs::path& f, const fs::path& copy) { fs::create_symlink(copy, f); }, true},
+        {"a FIFO", [](const fs::path& f, const fs::path&) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); }, true},
+        {"a good file grown sparse to 2 GiB",
+         [](const fs::path& f, const fs::path& copy) {
+             fs::copy_file(copy, f);
+             fs::resize_file(f, 2ull << 30);
+         },
+         true},
+        {"a folder", [](const fs::path& f, const fs::path&) { fs::create_directory(f); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDir dir, copies;
+        TakeWith(dir.str());
+        for (const fs::path& f : Files(dir.path())) {
+            const fs::path copy = copies / f.filename();
+            fs::copy_file(f, copy);
+            fs::remove(f);
+            c.plant(f, copy);
+        }
+        size_t fromCache = 99;
+        ExpectSame(TakeWith(dir.str(), &fromCache), painted);
+        EXPECT_EQ(fromCache, 0u) << "nothing planted is trusted";
+        ExpectSame(TakeWith(dir.str(), &fromCache), painted);
+        EXPECT_EQ(fromCache, c.writtenAnew ? 2u : 0u);
+        EXPECT_EQ(fs::file_size(sparse), 2ull << 30) << "a link's target is left alone";
+        for (const fs::path& f : Files(copies.path())) EXPECT_NE(fs::file_size(f), 0u);
+    }
 }
 
 TEST(ArtCache, AfterTheFirstFrameEveryPictureNotKeptYetIsPaintedIntoTheFolder) {

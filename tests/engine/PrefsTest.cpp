@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -327,6 +328,227 @@ TEST(Prefs, ALockedSaveIsLeftInPlaceAndReadOnceTheLockGoes) {
     EXPECT_EQ(Store::GetInt("CollectedStars", 0), 42);
     EXPECT_EQ(Store::GetInt("music", 1), 0);
     EXPECT_EQ(Store::GetInt("Car_2", 1), 0);
+}
+
+// Something other than a regular file where the save belongs is neither read, written, followed
+// nor set aside: one line names it, play goes on from memory, and what was planted stays as it was
+// (a link's target byte for byte). Nothing blocks on a FIFO or reads a device without end.
+TEST(Prefs, ASaveThatIsNotARegularFileIsLeftAloneAndPlayGoesOnFromMemory) {
+    struct Case {
+        const char* what;
+        bool (*plant)(const fs::path& db, const fs::path& elsewhere);  // false: cannot here
+        const char* says;
+    };
+    const Case cases[] = {
+        {"a directory", [](const fs::path& db, const fs::path&) { return fs::create_directory(db); },
+         "is a directory, not a regular file"},
+        {"a FIFO", [](const fs::path& db, const fs::path&) { return ::mkfifo(db.c_str(), 0600) == 0; },
+         "is a FIFO, not a regular file"},
+        {"a link to a save kept elsewhere",
+         [](const fs::path& db, const fs::path& elsewhere) {
+             {
+                 PrefsStore other;
+                 other.Open(elsewhere.string());
+                 other.SetInt("CollectedStars", 47);
+             }
+             fs::create_symlink(elsewhere / "twinlane.db", db);
+             return true;
+         },
+         "is a symbolic link, not a regular file"},
+        {"a link to a device",
+         [](const fs::path& db, const fs::path&) {
+             fs::create_symlink("/dev/zero", db);
+             return true;
+         },
+         "is a symbolic link, not a regular file"},
+        {"a device",
+         [](const fs::path& db, const fs::path&) {
+             return ::mknod(db.c_str(), S_IFCHR | 0600, makedev(1, 5)) == 0;
+         },
+         "is a device, not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir, elsewhere;
+        const fs::path db = dir.path() / "twinlane.db";
+        if (!c.plant(db, elsewhere.path())) {
+            std::printf("[ skipped ] %s: cannot be made here\n", c.what);
+            continue;
+        }
+        auto bytes = [](const fs::path& file) {
+            std::ifstream in(file, std::ios::binary);
+            return std::string(std::istreambuf_iterator<char>(in), {});
+        };
+        const fs::path kept = elsewhere.path() / "twinlane.db";
+        const std::string before = fs::exists(kept) ? bytes(kept) : "";
+        const auto kind = fs::symlink_status(db).type();
+        {
+            EngineFixture f({.dataDir = dir.str()});
+            PrefsStore& store = Engine::Require().prefs();
+            EXPECT_NE(store.lastError().find(db.string() + " " + c.says), std::string::npos)
+                << store.lastError();
+            EXPECT_TRUE(store.behind());
+            EXPECT_EQ(store.GetInt("CollectedStars", 0), 0);
+            store.SetInt("CollectedStars", 5);
+            EXPECT_FALSE(store.Retry()) << "still not a file";
+            EXPECT_EQ(store.GetInt("CollectedStars", 0), 5) << "play goes on from memory";
+            EXPECT_EQ(Log::Count("not a regular file"), 1) << "one line, not one per retry";
+        }
+        EXPECT_EQ(fs::symlink_status(db).type(), kind) << "left as it was";
+        EXPECT_TRUE(AsideFiles(dir).empty());
+        if (!before.empty()) {
+            EXPECT_EQ(bytes(kept), before) << "the link's target is untouched";
+        }
+    }
+}
+
+std::map<std::string, int> AsMap(const StoreValues& values) {
+    return {values.begin(), values.end()};
+}
+
+// A save held locked at start and read late is merged with what this run wrote, key by key, by
+// the rules the game registers; nothing the file held and nothing the run wrote is lost, and the
+// merged values are what the file holds afterwards.
+TEST(Prefs, ASaveReadLateIsMergedWithThisRunByTheRegisteredRules) {
+    struct Write {
+        const char* key;
+        int value;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Write> before;  // this run's writes while the file is locked
+        bool deleteAllFirst;
+        std::map<std::string, int> merged;
+    };
+    const StoreValues file = {{"CollectedStars", 47}, {"TWO_SAME_LANE_", 30}, {"Car_3", 1},  {"Car_4", 1},
+                              {"music", 1},           {"OnlyInFile", 9},      {"Car_Odd", 5}};
+    const Case cases[] = {
+        {"nothing written",
+         {},
+         false,
+         {{"CollectedStars", 47},
+          {"TWO_SAME_LANE_", 30},
+          {"Car_3", 1},
+          {"Car_4", 1},
+          {"music", 1},
+          {"OnlyInFile", 9},
+          {"Car_Odd", 5}}},
+        {"earned, spent, progressed, switched",
+         {{"CollectedStars", 10},
+          {"CollectedStars", 2},
+          {"TWO_SAME_LANE_", 2},
+          {"Car_3", 0},
+          {"Car_4", 0},
+          {"Car_7", 1},
+          {"music", 0},
+          {"OnlyInRun", 4},
+          {"Car_Odd", 8}},
+         false,
+         {{"CollectedStars", 49},
+          {"TWO_SAME_LANE_", 30},
+          {"Car_3", 1},
+          {"Car_4", 1},
+          {"Car_7", 1},
+          {"music", 0},
+          {"OnlyInFile", 9},
+          {"OnlyInRun", 4},
+          {"Car_Odd", 8}}},
+        {"a level beyond the file's",
+         {{"TWO_SAME_LANE_", 31}, {"CollectedStars", 5}},
+         false,
+         {{"CollectedStars", 52},
+          {"TWO_SAME_LANE_", 31},
+          {"Car_3", 1},
+          {"Car_4", 1},
+          {"music", 1},
+          {"OnlyInFile", 9},
+          {"Car_Odd", 5}}},
+        {"everything deleted by the player first", {{"CollectedStars", 3}}, true, {{"CollectedStars", 3}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        {
+            PrefsStore s;
+            ASSERT_TRUE(s.Open(dir.str()));
+            for (const auto& [key, value] : file) s.SetInt(key, value);
+        }
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open((dir.path() / "twinlane.db").c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        {
+            EngineConfig cfg = testsupport::TestEngineConfig({.dataDir = dir.str()});
+            cfg.store.busyTimeoutMs = 20;
+            platform::HeadlessPlatform platform;
+            Engine engine(platform, cfg);
+            PrefsStore& store = engine.prefs();
+            store.SetMergeRule("CollectedStars", MergeRule::AddNetChange);
+            store.SetMergeRule("TWO_SAME_LANE_", MergeRule::Highest);
+            store.SetMergeRuleForPrefix("Car_", MergeRule::Highest);
+            store.SetMergeRuleForPrefix("Car_O", MergeRule::Latest);  // the longer prefix wins
+            int heard = 0;
+            StoreValues heardBefore;
+            const int id = store.AddMergeListener([&](const StoreValues& before) {
+                ++heard;
+                heardBefore = before;
+            });
+            ASSERT_TRUE(store.behind());
+            if (c.deleteAllFirst) store.DeleteAll();
+            for (const Write& w : c.before) store.SetInt(w.key, w.value);
+            const StoreValues ours = store.values();
+            EXPECT_FALSE(store.Retry()) << "still locked";
+            sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+            sqlite3_close(other);
+            other = nullptr;
+            EXPECT_TRUE(store.Retry()) << store.lastError();
+            EXPECT_EQ(AsMap(store.values()), c.merged);
+            EXPECT_EQ(heard, 1);
+            EXPECT_EQ(heardBefore, ours) << "listeners hear what memory held before";
+            store.RemoveMergeListener(id);
+            // Writes after the merge go on from the merged values.
+            store.SetInt("CollectedStars", store.GetInt("CollectedStars", 0) + 1);
+            EXPECT_TRUE(store.WaitForWrites());
+        }
+        if (other) sqlite3_close(other);
+        std::map<std::string, int> expected = c.merged;
+        ++expected["CollectedStars"];
+        PrefsStore reread;
+        ASSERT_TRUE(reread.Open(dir.str()));
+        EXPECT_EQ(AsMap(reread.values()), expected) << "the file holds the merge";
+    }
+}
+
+// The file freed in the last moments of a run is still merged and written as the run closes; a
+// run that ends while the file is still locked leaves the file exactly as it was.
+TEST(Prefs, ARunThatEndsAroundTheLateReadNeverWritesOverTheFile) {
+    for (const bool freedBeforeTheEnd : {false, true}) {
+        SCOPED_TRACE(freedBeforeTheEnd ? "freed just before the end" : "still locked at the end");
+        TempDir dir;
+        {
+            PrefsStore s;
+            ASSERT_TRUE(s.Open(dir.str()));
+            s.SetInt("CollectedStars", 47);
+        }
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open((dir.path() / "twinlane.db").c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        {
+            PrefsStore store({.busyTimeoutMs = 20});
+            EXPECT_FALSE(store.Open(dir.str()));
+            store.SetMergeRule("CollectedStars", MergeRule::AddNetChange);
+            store.SetInt("CollectedStars", 5);
+            if (freedBeforeTheEnd) {
+                sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+                // The retry reads the file on the writer; the merge is left to the close.
+                store.Tick(100);
+            }
+        }
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        PrefsStore reread;
+        ASSERT_TRUE(reread.Open(dir.str()));
+        EXPECT_EQ(reread.GetInt("CollectedStars", 0), freedBeforeTheEnd ? 52 : 47);
+    }
 }
 
 // Each kind of folder that cannot hold a save at start: play goes on from memory with one line

@@ -34,14 +34,15 @@ std::string Bytes(const fs::path& file) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-const char* kKeys[] = {"CollectedStars", "LastType",   "TWO_OPPOSITE_LANE_",
-                       "Learning2",      "levelType2", "music"};
+const char* kKeys[] = {"CollectedStars", "LastType", "TWO_OPPOSITE_LANE_", "Learning2",
+                       "levelType2",     "music",    "MusicVolume",        "Language"};
 
 TEST(Progress, ExportThenImportIntoAnEmptyFolderGivesTheSameAnswers) {
     testsupport::TempDir home, away;
     Script(home.str(),
            "prefs set CollectedStars 1234\nprefs set LastType 2\nprefs set TWO_OPPOSITE_LANE_ 7\n"
-           "prefs set Learning2 1\nprefs set levelType2 1\nprefs set music 1\nquit\n");
+           "prefs set Learning2 1\nprefs set levelType2 1\nprefs set music 1\nprefs set MusicVolume 40\n"
+           "prefs set Language 3\nquit\n");
     const std::string json = (home / "progress.json").string();
     ProcessResult out = Twinlane({"--export-progress", json, "--data-dir", home.str()});
     ASSERT_EQ(out.exitCode, 0) << out.err;

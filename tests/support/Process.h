@@ -161,6 +161,12 @@ public:
         return ReadLine(timeoutMs);
     }
 
+    // Sends one line without waiting for a reply.
+    bool Send(const std::string& line) {
+        std::string l = line + "\n";
+        return write(in_, l.data(), l.size()) == ssize_t(l.size());
+    }
+
     std::string ReadLine(int timeoutMs) {
         while (true) {
             size_t nl = buffer_.find('\n');
@@ -189,6 +195,14 @@ public:
             close(in_);
             in_ = -1;
         }
+        int status = 0;
+        if (pid_ <= 0 || waitpid(pid_, &status, 0) != pid_) return -1;
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    // Waits for it to end with its input still open; the exit code, or -1 (killed by a signal).
+    int Wait() {
         int status = 0;
         if (pid_ <= 0 || waitpid(pid_, &status, 0) != pid_) return -1;
         pid_ = -1;
