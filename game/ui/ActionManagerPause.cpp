@@ -24,6 +24,9 @@ bool AnyPressThisFrame() {
     return false;
 }
 
+// Where the card's Resume sits when Home is beside it (the scene lays them out so).
+constexpr float kResumeBesideHome = 190;
+
 }  // namespace
 
 // --- Quick start ------------------------------------------------------------------------------
@@ -46,22 +49,40 @@ bool ActionManager::CanPause() {
     return ui::IsActive(IngamePanel) && !ui::IsActive(MenuPanel);
 }
 
+bool ActionManager::LevelUnderWay() {
+    GameplayManager* game = GameplayManager::Instance();
+    if (game->levelComplete || game->levelFailed) return false;
+    // Not under the cover: it is drawn over the card and takes its taps, and it is gone in a moment.
+    return ui::IsActive(IngamePanel) && !ui::IsActive(MenuPanel) && !ui::IsActive(SwitchLevelPanel) &&
+           !ui::IsActive(transitionPanel);
+}
+
 void ActionManager::PauseStatus() {
     if (paused) {
+        // The pad's A presses the card's focused control (Resume first), through the focus.
         if (Input::KeyPressed(KeyCode::P) || Input::KeyPressed(KeyCode::Escape)) OnPressResume();
         return;
     }
     if (quickStartArmed && !quickStart && AnyPressThisFrame()) quickStart = true;
     const bool canPause = CanPause();
-    ui::SetActive(PauseButton, canPause);
-    // Whatever is on screen, coming back to the window finds it where it was left.
-    if (Input::FocusLost() || (canPause && Input::KeyPressed(KeyCode::P))) Pause();
+    ui::SetActive(PauseButton, canPause && !watchingReplay);
+    // A level (or one starting) waits under the card for the player to come back. Anywhere else
+    // the window stops the sound by itself and nothing runs on while it is left.
+    if ((Input::FocusLost() && LevelUnderWay()) || (canPause && Input::KeyPressed(KeyCode::P))) Pause();
 }
 
 void ActionManager::Pause() {
     if (paused) return;
     paused = true;
-    ui::SetActive(pauseHomeButton, CanPause());
+    const bool home = CanPause();
+    ui::SetActive(pauseHomeButton, home);
+    // Resume sits beside Home, or alone in the card's middle.
+    if (GameObject* homeButton = pauseHomeButton.get()) {
+        if (engine::Transform* card = homeButton->transform().parent())
+            if (engine::Transform* resume = card->Find("ResumeButton"))
+                if (auto* rect = resume->gameObject().GetComponent<engine::UiRect>())
+                    rect->positionInParent.x = home ? kResumeBesideHome : 0.0f;
+    }
     ui::SetActive(PausePanel, true);
     AudioManager::Instance()->DuckMusic(true);
     GameObject* keeper = pauseKeeper.get();
