@@ -18,13 +18,15 @@
 #include "engine/Ui.h"
 #include "game/core/Singleton.h"
 #include "game/core/StarAccount.h"
+#include "game/ui/ScreenState.h"
 
 class StarPurchase;
 
 class ActionManager : public Singleton<ActionManager> {
 public:
     // --- Screen flow -------------------------------------------------------------------------
-    // The screens' single input lock: held from a locked press until its sequence ends.
+    // The screens' single input lock: held from a locked press until its sequence ends. Read
+    // only: `screen_` keeps it (with switchSequenceRunning and paused) in step with its state.
     bool buttonPressed = false;
     engine::Ref<engine::GameObject> MenuPanel;
     engine::Ref<engine::Button> rewardedAdButton;
@@ -219,6 +221,8 @@ private:
     bool rewardedAdBound = false;
     // Counts fades; a fade that a newer one has overtaken stops writing the cover.
     int fadeSerial = 0;
+    // Who holds the screens' input, and whether the game is paused: decides what a press may do.
+    ScreenState screen_{buttonPressed, switchSequenceRunning, paused};
 
     void PlayButtonSound();
     // The level-end panel's and the objective card's title: "Learning" or "Level <n>".

@@ -42,12 +42,12 @@ engine::Routine ActionManager::WaitUnlessQuick(float seconds) {
 bool ActionManager::CanPause() {
     GameplayManager* game = GameplayManager::Instance();
     if (!game->isPlaying || game->levelComplete || game->levelFailed) return false;
-    if (buttonPressed || AdManager::Instance()->IsShowingAd()) return false;
+    if (!screen_.TakesPress() || AdManager::Instance()->IsShowingAd()) return false;
     return ui::IsActive(IngamePanel) && !ui::IsActive(MenuPanel);
 }
 
 void ActionManager::PauseStatus() {
-    if (paused) {
+    if (screen_.Paused()) {
         if (Input::KeyPressed(KeyCode::P) || Input::KeyPressed(KeyCode::Escape)) OnPressResume();
         return;
     }
@@ -59,8 +59,8 @@ void ActionManager::PauseStatus() {
 }
 
 void ActionManager::Pause() {
-    if (paused) return;
-    paused = true;
+    if (screen_.Paused()) return;
+    screen_.SetPaused(true);
     ui::SetActive(pauseHomeButton, CanPause());
     ui::SetActive(PausePanel, true);
     AudioManager::Instance()->DuckMusic(true);
@@ -69,28 +69,28 @@ void ActionManager::Pause() {
 }
 
 void ActionManager::Resume() {
-    if (!paused) return;
-    paused = false;
+    if (!screen_.Paused()) return;
+    screen_.SetPaused(false);
     ui::SetActive(PausePanel, false);
     AudioManager::Instance()->DuckMusic(false);
     engine::Engine::Require().SetPaused(false);
 }
 
 void ActionManager::OnPressPause() {
-    if (paused || !CanPause()) return;
+    if (screen_.Paused() || !CanPause()) return;
     PlayButtonSound();
     Pause();
 }
 
 void ActionManager::OnPressResume() {
-    if (!paused || buttonPressed) return;
+    if (!screen_.Paused() || !screen_.TakesPress()) return;
     PlayButtonSound();
     Resume();
 }
 
 void ActionManager::OnPressPauseHome() {
     GameObject* keeper = pauseKeeper.get();
-    if (!paused || keeper == nullptr || !ui::IsActive(pauseHomeButton) || !TakeSwitchLock()) return;
+    if (!screen_.Paused() || keeper == nullptr || !ui::IsActive(pauseHomeButton) || !TakeSwitchLock()) return;
     quickStartArmed = quickStart = false;
     PlayButtonSound();
     engine::StartRoutine(*keeper, PauseHomePressed());
