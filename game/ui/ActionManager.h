@@ -18,6 +18,7 @@
 #include "engine/Ui.h"
 #include "game/core/Singleton.h"
 #include "game/core/StarAccount.h"
+#include "game/ui/PauseCard.h"
 #include "game/ui/ScreenState.h"
 
 class StarPurchase;
@@ -106,13 +107,8 @@ public:
     std::string rateUsUrl;
 
     // --- Pause and quick start (ActionManagerPause.cpp) -----------------------------------------
-    // The HUD's pause button, the "Paused" card and its Home button (shown only in a level).
-    engine::Ref<engine::GameObject> PauseButton;
-    engine::Ref<engine::GameObject> PausePanel;
-    engine::Ref<engine::GameObject> pauseHomeButton;
-    // The object whose hooks and routines keep running while the game is paused: it reads the
-    // pause keys every frame and runs the pause card's Home.
-    engine::Ref<engine::GameObject> pauseKeeper;
+    // The HUD's pause button and the "Paused" card, with the object that runs while paused.
+    PauseCard pauseCard;
     // The "Paused" card is up and the game stands still.
     bool paused = false;
     // A Next or Retry started the level now starting: a tap, click, key or swipe before the

@@ -53,7 +53,7 @@ void ActionManager::PauseStatus() {
     }
     if (quickStartArmed && !quickStart && AnyPressThisFrame()) quickStart = true;
     const bool canPause = CanPause();
-    ui::SetActive(PauseButton, canPause);
+    pauseCard.ShowButton(canPause);
     // Whatever is on screen, coming back to the window finds it where it was left.
     if (Input::FocusLost() || (canPause && Input::KeyPressed(KeyCode::P))) Pause();
 }
@@ -61,19 +61,13 @@ void ActionManager::PauseStatus() {
 void ActionManager::Pause() {
     if (screen_.Paused()) return;
     screen_.SetPaused(true);
-    ui::SetActive(pauseHomeButton, CanPause());
-    ui::SetActive(PausePanel, true);
-    AudioManager::Instance()->DuckMusic(true);
-    GameObject* keeper = pauseKeeper.get();
-    engine::Engine::Require().SetPaused(true, keeper != nullptr ? keeper->id() : engine::ObjectId{});
+    pauseCard.Open(CanPause());
 }
 
 void ActionManager::Resume() {
     if (!screen_.Paused()) return;
     screen_.SetPaused(false);
-    ui::SetActive(PausePanel, false);
-    AudioManager::Instance()->DuckMusic(false);
-    engine::Engine::Require().SetPaused(false);
+    pauseCard.Close();
 }
 
 void ActionManager::OnPressPause() {
@@ -89,8 +83,8 @@ void ActionManager::OnPressResume() {
 }
 
 void ActionManager::OnPressPauseHome() {
-    GameObject* keeper = pauseKeeper.get();
-    if (!screen_.Paused() || keeper == nullptr || !ui::IsActive(pauseHomeButton) || !TakeSwitchLock()) return;
+    GameObject* keeper = pauseCard.keeper.get();
+    if (!screen_.Paused() || keeper == nullptr || !pauseCard.HomeShown() || !TakeSwitchLock()) return;
     quickStartArmed = quickStart = false;
     PlayButtonSound();
     engine::StartRoutine(*keeper, PauseHomePressed());
@@ -101,7 +95,7 @@ engine::Routine ActionManager::PauseHomePressed() {
     // crash or end behind it.
     AudioManager::Instance()->StopAndChangeMusic();
     const float alpha = transitionImage ? transitionImage->color.a : 0.f;
-    GameObject& keeper = *pauseKeeper.get();
+    GameObject& keeper = *pauseCard.keeper.get();
     engine::StartRoutine(keeper, FadeInWithCallback(0.2f, transitionImage, alpha, 1, 1, transitionSpeed,
                                                     [this] { EmptyFunction(); }));
     co_await engine::WaitWhile{[this] { return fadingIn; }};
