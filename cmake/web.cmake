@@ -89,17 +89,53 @@ foreach(font DejaVuSans.ttf DejaVuSans-Bold.ttf)
   endif()
 endforeach()
 
+# The page's build steps (platform/web/page-tool.py) cut the fonts down with Debian's fontTools:
+# the system's Python, which has it, rather than whichever python3 comes first on the path.
+set(page_python "")
+foreach(candidate /usr/bin/python3 python3)
+  execute_process(COMMAND ${candidate} -c "import fontTools.subset" RESULT_VARIABLE no_fonttools
+                  OUTPUT_QUIET ERROR_QUIET)
+  if(no_fonttools EQUAL 0)
+    set(page_python ${candidate})
+    break()
+  endif()
+endforeach()
+if(NOT page_python)
+  message(FATAL_ERROR "Python's fontTools is missing (scripts/install-deps --web installs python3-fonttools)")
+endif()
+find_program(RSVG_CONVERT rsvg-convert)
+if(NOT RSVG_CONVERT)
+  message(FATAL_ERROR "rsvg-convert is missing (scripts/install-deps installs librsvg2-bin)")
+endif()
+set(page_tool "${web}/page-tool.py")
+
+# The fonts hold only the glyphs of the game's texts (its code and po/*.po): a whole font is
+# most of the download. A text that needs a glyph the font lacks fails here.
+file(GLOB_RECURSE page_texts CONFIGURE_DEPENDS
+     ${CMAKE_SOURCE_DIR}/engine/*.cpp ${CMAKE_SOURCE_DIR}/engine/*.h ${CMAKE_SOURCE_DIR}/game/*.cpp
+     ${CMAKE_SOURCE_DIR}/game/*.h ${CMAKE_SOURCE_DIR}/scene/*.cpp ${CMAKE_SOURCE_DIR}/scene/*.h
+     ${CMAKE_SOURCE_DIR}/app/*.cpp ${CMAKE_SOURCE_DIR}/app/*.h ${CMAKE_SOURCE_DIR}/platform/*.cpp
+     ${CMAKE_SOURCE_DIR}/platform/*.h ${CMAKE_SOURCE_DIR}/po/*.po)
+set(page_fonts "${CMAKE_BINARY_DIR}/page-fonts")
+add_custom_command(
+  OUTPUT "${page_fonts}/DejaVuSans.ttf" "${page_fonts}/DejaVuSans-Bold.ttf"
+  COMMAND ${page_python} "${page_tool}" fonts "${page_fonts}" "${CMAKE_SOURCE_DIR}" "${fonts}/DejaVuSans.ttf"
+          "${fonts}/DejaVuSans-Bold.ttf"
+  DEPENDS "${page_tool}" ${page_texts} "${fonts}/DejaVuSans.ttf" "${fonts}/DejaVuSans-Bold.ttf"
+  COMMENT "Cutting the page's fonts down to the glyphs of the game's texts" VERBATIM)
+add_custom_target(twinlane_web_fonts DEPENDS "${page_fonts}/DejaVuSans.ttf" "${page_fonts}/DejaVuSans-Bold.ttf")
+
 # The page's main, beside the desktop's.
 add_executable(twinlane_web "${CMAKE_SOURCE_DIR}/app/main/WebMain.cpp")
 target_compile_options(twinlane_web PRIVATE ${TWINLANE_WARNINGS})
 target_link_libraries(twinlane_web PRIVATE tl_app)
 set_target_properties(twinlane_web PROPERTIES OUTPUT_NAME twinlane SUFFIX ".js"
                                               RUNTIME_OUTPUT_DIRECTORY "${TWINLANE_WEB_OUT}")
-# The level tables and the two fonts, packed into twinlane.data at the paths the game reads.
+# The level tables and the two cut-down fonts, packed into twinlane.data at the paths the game reads.
 target_link_options(twinlane_web PRIVATE
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
-  "SHELL:--preload-file ${fonts}/DejaVuSans.ttf@${fonts}/DejaVuSans.ttf"
-  "SHELL:--preload-file ${fonts}/DejaVuSans-Bold.ttf@${fonts}/DejaVuSans-Bold.ttf"
+  "SHELL:--preload-file ${page_fonts}/DejaVuSans.ttf@${fonts}/DejaVuSans.ttf"
+  "SHELL:--preload-file ${page_fonts}/DejaVuSans-Bold.ttf@${fonts}/DejaVuSans-Bold.ttf"
   "SHELL:--pre-js ${web}/pre.js"
   "SHELL:--js-library ${web}/library_twinlane.js"
   -lidbfs.js
@@ -109,12 +145,27 @@ target_link_options(twinlane_web PRIVATE
   -sFORCE_FILESYSTEM=1
   "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','addRunDependency','removeRunDependency']"
   "-sEXPORTED_FUNCTIONS=['_main','_twinlane_web_pause','_twinlane_web_query','_twinlane_web_where','_twinlane_web_frame_times']")
-set_property(TARGET twinlane_web APPEND PROPERTY LINK_DEPENDS "${web}/pre.js" "${web}/library_twinlane.js")
+add_dependencies(twinlane_web twinlane_web_fonts)
+set_property(TARGET twinlane_web APPEND PROPERTY LINK_DEPENDS "${web}/pre.js" "${web}/library_twinlane.js"
+                                                         "${page_fonts}/DejaVuSans.ttf" "${page_fonts}/DejaVuSans-Bold.ttf")
 
-# The page around it: ours, not the toolchain's demo page.
-foreach(f index.html manifest.webmanifest service-worker.js)
-  add_custom_command(TARGET twinlane_web POST_BUILD
-                     COMMAND ${CMAKE_COMMAND} -E copy_if_different "${web}/${f}" "${TWINLANE_WEB_OUT}/${f}")
-endforeach()
-add_custom_command(TARGET twinlane_web POST_BUILD COMMAND ${CMAKE_COMMAND} -E copy_if_different
-                   "${CMAKE_SOURCE_DIR}/app/desktop/twinlane.svg" "${TWINLANE_WEB_OUT}/icon.svg")
+# The page around it (ours, not the toolchain's demo page): its icons, then index.html and the
+# service worker stamped with the build's version and the files' sizes.
+set(out "${TWINLANE_WEB_OUT}")
+set(icon_svg "${CMAKE_SOURCE_DIR}/app/desktop/twinlane.svg")
+add_custom_command(
+  OUTPUT "${out}/icon-192.png" "${out}/icon-512.png" "${out}/icon-maskable-512.png"
+  COMMAND ${page_python} "${page_tool}" icons "${out}" "${icon_svg}"
+  DEPENDS "${page_tool}" "${icon_svg}"
+  COMMENT "Drawing the page's icons" VERBATIM)
+add_custom_command(
+  OUTPUT "${out}/index.html" "${out}/service-worker.js" "${out}/manifest.webmanifest" "${out}/icon.svg"
+  COMMAND ${CMAKE_COMMAND} -E copy "${web}/manifest.webmanifest" "${out}/manifest.webmanifest"
+  COMMAND ${CMAKE_COMMAND} -E copy "${icon_svg}" "${out}/icon.svg"
+  COMMAND ${page_python} "${page_tool}" stamp "${out}" "${web}"
+  DEPENDS twinlane_web "${page_tool}" "${web}/index.html" "${web}/service-worker.js"
+          "${web}/manifest.webmanifest" "${icon_svg}" "${out}/icon-192.png" "${out}/icon-512.png"
+          "${out}/icon-maskable-512.png"
+  COMMENT "Stamping the page with the build's version" VERBATIM)
+add_custom_target(twinlane_web_page ALL DEPENDS "${out}/index.html" "${out}/service-worker.js"
+                                                "${out}/manifest.webmanifest" "${out}/icon.svg")

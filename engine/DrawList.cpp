@@ -166,6 +166,7 @@ void DrawList::AddUiTree(const GameObject& obj, const Rect& parentRect, Vec2 par
         it.color = txt->color;
         it.text = &txt->text;
         it.fontSize = float(txt->fontSize) * std::fabs(scale.y * f.y);
+        it.minFontSize = float(txt->minFontSize) * std::fabs(scale.y * f.y);
         it.align = txt->align;
         it.bold = txt->bold;
         it.clipped = clipped;

@@ -35,7 +35,8 @@ struct DrawItem {
     bool raycastTarget = false;
     // Text
     const std::string* text = nullptr;
-    float fontSize = 0;  // reference pixels, scale applied
+    float fontSize = 0;     // reference pixels, scale applied
+    float minFontSize = 0;  // above 0: shrinks to fit down to this size, unwrapped (scale applied)
     Text::Align align = Text::MiddleCenter;
     bool bold = false;
 };
@@ -55,6 +56,11 @@ public:
         items_.assign(items.begin(), items.end());
         clear_ = clear;
         hasCamera_ = hasCamera;
+    }
+    // Adds a canvas's UI tree over what the list holds (a badge over a film).
+    void AppendCanvas(const GameObject& canvas) {
+        const Rect screen{0, 0, kReferenceWidth, kReferenceHeight};
+        AddUiTree(canvas, screen, {1, 1}, 0, false, screen, true);
     }
     const std::vector<DrawItem>& items() const { return items_; }
     Color clearColor() const { return clear_; }

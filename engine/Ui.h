@@ -78,6 +78,9 @@ public:
     };
     std::string text;
     int fontSize = 48;  // reference pixels
+    // Above 0: the text is never wrapped and is drawn at the largest size from fontSize down to
+    // this one at which it fits its rectangle (counts that may grow long).
+    int minFontSize = 0;
     Color color{0, 0, 0, 1};
     Align align = MiddleCenter;
     bool bold = false;

@@ -1,3 +1,4 @@
+#include <atomic>
 #include <future>
 #include <map>
 #include <mutex>
@@ -23,6 +24,9 @@ namespace {
 std::mutex aheadMutex;
 std::map<std::string, std::future<engine::AudioClip>, std::less<>> soundAhead;
 std::vector<std::future<void>> soundMakers;  // waited for at exit
+// Set at exit: the makers leave the clips they have not begun, so quitting soon after the start
+// waits for one clip at most rather than for all the music.
+std::atomic<bool> soundStopping{false};
 
 engine::AudioClip TakeClip(std::string_view name) {
     std::future<engine::AudioClip> ahead;
@@ -48,6 +52,7 @@ void PrepareArtAndSound(bool forWindow, const std::string& artCache) {
     art::ArtBook::Process().PaintAhead(first);
     std::lock_guard lock(aheadMutex);
     if (!soundAhead.empty()) return;
+    soundStopping = false;
     // Three threads, as the two music loops take most of the time: one each, the effects on the third.
     std::vector<std::vector<std::pair<const char*, std::promise<engine::AudioClip>>>> work(3);
     for (const char* name : clips::kAll) {
@@ -57,7 +62,8 @@ void PrepareArtAndSound(bool forWindow, const std::string& artCache) {
     }
     for (auto& list : work) {
         soundMakers.push_back(std::async(std::launch::async, [list = std::move(list)]() mutable {
-            for (auto& [name, promise] : list) promise.set_value(sound::SynthesiseClip(name));
+            for (auto& [name, promise] : list)
+                promise.set_value(soundStopping ? engine::AudioClip{} : sound::SynthesiseClip(name));
         }));
     }
 }
@@ -76,7 +82,13 @@ void FinishArtAndSound() {
         std::lock_guard lock(aheadMutex);
         makers.swap(soundMakers);
     }
+    soundStopping = true;
     for (std::future<void>& m : makers) m.wait();
+    if (!makers.empty()) {
+        // What was left unmade is made on demand by a later game of this process.
+        std::lock_guard lock(aheadMutex);
+        soundAhead.clear();
+    }
 }
 
 void BuildArtAndSound(engine::Scene& /*scene*/) {

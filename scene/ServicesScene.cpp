@@ -40,8 +40,10 @@ void BuildAdCard(engine::Scene& scene, HouseAdService& service) {
 
     shopui::Picture(scene, "adLogo", &card, {0, 520}, {760, 360}, white, engine::Sprites::Find(sp::kLogo))
         .raycastTarget = false;
+    // A headline as wide as the card: it keeps to one line.
     shopui::Label(scene, "adTitle", &card, {0, 250}, {960, 130}, "TWIN LANE GARAGE", theme::font::kHeadline,
-                  theme::kStarGold.As<Color>(), true);
+                  theme::kStarGold.As<Color>(), true)
+        .minFontSize = theme::font::kButton;
     shopui::Label(scene, "adBody", &card, {0, 90}, {960, 180},
                   "Ten cars. Four roads.\nOne swipe to drive them all.", theme::font::kBody, white);
     engine::Text& countdown = shopui::Label(scene, "countdownText", &card, {0, -150}, {800, 120}, "",

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -55,7 +56,12 @@ constexpr float kTabY = 544;
 constexpr float kItemsTop = 478;    // upper edge of the first row of items
 constexpr Vec2 kCarItem{250, 295};  // the item pictures' proportions
 constexpr float kCarRowStep = 314;  // four rows fit in the body
-constexpr Vec2 kRoadItem{320, 377};
+// Four roads fill the page in two rows of larger cards.
+constexpr Vec2 kRoadItem{400, 520};
+constexpr float kRoadGap = 60;
+constexpr Vec2 kRoadPicture{270, 216};  // clear of the lock in the card's corner
+constexpr Vec2 kTabSize{280, 100};
+constexpr float kTabStep = 300;
 
 // The tabs and the pages lie on a rectangle over the panel's sheet, so they follow the sheet
 // wherever the panel's layout puts it.
@@ -84,9 +90,10 @@ void Tabs(engine::Scene& scene, GameObject& panel, ShopManager& shop, const shop
         float x;
         void (ShopManager::*open)();
     };
-    const Tab tabs[] = {{"OpenCarShop", "Cars", -320, &ShopManager::OpenCarShop},
+    // Three tabs across the sheet with a margin to its edges; the open one grows a little.
+    const Tab tabs[] = {{"OpenCarShop", "Cars", -kTabStep, &ShopManager::OpenCarShop},
                         {"OpenTrackShop", "Roads", 0, &ShopManager::OpenTrackShop},
-                        {"OpenBank", "Bank", 320, &ShopManager::OpenBank}};
+                        {"OpenBank", "Bank", kTabStep, &ShopManager::OpenBank}};
     auto& marks = panel.AddComponent<ShopTabs>();
     marks.openFace = art.tabTint;
     marks.openText = art.text;
@@ -94,9 +101,8 @@ void Tabs(engine::Scene& scene, GameObject& panel, ShopManager& shop, const shop
     marks.closedText = theme::kTextMuted.As<Color>();
     for (const Tab& tab : tabs) {
         if (ChildOf(panel, tab.name)) continue;  // the panel may bring its own tabs
-        engine::Button& b =
-            shopui::MakeButton(scene, tab.name, &panel, {tab.x, kTabY}, {300, 100}, art.tabTint, tab.caption,
-                               theme::font::kButton, art.text, art.tab);
+        engine::Button& b = shopui::MakeButton(scene, tab.name, &panel, {tab.x, kTabY}, kTabSize, art.tabTint,
+                                               tab.caption, theme::font::kButton, art.text, art.tab);
         engine::Ref<ShopManager> ref(&shop);
         auto open = tab.open;
         b.AddListener([ref, open] {
@@ -142,15 +148,22 @@ void FinishItem(engine::Scene& scene, Item& item, Vec2 size, const shopart::Art&
                                              art.text, art.buyFace, "buttonCost");
     item.button = &buy;
     item.buttonCost = ChildOf(buy.gameObject(), "buttonCost")->template GetComponent<engine::Text>();
-    // Lets clicks through: the picture under it makes the item current.
-    engine::Image& cover =
-        shopui::Picture(scene, "spriteButtonCover", &card, {0, 0}, size, Color{1, 1, 1, 1}, art.cover);
-    cover.raycastTarget = false;
-    item.spriteButtonCover = &cover.gameObject();
+    item.buttonCost->minFontSize = theme::font::kTiny - 12;
     engine::Ref<Item> ref(&item);
     card.template GetComponent<engine::Button>()->AddListener([ref] {
         if (Item* i = ref.get()) i->OnClick();
     });
+}
+
+// The cover that marks every item but the current one: over the item's picture, under its name
+// and its price, which stay readable on every item.
+template <class Item>
+void CoverItem(engine::Scene& scene, Item& item, Vec2 size, const shopart::Art& art) {
+    // Lets clicks through: the picture under it makes the item current.
+    engine::Image& cover = shopui::Picture(scene, "spriteButtonCover", &item.gameObject(), {0, 0}, size,
+                                           Color{1, 1, 1, 1}, art.cover);
+    cover.raycastTarget = false;
+    item.spriteButtonCover = &cover.gameObject();
 }
 
 void CarShop(engine::Scene& scene, GameObject& page, ShopManager& shop, const shopart::Art& art) {
@@ -167,10 +180,11 @@ void CarShop(engine::Scene& scene, GameObject& page, ShopManager& shop, const sh
             ShopItem<CarPurchase>(scene, "CarItem" + std::to_string(n), parent, pos, kCarItem, art);
         item.carNumber = n;
         GameObject& card = item.gameObject();
-        shopui::Label(scene, "carName", &card, {0, kCarItem.y * 0.5f - 36}, {kCarItem.x - 40, 50},
-                      scene::sprites::kPlayerCarTitles[n - 1], theme::font::kTiny, art.darkText, true);
         shopui::Picture(scene, "carPicture", &card, {0, 16}, {66, 122}, Color{1, 1, 1, 1}, art.CarSprite(n))
             .raycastTarget = false;
+        CoverItem(scene, item, kCarItem, art);
+        shopui::Label(scene, "carName", &card, {0, kCarItem.y * 0.5f - 36}, {kCarItem.x - 40, 50},
+                      scene::sprites::kPlayerCarTitles[n - 1], theme::font::kTiny, art.text, true);
         FinishItem(scene, item, kCarItem, art);
     }
 }
@@ -179,20 +193,25 @@ void TrackShop(engine::Scene& scene, GameObject& page, ShopManager& shop, const 
     GameObject& parent = scene.CreateObject("roadButtonParent", &page);
     shopui::Fill(parent);
     shop.roadButtonParent = &parent;
+    // Two rows of two, the block in the middle of the room under the tabs.
+    const float room = kItemsTop + kBodyHeight * 0.5f;
+    const float block = 2 * kRoadItem.y + kRoadGap;
+    const float top = kItemsTop - std::max(0.0f, (room - block) * 0.5f);
     for (int n = 1; n <= kRoadItems; ++n) {
         const int row = (n - 1) / 2;
         const int col = (n - 1) % 2;
-        const Vec2 pos{col == 0 ? -190.0f : 190.0f,
-                       kItemsTop - kRoadItem.y * 0.5f - 10 - row * (kRoadItem.y + 50)};
+        const Vec2 pos{(col == 0 ? -1.0f : 1.0f) * (kRoadItem.x + kRoadGap) * 0.5f,
+                       top - kRoadItem.y * 0.5f - row * (kRoadItem.y + kRoadGap)};
         RoadPurchase& item =
             ShopItem<RoadPurchase>(scene, "RoadItem" + std::to_string(n), parent, pos, kRoadItem, art);
         item.roadNumber = n;
         GameObject& card = item.gameObject();
-        shopui::Label(scene, "roadName", &card, {0, kRoadItem.y * 0.5f - 38}, {kRoadItem.x - 40, 50},
-                      scene::sprites::kRoadTitles[n - 1], theme::font::kTiny, art.darkText, true);
-        shopui::Picture(scene, "roadPicture", &card, {0, 18}, {232, 186}, Color{1, 1, 1, 1},
+        shopui::Picture(scene, "roadPicture", &card, {0, 4}, kRoadPicture, Color{1, 1, 1, 1},
                         art.RoadSprite(n))
             .raycastTarget = false;
+        CoverItem(scene, item, kRoadItem, art);
+        shopui::Label(scene, "roadName", &card, {0, kRoadItem.y * 0.5f - 44}, {kRoadItem.x - 40, 60},
+                      scene::sprites::kRoadTitles[n - 1], theme::font::kSmall, art.text, true);
         FinishItem(scene, item, kRoadItem, art);
     }
 }
@@ -242,6 +261,7 @@ void BankGuide(engine::Scene& scene, GameObject& page, ShopManager& shop, const 
                   art.text, true);
     engine::Text& total = shopui::Label(scene, "bankTotal", &row, {250, 0}, {260, 100}, "0",
                                         theme::font::kLarge, art.gold, true);
+    total.minFontSize = theme::font::kTiny - 12;  // shrinks to fit, as the total it mirrors
     if (GameObject* shown = scene.FindAny("storeCoinText")) {
         auto& mirror = row.AddComponent<TextMirror>();
         mirror.source = shown->GetComponent<engine::Text>();

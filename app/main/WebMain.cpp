@@ -22,7 +22,9 @@
 #include "app/Game.h"
 #include "app/Options.h"
 #include "engine/Engine.h"
+#include "engine/Handle.h"
 #include "engine/Ui.h"
+#include "game/ui/ActionManager.h"
 #include "platform/sdl/Letterbox.h"
 #include "platform/sdl/SdlPlatform.h"
 
@@ -47,6 +49,8 @@ std::unique_ptr<app::Driver> queries;
 // How long the last frames took, logic and drawing (what the page spends of each animation frame).
 std::array<double, 1024> frameMs{};
 size_t frameCount = 0;
+// The cover the scene starts under, while the page's own loading screen has stood in for it.
+engine::Ref<engine::Image> startCover;
 
 void Report(const std::ostringstream& out, const std::ostringstream& err, int code) {
     std::string text = out.str() + err.str();
@@ -68,6 +72,15 @@ void Tick() {
     const bool ran = game->WindowTick();
     if (!ran) return;
     frameMs[frameCount++ % frameMs.size()] = emscripten_get_now() - start;
+    // Once the scene's first fade has ended (or a press of Play overtook it), the cover takes
+    // presses again as it does in every later fade.
+    if (startCover) {
+        const ActionManager* screens = ActionManager::Instance();
+        if (screens == nullptr || !screens->fadingOut || screens->fadingIn) {
+            startCover->raycastTarget = true;
+            startCover = nullptr;
+        }
+    }
     if (!drawn) {
         drawn = true;
         twinlane_page_first_frame();
@@ -192,6 +205,15 @@ int RunPage() {
     game->window()->PumpEvents();
     game->window()->SetPaused(false);
     queries = std::make_unique<app::Driver>(*game);
+    // The page's loading screen has covered the wait already: the player's first frame is the
+    // menu itself, and Play takes a tap as soon as it shows, not after the cover's fade.
+    if (engine::GameObject* cover = game->FindActive("transitionImage")) {
+        if (auto* image = cover->GetComponent<engine::Image>()) {
+            image->color.a = 0;
+            image->raycastTarget = false;
+            startCover = image;
+        }
+    }
     // 0 frames a second: the browser's own animation frames, in step with the screen.
     emscripten_set_main_loop(Tick, 0, 1);
     return 0;

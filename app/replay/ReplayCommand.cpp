@@ -86,8 +86,8 @@ int RunReplayCommand(const Options& options, std::ostream& out, std::ostream& er
     }
     replay::ReplayPlayer player(game, std::move(*loaded));
     std::optional<bot::LevelResult> shown = player.PlayToEnd();
-    // The panel stays up until the watcher leaves.
-    while (shown && !player.left() && !game.quitRequested()) game.Step();
+    // The panel stays up until the watcher leaves (a tap, Escape or B).
+    while (shown && !player.left() && !game.quitRequested()) player.StepAfterEnd();
     return 0;
 }
 

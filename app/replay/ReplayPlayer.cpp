@@ -2,6 +2,7 @@
 
 #include "app/bot/BotRun.h"
 #include "engine/Engine.h"
+#include "engine/Input.h"
 #include "engine/Object.h"
 #include "engine/Prefs.h"
 #include "engine/Ui.h"
@@ -40,13 +41,28 @@ GameOptions ReplayGameOptions(const Replay& replay, Backend backend, const std::
 
 ReplayPlayer::ReplayPlayer(Game& game, Replay replay) : game_(game), replay_(std::move(replay)) {
     game_.engine().inputTap = [this](engine::InputState& input, float dt) { OnInput(input, dt); };
-    if (ReplayManager* replays = ReplayManager::Instance())
-        replays->onLevelStart = [this] { LevelStarting(); };
+    replays_ = ReplayManager::Instance();
+    if (ReplayManager* replays = replays_.get()) replays->onLevelStart = [this] { LevelStarting(); };
+    if (game_.window() != nullptr) {
+        // Someone watches: the screen says it is a replay and how to leave, and shows no control
+        // that the watcher's presses could not reach.
+        if (ActionManager* screens = ActionManager::Instance()) screens->watchingReplay = true;
+        if (ReplayManager* replays = replays_.get()) replays->ShowBadge(true, "Tap, Escape or B to leave");
+    }
+}
+
+void ReplayPlayer::HideDeadControls() {
+    ActionManager* screens = ActionManager::Instance();
+    if (screens == nullptr || !screens->watchingReplay) return;
+    for (engine::GameObject* o :
+         {screens->HomeButton.get(), screens->NextretryButton.get(), screens->SecondaryHomeButton.get(),
+          screens->rewardedAdButton ? &screens->rewardedAdButton->gameObject() : nullptr})
+        if (o != nullptr && o->activeSelf()) o->SetActive(false);
 }
 
 ReplayPlayer::~ReplayPlayer() {
     game_.engine().inputTap = nullptr;
-    if (ReplayManager* replays = ReplayManager::Instance()) replays->onLevelStart = nullptr;
+    if (ReplayManager* replays = replays_.get()) replays->onLevelStart = nullptr;
 }
 
 void ReplayPlayer::LevelStarting() {
@@ -72,8 +88,13 @@ const Frame* ReplayPlayer::Coming() {
 }
 
 void ReplayPlayer::OnInput(engine::InputState& input, float /*dt*/) {
-    // Only the back key of the person watching counts; the rest of the frame is the recording.
-    if (input.KeyPressed(engine::KeyCode::Escape) || input.PadPressed(engine::PadButton::B)) left_ = true;
+    // Only a tap or the back key of the person watching counts; the rest of the frame is the
+    // recording.
+    bool tapped = game_.window() != nullptr && input.MousePressed(0);
+    for (int i = 0; i < input.TouchCount() && game_.window() != nullptr; ++i)
+        tapped = tapped || input.TouchAt(i).phase == engine::TouchPhase::Began;
+    if (tapped || input.KeyPressed(engine::KeyCode::Escape) || input.PadPressed(engine::PadButton::B))
+        left_ = true;
     const Frame* f = Coming();
     if (!f) {
         input.Load(engine::InputFrame{});
@@ -96,6 +117,7 @@ bool ReplayPlayer::Step() {
     float dt = Game::kFrameTime;
     if (const Frame* f = Coming()) dt = f->dt;
     game_.StepFor(dt);
+    HideDeadControls();
     ++frames_;
     if (std::optional<bot::LevelResult> r =
             watch_.Observe(game_.scene(), frames_, replay_.header.levelType)) {

@@ -9,6 +9,8 @@
 #include "app/Game.h"
 #include "app/bot/LevelWatch.h"
 #include "app/replay/ReplayFile.h"
+#include "engine/Handle.h"
+#include "game/replay/ReplayManager.h"
 
 namespace app::replay {
 
@@ -30,17 +32,28 @@ public:
     const std::string& problem() const { return problem_; }
     // Recorded frames not played (yet): 0 once a replay that repeats its run has ended.
     uint64_t framesLeft() const { return replay_.frameCount - reader_.read() + (coming_ ? 1 : 0); }
-    // The back key was pressed in the window: leave.
+    // The watcher tapped or pressed the back key in the window: leave.
     bool left() const { return left_; }
+    // One frame of the window once the replay has ended: the panel stays up, without the buttons
+    // a watcher cannot use, until the watcher leaves.
+    void StepAfterEnd() {
+        game_.Step();
+        HideDeadControls();
+    }
 
 private:
     void OnInput(engine::InputState& input, float dt);
+    // The level-end panel's buttons do nothing for a watcher: they stay hidden.
+    void HideDeadControls();
     void LevelStarting();
     // The recorded frame the coming frame plays, once the level has started; nullptr once the
     // recording has run out.
     const Frame* Coming();
 
     Game& game_;
+    // Held from the start: at quit the manager has shut down, and asking for it then would only
+    // log that it is gone.
+    engine::Ref<ReplayManager> replays_;
     Replay replay_;
     FrameReader reader_{replay_};  // after replay_, which it reads
     const Frame* coming_ = nullptr;

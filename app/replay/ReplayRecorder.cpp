@@ -11,13 +11,13 @@ namespace app::replay {
 ReplayRecorder::ReplayRecorder(engine::Engine& engine, std::string folder)
     : engine_(engine), shelf_(std::move(folder)) {
     engine_.inputTap = [this](engine::InputState& input, float dt) { OnInput(input, dt); };
-    if (ReplayManager* replays = ReplayManager::Instance())
-        replays->onLevelStart = [this] { LevelStarting(); };
+    replays_ = ReplayManager::Instance();
+    if (ReplayManager* replays = replays_.get()) replays->onLevelStart = [this] { LevelStarting(); };
 }
 
 ReplayRecorder::~ReplayRecorder() {
     engine_.inputTap = nullptr;
-    if (ReplayManager* replays = ReplayManager::Instance()) replays->onLevelStart = nullptr;
+    if (ReplayManager* replays = replays_.get()) replays->onLevelStart = nullptr;
 }
 
 void ReplayRecorder::NoteCall(std::string call) {

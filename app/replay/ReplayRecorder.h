@@ -11,6 +11,8 @@
 #include "app/bot/LevelWatch.h"
 #include "app/replay/ReplayFile.h"
 #include "app/replay/ReplayShelf.h"
+#include "engine/Handle.h"
+#include "game/replay/ReplayManager.h"
 
 namespace engine {
 class Engine;
@@ -36,6 +38,9 @@ private:
     void OnInput(engine::InputState& input, float dt);
 
     engine::Engine& engine_;
+    // Held from the start: at quit the manager has shut down, and asking for it then would only
+    // log that it is gone.
+    engine::Ref<ReplayManager> replays_;
     ReplayShelf shelf_;
     std::optional<Encoder> encoder_;
     Header header_;

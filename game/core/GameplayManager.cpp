@@ -13,6 +13,7 @@
 #include "game/levels/LevelManager.h"
 #include "game/player/CarManager.h"
 #include "game/replay/ReplayManager.h"
+#include "game/scenery/EffectManager.h"
 #include "game/scenery/PropManager.h"
 #include "game/scenery/RoadManager.h"
 #include "game/services/AnalyticsManager.h"
@@ -224,14 +225,12 @@ float GameplayManager::SpawnoffsetinCheck() {
 
 namespace {
 
-// Puts the camera back where the shake found it, also when the routine is stopped early because
-// the car that runs it was removed.
+// Ends the shake's turn on the camera, also when the routine is stopped early because the car
+// that runs it was removed; the last shake to end puts the camera at its rest.
 struct CameraRestore {
     engine::Ref<engine::Camera> camera;
-    engine::Vec3 rest;
     ~CameraRestore() {
-        if (engine::Camera* still = camera.get())
-            still->transform().SetLocalPosition(engine::Vec3{rest.x, rest.y, 0});
+        if (engine::Camera* still = camera.get()) CameraRest::EndShake(still->gameObject());
     }
 };
 
@@ -240,7 +239,9 @@ struct CameraRestore {
 engine::Routine GameplayManager::Shake(float duration, float magnitude) {
     engine::Camera* camera = gameCamera.get();
     if (camera == nullptr) co_return;
-    const CameraRestore restore{gameCamera, camera->transform().localPosition()};
+    // The camera's rest is kept apart: a shake already running has moved the camera off it.
+    CameraRest::BeginShake(camera->gameObject());
+    const CameraRestore restore{gameCamera};
     float elapsed = 0;
     while (elapsed < duration) {
         camera = gameCamera.get();

@@ -61,10 +61,18 @@ void ReplayManager::LevelStarting() {
     if (onLevelStart) onLevelStart();
 }
 
+void ReplayManager::ShowBadge(bool shown, const std::string& hint) {
+    if (engine::Text* label = replayHint.get()) label->text = hint;
+    if (engine::GameObject* badge = replayBadge.get()) badge->SetActive(shown);
+}
+
 void ReplayManager::Keep(const engine::DrawList& picture, float dt) {
     Shot& shot = shots_[next_];
     const std::vector<engine::DrawItem>& items = picture.items();
     shot.items.assign(items.begin(), items.end());
+    std::erase_if(shot.items, [this](const engine::DrawItem& item) {
+        return std::find(hiddenInFilm.begin(), hiddenInFilm.end(), item.object) != hiddenInFilm.end();
+    });
     size_t texts = 0;
     for (const engine::DrawItem& item : items)
         if (item.text) ++texts;
@@ -106,7 +114,9 @@ void ReplayManager::LateUpdate() {
     if (engine::GameObject* button = watchReplayButton.get()) {
         ActionManager* screens = ActionManager::Instance();
         engine::GameObject* nextRetry = screens ? screens->NextretryButton.get() : nullptr;
-        bool offered = filmReady_ && gameplay->levelFailed && nextRetry && nextRetry->activeSelf();
+        // Not while a recorded level is watched: it shows the recording's own crash.
+        bool offered = filmReady_ && gameplay->levelFailed && nextRetry && nextRetry->activeSelf() &&
+                       !(screens && screens->watchingReplay);
         if (button->activeSelf() != offered) button->SetActive(offered);
     }
 }
@@ -127,20 +137,24 @@ void ReplayManager::WatchReplay() {
     shown_ = 0;
     shotLeft_ = double(shots_[first_].dt);
     playing = true;
+    ShowBadge(true, "Tap, Escape or B: back to the panel");
     engine::Engine::Require().PlayFilm(this);
 }
 
 bool ReplayManager::Advance(float dt, const engine::InputState& input) {
-    // The back key (or the pad's B) cuts the replay short.
-    if (input.KeyPressed(engine::KeyCode::Escape) || input.PadPressed(engine::PadButton::B)) {
-        playing = false;
+    // A tap, the back key (or the pad's B) cuts the replay short.
+    bool tapped = input.MousePressed(0);
+    for (int i = 0; i < input.TouchCount() && !tapped; ++i)
+        tapped = input.TouchAt(i).phase == engine::TouchPhase::Began;
+    if (tapped || input.KeyPressed(engine::KeyCode::Escape) || input.PadPressed(engine::PadButton::B)) {
+        EndFilm();
         return false;
     }
     constexpr double kEnded = 1e-7;
     if (shotLeft_ <= kEnded) {
         ++shown_;
         if (shown_ >= length_) {
-            playing = false;
+            EndFilm();
             return false;
         }
         shotLeft_ += double(shots_[(first_ + shown_) % kShots].dt);
@@ -149,15 +163,23 @@ bool ReplayManager::Advance(float dt, const engine::InputState& input) {
     return true;
 }
 
+void ReplayManager::EndFilm() {
+    playing = false;
+    ShowBadge(false);
+}
+
 void ReplayManager::Picture(engine::DrawList& out) const {
     const Shot& shot = shots_[(first_ + shown_) % kShots];
     out.Assign(shot.items, shot.clear, shot.hasCamera);
+    // Marked as a replay, so it is never taken for the level going on.
+    if (const engine::GameObject* badge = replayBadge.get(); badge && badge->activeSelf())
+        out.AppendCanvas(*badge);
 }
 
 void ReplayManager::OnDestroy() {
     if (playing) {
         if (engine::Engine* engine = engine::Engine::Current()) engine->PlayFilm(nullptr);
-        playing = false;
+        EndFilm();
     }
     Singleton<ReplayManager>::OnDestroy();
 }

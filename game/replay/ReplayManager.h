@@ -22,6 +22,15 @@ public:
     // The button on the level-end panel that shows the crash again; set by the scene. It is
     // offered after a crash, once the panel's own buttons are shown.
     engine::Ref<engine::GameObject> watchReplayButton;
+    // The badge that marks a replay on screen (a canvas: "REPLAY" and how to leave); set by the
+    // scene. It is drawn over the crash replay and shown while a recorded level is watched.
+    engine::Ref<engine::GameObject> replayBadge;
+    engine::Ref<engine::Text> replayHint;
+    // What the crash replay leaves out of its pictures: controls that cannot be used in it.
+    std::vector<engine::ObjectId> hiddenInFilm;
+
+    // Shows or hides the badge with `hint` under it.
+    void ShowBadge(bool shown, const std::string& hint = {});
 
     // How much of the run before the crash the replay shows, and how slowly.
     static constexpr float kSecondsBeforeCrash = 5.0f;
@@ -71,6 +80,7 @@ private:
 
     void Keep(const engine::DrawList& picture, float dt);
     void StopFilm();
+    void EndFilm();
     bool Advance(float dt, const engine::InputState& input) override;
     void Picture(engine::DrawList& out) const override;
 

@@ -4,6 +4,20 @@
 
 using engine::GameObject;
 
+engine::Vec3 CameraRest::BeginShake(GameObject& camera) {
+    CameraRest* place = camera.GetComponent<CameraRest>();
+    if (place == nullptr) place = &camera.AddComponent<CameraRest>();
+    if (place->shakes++ == 0) place->rest = camera.transform().localPosition();
+    return place->rest;
+}
+
+void CameraRest::EndShake(GameObject& camera) {
+    CameraRest* place = camera.GetComponent<CameraRest>();
+    if (place == nullptr || place->shakes <= 0) return;
+    if (--place->shakes == 0)
+        camera.transform().SetLocalPosition(engine::Vec3{place->rest.x, place->rest.y, 0});
+}
+
 GameObject& EffectManager::Effect(const engine::Scene::Template& effect, engine::Vec2 position) {
     const engine::Vec3 at{position.x, position.y, 0.0f};
     Pooled* freeSlot = nullptr;

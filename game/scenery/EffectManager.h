@@ -7,6 +7,20 @@
 #include "engine/Scene.h"
 #include "game/core/Singleton.h"
 
+// Where a shaken camera rests, on the camera's own object. A shake that starts while another one
+// runs finds the camera off its place; it takes the rest from here rather than from the camera,
+// and only the last shake to end puts the camera back.
+class CameraRest : public engine::Component {
+public:
+    engine::Vec3 rest{};
+    int shakes = 0;
+
+    // The camera's rest as a new shake begins.
+    static engine::Vec3 BeginShake(engine::GameObject& camera);
+    // A shake is over (ended or stopped): the last one puts the camera at its rest, z = 0.
+    static void EndShake(engine::GameObject& camera);
+};
+
 // Places effects (the crash burst) in the world. Effects remove themselves; one that only
 // deactivated itself is reused for the next call with the same template, so warm copies made
 // at scene build keep a crash from creating objects in play.

@@ -15,6 +15,12 @@ void CatalogueItem::OnEnable() {
     shop->*rules_.current = SelectedNumber();
     if (auto* cover = spriteButtonCover.get()) cover->SetActive(Number() != shop->*rules_.current);
     SetProperties();
+    // A tap on the price buys (or asks for stars) at once, without a tap on the card first.
+    SetButtonFunction();
+}
+
+void CatalogueItem::ShowState() {
+    SetProperties();
 }
 
 int CatalogueItem::Price() {

@@ -44,6 +44,9 @@ public:
     void OnEnable() override;
 
     void SetImage();
+    // The label and the picture for what the item is now (a refresh after another item was
+    // bought or selected: only one item reads "Selected").
+    void ShowState();
     void OnClick();
     void SetButtonFunction();
     void UpdateStarStatus(int numberToChange, int to, int from);

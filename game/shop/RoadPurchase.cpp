@@ -20,7 +20,7 @@ int SelectedConveyorRoad() {
 }
 
 constexpr CatalogueRules kRoadRules{
-    .ownedFromStart = 0,
+    .ownedFromStart = 1,  // the road every player starts on is theirs
     .prices = &ShopManager::trackPrice,
     .ownershipPrefix = &ShopManager::RoadSaveString,
     .current = &ShopManager::currentRoadClicked,

@@ -13,7 +13,7 @@ namespace {
 constexpr float kPageTweenSeconds = 0.2f;
 
 // Keeps the items of the active objects under `parent` (inactive ones are skipped) and updates
-// their pictures and covers, in order.
+// their labels, pictures and covers, in order.
 template <class Item>
 void RefreshItems(engine::GameObject* parent, std::vector<engine::Ref<Item>>& found,
                   std::vector<Item*>& scratch) {
@@ -24,7 +24,7 @@ void RefreshItems(engine::GameObject* parent, std::vector<engine::Ref<Item>>& fo
         if (item->gameObject().activeInHierarchy()) found.emplace_back(item);
     }
     for (auto& item : found) {
-        if (Item* i = item.get()) i->SetImage();
+        if (Item* i = item.get()) i->ShowState();
     }
 }
 }  // namespace

@@ -496,8 +496,26 @@ void ActionManager::RateUs() {
     PlayButtonSound();
     if (rateUsUrl.empty()) {
         engine::Log::Warning("Rate us: no store page is set (\"rateUsUrl\" in settings.json)");
+        ShowRateUsNote("No store page is set");
         return;
     }
-    if (!engine::Application::OpenURL(rateUsUrl))
+    // The browser takes a moment to come up: the menu says what is happening meanwhile.
+    if (engine::Application::OpenURL(rateUsUrl)) {
+        ShowRateUsNote("Opening the store page...");
+    } else {
         engine::Log::Warning("Rate us: could not open " + rateUsUrl);
+        ShowRateUsNote("Could not open the store page");
+    }
+}
+
+void ActionManager::ShowRateUsNote(const std::string& text) {
+    if (engine::Text* label = rateUsNoteText.get()) label->text = text;
+    SetActive(rateUsNote, true);
+    StartRoutine(HideRateUsNote(++rateUsNoteSerial));
+}
+
+engine::Routine ActionManager::HideRateUsNote(int serial) {
+    co_await engine::WaitSeconds{2.5f};
+    // A later press shows the note for its own time.
+    if (serial == rateUsNoteSerial) SetActive(rateUsNote, false);
 }

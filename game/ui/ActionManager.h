@@ -105,6 +105,9 @@ public:
 
     // The app's page in the store, opened by the rate-us button; a setting.
     std::string rateUsUrl;
+    // A note on the menu that says the page is opening (or could not be opened), for a moment.
+    engine::Ref<engine::GameObject> rateUsNote;
+    engine::Ref<engine::Text> rateUsNoteText;
 
     // --- Pause and quick start (ActionManagerPause.cpp) -----------------------------------------
     // The HUD's pause button and the "Paused" card, with the object that runs while paused.
@@ -115,6 +118,9 @@ public:
     // objective card has folded skips what is left of the covered waits and of the card.
     bool quickStartArmed = false;
     bool quickStart = false;
+    // A recorded level is being watched (twinlane --replay in the window): the watcher's presses
+    // do not reach the level, so the pause button stays hidden.
+    bool watchingReplay = false;
 
     // --- Screen flow -------------------------------------------------------------------------
     void Start() override;
@@ -192,6 +198,8 @@ public:
     void PauseStatus();
     // A level is playing: the cars are steered and no level end or screen change is under way.
     bool CanPause();
+    // A level is playing or starting (the objective card, the cars driving in), with no cover up.
+    bool LevelUnderWay();
     void Pause();
     void Resume();
     // Waits `seconds` as a WaitSeconds would, but ends early once a quick start is asked for.
@@ -245,8 +253,14 @@ private:
     engine::Routine DestroyWhenLanded(engine::Ref<engine::GameObject> star);
 
     engine::Routine PauseHomePressed();
+    void ShowRateUsNote(const std::string& text);
+    engine::Routine HideRateUsNote(int serial);
+    int rateUsNoteSerial = 0;
     // Home once the cover is up: the menu back, the level reset, the fade-out.
     engine::Routine HomeUnderCover();
     // Arms the quick start for a Next or Retry pressed outside the learning levels.
     void ArmQuickStart();
+    // A quick start's end: the cars drive in and can be steered while they do.
+    void DriveInSteered();
+    engine::Routine SteerWhileDrivingIn();
 };

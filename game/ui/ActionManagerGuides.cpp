@@ -36,7 +36,7 @@ engine::Routine ActionManager::ShowObjective() {
     if (quick && quickStart) {
         // Asked for under the cover: the player knows the level, so the drive-in starts now.
         quickStartArmed = quickStart = false;
-        CarManager::Instance()->CarInPosition();
+        DriveInSteered();
         co_return;
     }
     if (GameObject* panel = card.get()) {
@@ -52,10 +52,30 @@ engine::Routine ActionManager::ShowObjective() {
     if (GameObject* panel = card.get()) {
         // A tap while the card was still opening: it folds from where it got to.
         if (quick) Tweens::Cancel(*panel);
-        Tweens::ScaleY(*panel, 0, 0.2f).SetOnComplete([card] {
-            CarManager::Instance()->CarInPosition();
+        Tweens::ScaleY(*panel, 0, 0.2f).SetOnComplete([card, quick] {
+            if (quick)
+                Instance()->DriveInSteered();
+            else
+                CarManager::Instance()->CarInPosition();
             if (GameObject* p = card.get()) p->SetActive(false);
         });
+    }
+}
+
+void ActionManager::DriveInSteered() {
+    CarManager::Instance()->CarInPosition();
+    StartRoutine(SteerWhileDrivingIn());
+}
+
+engine::Routine ActionManager::SteerWhileDrivingIn() {
+    // The cars look ready as soon as they drive in through the fading cover: they answer swipes
+    // from then on, not only once the drive-in has ended and play begins (which takes over).
+    for (;;) {
+        GameplayManager* game = GameplayManager::Instance();
+        CarManager* cars = CarManager::Instance();
+        if (game->isPlaying || game->levelFailed || game->levelComplete || !cars->canControlCar) co_return;
+        cars->Control();
+        co_await engine::WaitFrame{};
     }
 }
 

@@ -46,16 +46,26 @@ bool ActionManager::CanPause() {
     return ui::IsActive(IngamePanel) && !ui::IsActive(MenuPanel);
 }
 
+bool ActionManager::LevelUnderWay() {
+    GameplayManager* game = GameplayManager::Instance();
+    if (game->levelComplete || game->levelFailed) return false;
+    // Not under the cover: it is drawn over the card and takes its taps, and it is gone in a moment.
+    return ui::IsActive(IngamePanel) && !ui::IsActive(MenuPanel) && !ui::IsActive(SwitchLevelPanel) &&
+           !ui::IsActive(transitionPanel);
+}
+
 void ActionManager::PauseStatus() {
     if (screen_.Paused()) {
+        // The pad's A presses the card's focused control (Resume first), through the focus.
         if (Input::KeyPressed(KeyCode::P) || Input::KeyPressed(KeyCode::Escape)) OnPressResume();
         return;
     }
     if (quickStartArmed && !quickStart && AnyPressThisFrame()) quickStart = true;
     const bool canPause = CanPause();
-    pauseCard.ShowButton(canPause);
-    // Whatever is on screen, coming back to the window finds it where it was left.
-    if (Input::FocusLost() || (canPause && Input::KeyPressed(KeyCode::P))) Pause();
+    pauseCard.ShowButton(canPause && !watchingReplay);
+    // A level (or one starting) waits under the card for the player to come back. Anywhere else
+    // the window stops the sound by itself and nothing runs on while it is left.
+    if ((Input::FocusLost() && LevelUnderWay()) || (canPause && Input::KeyPressed(KeyCode::P))) Pause();
 }
 
 void ActionManager::Pause() {

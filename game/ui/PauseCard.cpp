@@ -4,6 +4,13 @@
 #include "game/audio/AudioManager.h"
 #include "game/ui/UiHelpers.h"
 
+namespace {
+
+// Where the card's Resume sits when Home is beside it (the scene lays them out so).
+constexpr float kResumeBesideHome = 190;
+
+}  // namespace
+
 void PauseCard::ShowButton(bool shown) {
     ui::SetActive(button, shown);
 }
@@ -14,6 +21,13 @@ bool PauseCard::HomeShown() const {
 
 void PauseCard::Open(bool withHome) {
     ui::SetActive(homeButton, withHome);
+    // Resume sits beside Home, or alone in the card's middle.
+    if (engine::GameObject* home = homeButton.get()) {
+        if (engine::Transform* card = home->transform().parent())
+            if (engine::Transform* resume = card->Find("ResumeButton"))
+                if (auto* rect = resume->gameObject().GetComponent<engine::UiRect>())
+                    rect->positionInParent.x = withHome ? kResumeBesideHome : 0.0f;
+    }
     ui::SetActive(panel, true);
     AudioManager::Instance()->DuckMusic(true);
     engine::GameObject* frozenNot = keeper.get();

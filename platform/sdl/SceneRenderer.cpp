@@ -140,6 +140,11 @@ void SceneRenderer::DrawText(const engine::DrawItem& item) {
     int row = int(item.align) / 3;
     float pixelSize = item.fontSize * box_.scale;
     float boxW = item.size.x * box_.scale;
+    if (item.minFontSize > 0) {
+        pixelSize = text_.FitSize(*item.text, pixelSize, item.minFontSize * box_.scale, item.bold, boxW,
+                                  item.size.y * box_.scale);
+        boxW = 0;  // a shrinking label keeps to its lines
+    }
     TextCache::Rendered t = text_.Get(*item.text, pixelSize, item.bold, boxW, column);
     if (t.texture == nullptr) return;
     SDL_FRect box = ToOutput(item.center, item.size);
@@ -212,8 +217,8 @@ bool SceneRenderer::SameLook(const Shown& shown, const engine::DrawItem& item, u
            a.color == item.color && a.flipX == item.flipX && a.flipY == item.flipY &&
            a.fillAmount == item.fillAmount && a.clipped == item.clipped &&
            (!a.clipped || a.clip == item.clip) && (a.text == nullptr) == (item.text == nullptr) &&
-           shown.textHash == textHash && a.fontSize == item.fontSize && a.align == item.align &&
-           a.bold == item.bold;
+           shown.textHash == textHash && a.fontSize == item.fontSize && a.minFontSize == item.minFontSize &&
+           a.align == item.align && a.bold == item.bold;
 }
 
 bool SceneRenderer::SameAsLastFrame(const engine::DrawList& list) {

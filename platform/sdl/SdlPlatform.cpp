@@ -255,10 +255,48 @@ void SdlPlatform::SetPaused(bool paused) {
     }
 }
 
+namespace {
+
+// Whether a window manager looks after the window: without one (a bare X server) nothing honours
+// a full-screen request, and SDL reports the display's size for a window that kept its own.
+bool ManagedWindow(SDL_Window* window) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr || SDL_strcmp(driver, "x11") != 0) return true;
+    int top = 0, left = 0, bottom = 0, right = 0;
+    // A window manager frames a bordered window and publishes the frame's extents; with none
+    // the extents stay 0.
+    if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) return true;
+    return top != 0 || left != 0 || bottom != 0 || right != 0;
+}
+
+}  // namespace
+
 void SdlPlatform::ToggleFullscreen() {
     if (window_ == nullptr) return;
+    if (coveringDisplay_) {
+        coveringDisplay_ = false;
+        SDL_SetWindowBordered(window_, SDL_TRUE);
+        SDL_SetWindowSize(window_, windowedW_, windowedH_);
+        SDL_SetWindowPosition(window_, windowedX_, windowedY_);
+        Relayout();
+        return;
+    }
     bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    if (!full) SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
+    if (!full) {
+        SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
+        SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
+    }
+    SDL_Rect display{};
+    if (!full && !ManagedWindow(window_) &&
+        SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &display) == 0) {
+        // Nobody would resize the window for SDL's full screen: cover the display with it directly.
+        coveringDisplay_ = true;
+        SDL_SetWindowBordered(window_, SDL_FALSE);
+        SDL_SetWindowPosition(window_, display.x, display.y);
+        SDL_SetWindowSize(window_, display.w, display.h);
+        Relayout();
+        return;
+    }
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     // Without a window manager nothing gives the window its old size back.
     if (full && windowedW_ > 0 && windowedH_ > 0) SDL_SetWindowSize(window_, windowedW_, windowedH_);

@@ -127,6 +127,9 @@ private:
     bool focusLostPending_ = false;      // the next frame tells the game that the focus went
     int laidOutW_ = 0, laidOutH_ = 0;    // the window size the last layout was made for
     int windowedW_ = 0, windowedH_ = 0;  // the size to go back to when full screen ends
+    int windowedX_ = 0, windowedY_ = 0;
+    // Full screen made by hand (X11 without a window manager): a borderless window over the display.
+    bool coveringDisplay_ = false;
     bool sdlStarted_ = false;
     uint64_t framesPresented_ = 0;
     uint64_t framesSkipped_ = 0;

@@ -3,62 +3,54 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 
 namespace platform {
 
 namespace {
 
-constexpr const char* kRegularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr const char* kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 constexpr uint64_t kForgetAfterFrames = 180;
 
 uint64_t Mix(uint64_t h, uint64_t v) {
     return (h ^ v) * 0x100000001b3ull + (h >> 29);
 }
 
+uint64_t Bits(float f) {
+    uint32_t u = 0;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+}
+
 }  // namespace
 
-TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer) {
-    // TTF_Init counts references, so every cache holds one of its own.
-    ttfReady_ = TTF_Init() == 0;
-}
+TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer) {}
 
 TextCache::~TextCache() {
     Clear();
-    for (auto& [key, f] : fonts_)
-        if (f) TTF_CloseFont(f);
-    if (ttfReady_) TTF_Quit();
 }
 
-// Sizes are snapped to a ladder about 4 % apart: a label that grows or shrinks in a tween reuses a
-// handful of textures instead of rendering a new one every frame.
-int TextCache::QuantizeSize(float pixelSize) {
-    if (pixelSize <= 24) return std::max(4, int(std::lround(pixelSize)));
-    const double step = std::log(1.04);
-    double q = std::exp(std::round(std::log(double(pixelSize)) / step) * step);
-    return std::clamp(int(std::lround(q)), 4, 512);
-}
-
-TTF_Font* TextCache::Font(int size, bool bold) {
-    int key = size * 2 + (bold ? 1 : 0);
-    auto it = fonts_.find(key);
-    if (it != fonts_.end()) return it->second;
-    TTF_Font* font = ttfReady_ ? TTF_OpenFont(bold ? kBoldFont : kRegularFont, size) : nullptr;
-    if (font == nullptr && !fontsMissing_) {
-        std::fprintf(stderr, "twinlane: cannot open the font %s (%s); labels are not drawn\n",
-                     bold ? kBoldFont : kRegularFont, TTF_GetError());
-        fontsMissing_ = true;
+float TextCache::FitSize(std::string_view text, float pixelSize, float minPixelSize, bool bold, float boxW,
+                         float boxH) {
+    uint64_t key = std::hash<std::string_view>{}(text);
+    for (float f : {pixelSize, minPixelSize, boxW, boxH}) key = Mix(key, Bits(f));
+    key = Mix(key, bold ? 1 : 0);
+    Fit& fit = fits_[key];
+    fit.lastUsed = frame_;
+    const bool hit = fit.fitted > 0 && fit.pixelSize == pixelSize && fit.minPixelSize == minPixelSize &&
+                     fit.boxW == boxW && fit.boxH == boxH && fit.bold == bold && fit.text == text;
+    if (!hit) {
+        fit = Fit{std::string(text), pixelSize, minPixelSize, boxW, boxH, bold, 0, frame_};
+        fit.fitted = fonts_.FitSize(text, pixelSize, minPixelSize, bold, boxW, boxH);
     }
-    fonts_.emplace(key, font);
-    return font;
+    return fit.fitted;
 }
 
 TextCache::Rendered TextCache::Get(std::string_view text, float pixelSize, bool bold, float wrapWidth,
                                    int hAlign) {
     Rendered out;
     if (text.empty() || pixelSize < 1) return out;
-    int size = QuantizeSize(pixelSize);
+    int size = TextMeasure::QuantizeSize(pixelSize);
     float scale = pixelSize / float(size);
     int wrap = wrapWidth > 0 ? std::max(1, int(wrapWidth / scale)) : 0;
 
@@ -73,7 +65,7 @@ TextCache::Rendered TextCache::Get(std::string_view text, float pixelSize, bool 
     if (!hit) {
         if (e.texture) SDL_DestroyTexture(e.texture);
         e = Entry{std::string(text), size, wrap, bold, hAlign, nullptr, 0, 0, frame_};
-        if (TTF_Font* font = Font(size, bold)) {
+        if (TTF_Font* font = fonts_.Font(size, bold)) {
             TTF_SetFontWrappedAlign(font, hAlign == 0   ? TTF_WRAPPED_ALIGN_LEFT
                                           : hAlign == 1 ? TTF_WRAPPED_ALIGN_CENTER
                                                         : TTF_WRAPPED_ALIGN_RIGHT);
@@ -102,6 +94,7 @@ void TextCache::Clear() {
     for (auto& [key, e] : entries_)
         if (e.texture) SDL_DestroyTexture(e.texture);
     entries_.clear();
+    fits_.clear();
 }
 
 void TextCache::EndFrame() {
@@ -115,6 +108,7 @@ void TextCache::EndFrame() {
             ++it;
         }
     }
+    std::erase_if(fits_, [this](const auto& f) { return frame_ - f.second.lastUsed > kForgetAfterFrames; });
 }
 
 }  // namespace platform

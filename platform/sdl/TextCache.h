@@ -9,6 +9,8 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "platform/sdl/TextMeasure.h"
+
 namespace platform {
 
 class TextCache {
@@ -33,7 +35,12 @@ public:
     // Forgets every label (their textures are gone with a lost graphics device).
     void Clear();
 
-    bool fontsMissing() const { return fontsMissing_; }
+    // The size at which `text` fits its box unwrapped (a label that shrinks to fit), remembered
+    // while the same text keeps being drawn in the same box.
+    float FitSize(std::string_view text, float pixelSize, float minPixelSize, bool bold, float boxW,
+                  float boxH);
+
+    bool fontsMissing() const { return fonts_.fontsMissing(); }
     size_t size() const { return entries_.size(); }
 
 private:
@@ -47,15 +54,19 @@ private:
         int w = 0, h = 0;
         uint64_t lastUsed = 0;
     };
-    TTF_Font* Font(int size, bool bold);
-    static int QuantizeSize(float pixelSize);
+    struct Fit {
+        std::string text;
+        float pixelSize = 0, minPixelSize = 0, boxW = 0, boxH = 0;
+        bool bold = false;
+        float fitted = 0;
+        uint64_t lastUsed = 0;
+    };
 
     SDL_Renderer* renderer_;
+    TextMeasure fonts_;
     std::unordered_map<uint64_t, Entry> entries_;
-    std::unordered_map<int, TTF_Font*> fonts_;  // key: size * 2 + bold
+    std::unordered_map<uint64_t, Fit> fits_;
     uint64_t frame_ = 0;
-    bool fontsMissing_ = false;
-    bool ttfReady_ = false;
 };
 
 }  // namespace platform

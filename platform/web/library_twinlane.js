@@ -4,27 +4,47 @@
 //
 // The copy is taken once the game's frame has returned, never during it: the store commits a
 // write within one call, journal and all, so between frames the files are always a finished state.
-// Taking them mid-write could keep a journal that would undo the write at the next start. The
-// copy is taken at once and written as one IndexedDB transaction; a write asked for meanwhile is
-// copied when that one has finished.
+// Taking them mid-write could keep a journal that would undo the write at the next start.
+//
+// Each copy goes out at once as one IndexedDB transaction holding everything it changes (puts and
+// deletes, nothing that waits on an answer) and is committed right away; a later copy does not
+// wait for an earlier one, since IndexedDB applies transactions on the same store in the order
+// they were made. So a tab closed a moment after a write has already handed the write over.
 mergeInto(LibraryManager.library, {
   $TwinlaneStorage__deps: ["$FS", "$IDBFS", "$PATH"],
-  // The page writes back too when the tab goes to the background or closes.
-  $TwinlaneStorage__postset: 'Module["twinlanePersist"] = function () { TwinlaneStorage.request(); };',
+  // The page writes back too when the tab goes to the background or closes (at once, not after
+  // the current task), and tells the store what the browser's storage held at start.
+  $TwinlaneStorage__postset: 'Module["twinlanePersist"] = function () { TwinlaneStorage.write(); };' +
+                             'Module["twinlaneStorageLoaded"] = function () { TwinlaneStorage.loaded(); };',
   $TwinlaneStorage: {
     folder: "/save",
     requested: false,
-    writing: false,
-    again: false,
+    pending: 0, // transactions made and not finished
     written: 0,
     failing: false,
-    stored: {}, // path -> modification time (ms) of what IndexedDB holds
+    // path -> modification time (ms) of what IndexedDB holds once the pending transactions are
+    // done; null when that is not known, and the next copy replaces the whole store.
+    stored: null,
 
     request: function () {
       if (TwinlaneStorage.requested) return;
       TwinlaneStorage.requested = true;
-      Module["twinlaneSaving"] = true;
+      TwinlaneStorage.report();
       Promise.resolve().then(TwinlaneStorage.write);
+      // For the page's tests: the moment the game asked for a write.
+      if (Module["twinlaneWriteAsked"]) Module["twinlaneWriteAsked"]();
+    },
+
+    // The folder was just read in from IndexedDB: it holds what the folder holds.
+    loaded: function () {
+      var stored = {};
+      try {
+        var entries = TwinlaneStorage.snapshot();
+        Object.keys(entries).forEach(function (path) { stored[path] = entries[path].timestamp.getTime(); });
+        TwinlaneStorage.stored = stored;
+      } catch (e) {
+        TwinlaneStorage.stored = null;
+      }
     },
 
     // The folder's files and folders as IDBFS keeps them: path -> {timestamp, mode, contents}.
@@ -50,52 +70,57 @@ mergeInto(LibraryManager.library, {
 
     write: function () {
       TwinlaneStorage.requested = false;
-      if (TwinlaneStorage.writing) {
-        TwinlaneStorage.again = true;
-        return;
-      }
       var entries;
       try {
         entries = TwinlaneStorage.snapshot();
       } catch (e) {
-        return TwinlaneStorage.finish(e);
+        return TwinlaneStorage.finish(null, e);
       }
-      TwinlaneStorage.writing = true;
+      var old = TwinlaneStorage.stored;
+      var stored = {};
+      var puts = [];
+      var deletes = [];
+      Object.keys(entries).forEach(function (path) {
+        var time = entries[path].timestamp.getTime();
+        stored[path] = time;
+        if (!old || old[path] !== time) puts.push(path);
+      });
+      if (old) {
+        Object.keys(old).forEach(function (path) {
+          if (!(path in entries)) deletes.push(path);
+        });
+        if (!puts.length && !deletes.length) return TwinlaneStorage.report();
+      }
+      // The database was opened when the folder was read in at start; IDBFS keeps it open.
       IDBFS.getDB(TwinlaneStorage.folder, function (err, db) {
-        if (err) return TwinlaneStorage.finish(err);
-        var stored = {};
+        if (err) return TwinlaneStorage.finish(null, err);
+        var transaction;
         try {
-          var transaction = db.transaction([IDBFS.DB_STORE_NAME], "readwrite");
+          transaction = db.transaction([IDBFS.DB_STORE_NAME], "readwrite");
           var store = transaction.objectStore(IDBFS.DB_STORE_NAME);
-          Object.keys(entries).forEach(function (path) {
-            var time = entries[path].timestamp.getTime();
-            stored[path] = time;
-            if (TwinlaneStorage.stored[path] !== time) store.put(entries[path], path);
-          });
-          // What is gone from the folder is gone from the storage: keys it holds but the folder not.
-          store.getAllKeys().onsuccess = function (event) {
-            event.target.result.forEach(function (path) {
-              if (!(path in entries)) store.delete(path);
-            });
-          };
-          transaction.oncomplete = function () {
-            TwinlaneStorage.stored = stored;
-            TwinlaneStorage.finish(null);
-          };
-          transaction.onerror = function (event) {
-            event.preventDefault();
-            TwinlaneStorage.stored = {};
-            TwinlaneStorage.finish(transaction.error || "the write was refused");
-          };
+          if (!old) store.clear();
+          puts.forEach(function (path) { store.put(entries[path], path); });
+          deletes.forEach(function (path) { store.delete(path); });
         } catch (e) {
-          TwinlaneStorage.finish(e);
+          return TwinlaneStorage.finish(null, e);
         }
+        TwinlaneStorage.stored = stored;
+        TwinlaneStorage.pending++;
+        TwinlaneStorage.report();
+        transaction.oncomplete = function () { TwinlaneStorage.finish(transaction, null); };
+        transaction.onabort = function () {
+          TwinlaneStorage.finish(transaction, transaction.error || "the write was refused");
+        };
+        // Nothing more goes into it: the browser may write it without waiting for this page.
+        if (transaction.commit) transaction.commit();
       });
     },
 
-    finish: function (err) {
-      TwinlaneStorage.writing = false;
+    finish: function (transaction, err) {
+      if (transaction) TwinlaneStorage.pending--;
       if (err) {
+        // What the storage holds is not known now: the next copy rewrites it whole.
+        TwinlaneStorage.stored = null;
         // Said once until a write goes through again; the game plays on from memory meanwhile.
         if (!TwinlaneStorage.failing) {
           console.warn("twinlane: the save could not be written to the browser's storage (" + err + ")");
@@ -105,14 +130,21 @@ mergeInto(LibraryManager.library, {
         TwinlaneStorage.failing = false;
         TwinlaneStorage.written++;
       }
-      Module["twinlaneSaves"] = TwinlaneStorage.written;
-      if (TwinlaneStorage.again) {
-        TwinlaneStorage.again = false;
-        TwinlaneStorage.request();
-      } else {
-        Module["twinlaneSaving"] = TwinlaneStorage.requested;
-      }
+      TwinlaneStorage.report();
     },
+
+    report: function () {
+      Module["twinlaneSaves"] = TwinlaneStorage.written;
+      Module["twinlaneSaving"] = TwinlaneStorage.requested || TwinlaneStorage.pending > 0;
+    },
+  },
+
+  // The page draws at most two device pixels per CSS pixel: a phone's eye cannot tell three from
+  // two, and the third costs more than twice the pixels of every frame. SDL asks this for the
+  // size of its canvas (at start and when the page is resized); text is drawn at that size.
+  emscripten_get_device_pixel_ratio: function () {
+    var ratio = (typeof devicePixelRatio == "number" && devicePixelRatio) || 1;
+    return Math.min(ratio, 2);
   },
 
   fd_sync__deps: ["$TwinlaneStorage"],

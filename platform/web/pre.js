@@ -11,6 +11,8 @@ Module["preRun"].push(function () {
       console.warn("twinlane: the browser's storage cannot be read (" + err + "); progress stays in memory");
     }
     Module["twinlaneStorageRead"] = !err;
+    // What the storage holds now is what the folder holds: later copies write only what changed.
+    if (!err && Module["twinlaneStorageLoaded"]) Module["twinlaneStorageLoaded"]();
     removeRunDependency("twinlane-save");
   });
 });

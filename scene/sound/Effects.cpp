@@ -84,7 +84,7 @@ engine::AudioClip SynthesiseButton(const char* name) {
     Mix mix(0.09f, false);
     Tone(mix, 0, 0.09f, 1300.0f, 620.0f, Wave::Sine, 1.0f, 0.001f, 0.018f);
     Tone(mix, 0, 0.03f, 2600.0f, 2000.0f, Wave::Triangle, 0.25f, 0.0005f, 0.005f);
-    return mix.ToClip(name, 0.55f);
+    return mix.ToClip(name, kLoudestEffectPeak * 0.611f);
 }
 
 engine::AudioClip SynthesiseLaneMove(const char* name, int variant) {
@@ -93,7 +93,7 @@ engine::AudioClip SynthesiseLaneMove(const char* name, int variant) {
     const float c = centres[variant % 3];
     Mix mix(0.22f, false);
     NoiseSweep(mix, 0, 0.22f, c * 0.55f, c * 1.7f, 2.2f, 1.0f, 400u + uint32_t(variant), Hump);
-    return mix.ToClip(name, 0.42f);
+    return mix.ToClip(name, kLoudestEffectPeak * 0.467f);
 }
 
 engine::AudioClip SynthesiseStar(const char* name, int variant) {
@@ -105,7 +105,7 @@ engine::AudioClip SynthesiseStar(const char* name, int variant) {
     Tone(mix, 0.055f, 0.26f, NoteHz(root + 7.0f) * 0.98f, NoteHz(root + 7.0f), Wave::Triangle, 0.8f, 0.002f,
          0.08f);
     Tone(mix, 0.055f, 0.2f, NoteHz(root + 19.0f), NoteHz(root + 19.0f), Wave::Sine, 0.18f, 0.002f, 0.05f);
-    return mix.ToClip(name, 0.5f);
+    return mix.ToClip(name, kLoudestEffectPeak * 0.556f);
 }
 
 engine::AudioClip SynthesiseLicenseCollected(const char* name) {
@@ -113,7 +113,7 @@ engine::AudioClip SynthesiseLicenseCollected(const char* name) {
     Mix mix(0.7f, false);
     const float notes[] = {84.0f, 88.0f, 91.0f, 96.0f};  // C7 E7 G7 C8, softened by the sine bell
     for (int i = 0; i < 4; ++i) Bell(mix, 0.045f * float(i), NoteHz(notes[i] - 12.0f), 0.14f, 0.6f);
-    return mix.ToClip(name, 0.65f);
+    return mix.ToClip(name, kLoudestEffectPeak * 0.722f);
 }
 
 engine::AudioClip SynthesiseLicenseMiss(const char* name) {
@@ -121,7 +121,7 @@ engine::AudioClip SynthesiseLicenseMiss(const char* name) {
     Mix mix(0.5f, false);
     Tone(mix, 0.0f, 0.16f, NoteHz(55.0f), NoteHz(54.0f), Wave::Square, 0.8f, 0.004f, 0.12f);
     Tone(mix, 0.15f, 0.35f, NoteHz(51.0f), NoteHz(49.0f), Wave::Square, 0.8f, 0.004f, 0.16f);
-    return mix.ToClip(name, 0.4f);
+    return mix.ToClip(name, kLoudestEffectPeak * 0.444f);
 }
 
 engine::AudioClip SynthesiseTrafficHit(const char* name) {
@@ -137,7 +137,7 @@ engine::AudioClip SynthesiseTrafficHit(const char* name) {
         const float hz = 3200.0f + 2400.0f * std::fabs(pick.Next());
         Tone(mix, start, 0.12f, hz, hz, Wave::Sine, 0.12f, 0.001f, 0.025f);
     }
-    return mix.ToClip(name, 0.9f);
+    return mix.ToClip(name, kLoudestEffectPeak);
 }
 
 engine::AudioClip SynthesisePoliceHit(const char* name) {
@@ -151,7 +151,7 @@ engine::AudioClip SynthesisePoliceHit(const char* name) {
     }
     NoiseSweep(mix, 0.0f, 0.15f, 3000.0f, 800.0f, 1.2f, 0.8f, 601u, [](float u) { return 1.0f - u; });
     Tone(mix, 0.12f, 0.22f, 720.0f, 1080.0f, Wave::Square, 0.16f, 0.01f, 0.12f);
-    return mix.ToClip(name, 0.85f);
+    return mix.ToClip(name, kLoudestEffectPeak * 0.944f);
 }
 
 engine::AudioClip SynthesiseWin(const char* name) {
@@ -166,7 +166,7 @@ engine::AudioClip SynthesiseWin(const char* name) {
     }
     NoiseSweep(mix, 0.36f, 1.1f, 9000.0f, 6000.0f, 0.7f, 0.12f, 701u,
                [](float u) { return std::exp(-u * 4.0f); });
-    return mix.ToClip(name, 0.8f);
+    return mix.ToClip(name, kLoudestEffectPeak * 0.889f);
 }
 
 engine::AudioClip SynthesisePurchase(const char* name) {
@@ -177,7 +177,7 @@ engine::AudioClip SynthesisePurchase(const char* name) {
     Bell(mix, 0.08f, NoteHz(88.0f), 0.22f, 0.7f);
     NoiseSweep(mix, 0.08f, 0.6f, 7000.0f, 9000.0f, 3.0f, 0.25f, 802u,
                [](float u) { return std::exp(-u * 5.0f); });
-    return mix.ToClip(name, 0.75f);
+    return mix.ToClip(name, kLoudestEffectPeak * 0.833f);
 }
 
 }  // namespace scene::sound

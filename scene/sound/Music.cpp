@@ -108,7 +108,7 @@ engine::AudioClip MenuLoop(const char* name) {
         mix.Add(g.At(bar, 3.0f), snare, 0.16f);
         for (int e = 0; e < 8; ++e) mix.Add(g.At(bar, 0.5f * float(e)), hat, e % 2 ? 0.09f : 0.05f);
     }
-    return mix.ToClip(name, 0.8f);
+    return mix.ToClip(name, kMusicPeak);
 }
 
 // The level: a driving A minor with octave bass, a sixteenth-note arpeggio, a pad, four-on-the-
@@ -186,7 +186,7 @@ engine::AudioClip LevelLoop(const char* name) {
                 mix.Add(g.At(bar, 3.0f + 0.25f * float(s)), snare, 0.12f + 0.05f * float(s));
         }
     }
-    return mix.ToClip(name, 0.8f);
+    return mix.ToClip(name, kMusicPeak);
 }
 
 }  // namespace

@@ -11,6 +11,12 @@
 
 namespace scene::sound {
 
+// Headroom: the device adds every voice into one output, so the clips keep their peaks low
+// enough that the music and the two loudest effects at once, at the game's volumes, stay under
+// full scale. Effects give their loudness relative to the loudest one (1).
+inline constexpr float kMusicPeak = 0.45f;
+inline constexpr float kLoudestEffectPeak = 0.5f;
+
 inline constexpr int kRate = 44100;
 inline constexpr float kPi = 3.14159265358979f;
 inline constexpr float kTwoPi = 2.0f * kPi;
@@ -46,7 +52,7 @@ public:
         for (int i = 0; i < direct; ++i) out[i] += part[size_t(i)] * gain;
         for (size_t i = size_t(direct); i < part.size(); ++i) Add(at + int(i), part[i] * gain);
     }
-    // Scales the mix to the given peak and rounds it to 16 bits. One-shots get a few
+    // Scales the mix to the given peak (of full scale) and rounds it to 16 bits. One-shots get a few
     // milliseconds of fade at the end so a cut never clicks.
     engine::AudioClip ToClip(const char* name, float peak) const;
 

@@ -37,12 +37,12 @@ void BuildTopBar(engine::Scene& scene, engine::GameObject& ingame, ActionManager
     engine::GameObject& counter =
         Node(scene, "StreakCounter", &streak, Anchor::Center, {40, 0}, {300, pill.y});
     screens.streakTxt = &Label(scene, "streakTxt", &counter, Anchor::Center, {-70, 0}, {130, pill.y}, "0",
-                               {theme::font::kLarge, look::kText, true, engine::Text::MiddleRight});
+                               look::Count(theme::font::kLarge, look::kText));
     Label(scene, "streakSlash", &counter, Anchor::Center, {0, 0}, {40, pill.y}, "/",
           {theme::font::kLarge, look::kMutedText, true});
     screens.streakForLevelTxt =
         &Label(scene, "streakForLevelTxt", &counter, Anchor::Center, {70, 0}, {130, pill.y}, "0",
-               {theme::font::kLarge, look::kWin, true, engine::Text::MiddleLeft});
+               look::Count(theme::font::kLarge, look::kWin, engine::Text::MiddleLeft));
     screens.streakObj = &streak;
 
     // Stars of a normal level.
@@ -52,7 +52,7 @@ void BuildTopBar(engine::Scene& scene, engine::GameObject& ingame, ActionManager
         Icon(scene, "starPosition", &stars, Anchor::Left, {14, 0}, {86, 86}, sprites::kIconStar);
     screens.starPosition = &icon.gameObject();
     screens.starCountShow = &Label(scene, "starCountShow", &stars, Anchor::Right, {-30, 0}, {190, pill.y},
-                                   "0", {theme::font::kLarge, look::kStar, true, engine::Text::MiddleRight});
+                                   "0", look::Count(theme::font::kLarge, look::kStar));
     screens.starCounterObj = &stars;
     stars.SetActive(false);
 
@@ -121,8 +121,11 @@ void BuildObjective(engine::Scene& scene, engine::GameObject& ingame, ActionMana
                                      {size.x - 80, 110}, "", look::Large(look::kText));
     Label(scene, "objectiveCaption", &panel, Anchor::Center, {0, -10}, {size.x - 80, 60}, "OBJECTIVE",
           look::Small(look::kMutedText));
+    // One line, however long the objective: "Kick out police vehicles" comes out a little smaller.
+    TextStyle objective = look::Large();
+    objective.minFontSize = theme::font::kBody;
     screens.levelObjectiveTxt = &Label(scene, "levelObjectiveTxt", &panel, Anchor::Bottom, {0, 50},
-                                       {size.x - 80, 110}, "", look::Large());
+                                       {size.x - 80, 110}, "", objective);
     screens.ObjectivePanel = &panel;
     panel.transform().SetLocalScale({1, 0, 1});
     panel.SetActive(false);

@@ -75,19 +75,19 @@ void BuildLevelEndPanel(engine::Scene& scene, engine::GameObject& ingamePanel, A
     Icon(scene, "starIcon", &total.gameObject(), Anchor::Left, {20, 0}, {96, 96}, sprites::kIconStar);
     screens.totalStarCountText =
         &Label(scene, "totalStarCountText", &total.gameObject(), Anchor::Right, {-30, 0}, {260, pill.y}, "0",
-               {theme::font::kLarge, look::kText, true, engine::Text::MiddleRight});
+               look::Count(theme::font::kLarge, look::kText));
 
     // Keep the level's stars by watching an ad (after a DEFAULTER level with a police escape).
     engine::Button& ad =
         MakeButton(scene, "rewardedAdButton", &panel, Anchor::Top, {0, 0}, {640, 150}, look::kWhite,
                    Sprite(sprites::ButtonWide(ButtonColor::Purple)), "", look::Body(), nullptr);
-    Icon(scene, "adIcon", &ad.gameObject(), Anchor::Left, {40, 0}, {96, 96}, sprites::kIconAd);
-    Label(scene, "adCaption", &ad.gameObject(), Anchor::Center, {-20, 0}, {300, 150}, "KEEP",
+    // Icon, caption, star and the stars at stake side by side, left to right.
+    Icon(scene, "adIcon", &ad.gameObject(), Anchor::Left, {36, 0}, {96, 96}, sprites::kIconAd);
+    Label(scene, "adCaption", &ad.gameObject(), Anchor::Left, {150, 0}, {190, 150}, "KEEP",
           look::ButtonLabel());
-    Icon(scene, "adStar", &ad.gameObject(), Anchor::Right, {-160, 0}, {80, 80}, sprites::kIconStar);
-    screens.starsToCollect =
-        &Label(scene, "starsToCollect", &ad.gameObject(), Anchor::Right, {-40, 0}, {120, 150}, "0",
-               {theme::font::kButton, look::kStar, true, engine::Text::MiddleRight});
+    Icon(scene, "adStar", &ad.gameObject(), Anchor::Left, {350, 0}, {80, 80}, sprites::kIconStar);
+    screens.starsToCollect = &Label(scene, "starsToCollect", &ad.gameObject(), Anchor::Right, {-36, 0},
+                                    {170, 150}, "0", look::Count(theme::font::kButton, look::kStar));
     screens.rewardedAdButton = &ad;
     ad.gameObject().SetActive(false);
 

@@ -43,6 +43,13 @@ inline TextStyle Small(engine::Color c = kDarkText) {
     return {theme::font::kSmall, c, false};
 }
 
+// A count (a star total, a price) that may grow to the store's largest integer: it shrinks to fit
+// its rectangle rather than wrap.
+inline constexpr int kCountMinFont = theme::font::kTiny - 12;
+inline TextStyle Count(int fontSize, engine::Color c, engine::Text::Align align = engine::Text::MiddleRight) {
+    return {fontSize, c, true, align, kCountMinFont};
+}
+
 inline engine::Vec2 V(theme::ui::Size s) {
     return {s.w, s.h};
 }

@@ -288,6 +288,15 @@ void BuildMenuScreen(engine::Scene& scene, engine::GameObject& canvas, ActionMan
                                       [] { ActionManager::Instance()->RateUs(); });
     Icon(scene, "icon", &rate.gameObject(), Anchor::Center, {0, 0}, look::V(theme::ui::kIcon),
          sprites::kIconRate);
+    // For a moment after the heart is pressed: the browser is on its way. It lies over the
+    // carousel's dots, between the card and Play, and lets taps through.
+    engine::Image& note = Picture(scene, "rateUsNote", &menu, Anchor::Bottom, {0, look::kSafeBottom + 331},
+                                  {760, 96}, look::kWhite, Sprite(sprites::kPill));
+    note.raycastTarget = false;
+    screens.rateUsNoteText = &Label(scene, "rateUsNoteText", &note.gameObject(), Anchor::Center, {0, 0},
+                                    {700, 96}, "Opening the store page...", look::Body(look::kText));
+    screens.rateUsNote = &note.gameObject();
+    note.gameObject().SetActive(false);
 
     // Drawn after everything else on the menu: the stars a purchase sends from this star to a
     // card are its children and must fly over the logo and land on top of the card.
@@ -297,9 +306,8 @@ void BuildMenuScreen(engine::Scene& scene, engine::GameObject& canvas, ActionMan
     pill.raycastTarget = false;
     screens.menuStarImg =
         &Icon(scene, "menuStarImg", &pill.gameObject(), Anchor::Left, {14, 0}, {86, 86}, sprites::kIconStar);
-    screens.totalStarText =
-        &Label(scene, "totalStarText", &pill.gameObject(), Anchor::Right, {-24, 0}, {200, 100}, "0",
-               {theme::font::kLarge - 8, look::kStar, true, engine::Text::MiddleRight});
+    screens.totalStarText = &Label(scene, "totalStarText", &pill.gameObject(), Anchor::Right, {-24, 0},
+                                   {200, 100}, "0", look::Count(theme::font::kLarge - 8, look::kStar));
 }
 
 }  // namespace scene::ui

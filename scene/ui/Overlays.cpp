@@ -50,9 +50,8 @@ void BuildShopPanel(engine::Scene& scene, engine::GameObject& canvas, ActionMana
     engine::Image& stars =
         Icon(scene, "storeStars", &sheet.gameObject(), Anchor::TopRight, {-40, -22}, pill, sprites::kPill);
     Icon(scene, "star", &stars.gameObject(), Anchor::Left, {14, 0}, {86, 86}, sprites::kIconStar);
-    screens.storeCoinText =
-        &Label(scene, "storeCoinText", &stars.gameObject(), Anchor::Right, {-24, 0}, {200, 100}, "0",
-               {theme::font::kLarge - 8, look::kStar, true, engine::Text::MiddleRight});
+    screens.storeCoinText = &Label(scene, "storeCoinText", &stars.gameObject(), Anchor::Right, {-24, 0},
+                                   {200, 100}, "0", look::Count(theme::font::kLarge - 8, look::kStar));
 
     // The bank hides this holder while it hands out stars.
     engine::GameObject& close = Node(scene, "storeCloseButton", &sheet.gameObject(), Anchor::TopLeft,

@@ -5,8 +5,8 @@
 
 namespace scene::ui {
 
-inline constexpr const char* kDefaultRateUsUrl =
-    "https://play.google.com/store/apps/details?id=com.twinlane.game";
+// The build's setting (CMake's TWINLANE_RATE_US_URL).
+inline constexpr const char* kDefaultRateUsUrl = TWINLANE_RATE_US_URL;
 
 // The store page of the rate-us button. A missing file or entry gives the default; a broken file
 // gives the default and one log line naming the file and what is wrong.

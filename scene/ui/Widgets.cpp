@@ -93,6 +93,7 @@ engine::Text& Label(engine::Scene& scene, const std::string& name, engine::GameO
     label.color = style.color;
     label.bold = style.bold;
     label.align = style.align;
+    label.minFontSize = style.minFontSize;
     return label;
 }
 

@@ -37,6 +37,7 @@ struct TextStyle {
     engine::Color color{1, 1, 1, 1};
     bool bold = false;
     engine::Text::Align align = engine::Text::MiddleCenter;
+    int minFontSize = 0;  // above 0: shrinks to fit its rectangle down to this size (counts)
 };
 
 engine::Text& Label(engine::Scene& scene, const std::string& name, engine::GameObject* parent, Anchor anchor,

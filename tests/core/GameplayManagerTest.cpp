@@ -133,12 +133,21 @@ TEST_F(GameplayTest, ShakePutsTheCameraBackAtItsRestingPlace) {
     struct Case {
         const char* name;
         bool removeCarMidway;
+        bool secondShake;  // a second crash (or a police push) shakes again while the first runs
     };
-    for (const Case c : {Case{"shake runs out", false}, Case{"car removed during the shake", true}}) {
+    for (const Case c :
+         {Case{"shake runs out", false, false}, Case{"car removed during the shake", true, false},
+          Case{"a second shake over the first", false, true},
+          Case{"a second shake, the first car removed", true, true}}) {
         SCOPED_TRACE(c.name);
         engine::GameObject& car = bare.scene().CreateObject("Car");
         car.AddComponent<engine::Component>().StartRoutine(gameplay.Shake(0.3f, 0.15f));
         bare.Frames(3);
+        if (c.secondShake) {
+            engine::GameObject& other = bare.scene().CreateObject("Other Car");
+            other.AddComponent<engine::Component>().StartRoutine(gameplay.Shake(0.2f, 0.15f));
+            bare.Frames(2);
+        }
         const engine::Vec3 shaken = cameraObject.transform().localPosition();
         EXPECT_LE(std::abs(shaken.x), 0.15f);
         EXPECT_LE(std::abs(shaken.y), 0.15f);

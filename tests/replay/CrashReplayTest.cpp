@@ -4,6 +4,9 @@
 
 #include <string>
 
+#include "engine/DrawList.h"
+#include "engine/Engine.h"
+#include "engine/Object.h"
 #include "tests/support/ReplyFixture.h"
 
 namespace {
@@ -61,6 +64,36 @@ TEST_F(PlayedLevel, ACrashCanBeWatchedAgainAndThePanelStaysAsItWas) {
                    {"seconds 2", "ok"},
                    {"get SwitchLevelPanel.active", "true"},
                    {"get MenuPanel.active", "false"}});
+}
+
+// The replay says on screen that it is one (a badge over its pictures, the way back under it),
+// leaves out the pause button that cannot be used in it, and a tap ends it.
+TEST_F(PlayedLevel, TheCrashReplayWearsABadgeAndATapEndsIt) {
+    CrashAndWaitForThePanel();
+    ASSERT_EQ(Run("press WatchReplayButton"), "ok");
+    Run("seconds 2");
+    ASSERT_EQ(Get("ReplayManager.playing"), "true");
+    const auto shows = [this](const std::string& name) {
+        const engine::GameObject* o = scene().FindAny(name);
+        if (o == nullptr) return false;
+        for (const engine::DrawItem& item : engine().drawList().items())
+            if (item.object == o->id()) return true;
+        return false;
+    };
+    EXPECT_TRUE(shows("replayBadgeText"));
+    EXPECT_TRUE(shows("replayHint"));
+    EXPECT_FALSE(shows("PauseButton")) << "the pause button cannot be used in a replay";
+    EXPECT_TRUE(shows("starCountShow")) << "the rest of the picture is the level as it was";
+    ExpectReplies({{"pointer down 540 960", "ok"},
+                   {"frames 1", "ok"},
+                   {"pointer up 540 960", "ok"},
+                   {"frames 1", "ok"},
+                   {"get ReplayManager.playing", "false"},
+                   {"get ReplayBadge.active", "false"},
+                   {"get SwitchLevelPanel.active", "true"},
+                   {"get GameplayManager.levelFailed", "true"}});
+    Run("frames 2");
+    EXPECT_FALSE(shows("replayBadgeText"));
 }
 
 TEST_F(PlayedLevel, NoReplayIsOfferedBeforeACrash) {

@@ -78,21 +78,56 @@ TEST_F(ShopTest, FirstStartOfTheCarShopOwnsAndSelectsCarOneOnly) {
                    {"get ShopManager.shopCarButtons", "10"}});
 }
 
-TEST_F(ShopTest, FirstStartOfTheTrackShopSelectsRoadOneUnownedAtNoCostAndBuysItForNothing) {
+// The road every player starts on is theirs: it reads "Selected", with no lock and no price.
+TEST_F(ShopTest, FirstStartOfTheTrackShopOwnsAndSelectsRoadOne) {
     StartWith({{"CollectedStars", 40}});
     OpenPage("OpenTrackShop");
-    ExpectItem("RoadItem1", "0", scene::sprites::kShopItemNotBought);
-    ExpectReplies({{"get RoadItem1/spriteButtonCover.active", "false"},
+    ExpectItem("RoadItem1", "Selected", scene::sprites::kShopItemSelected);
+    ExpectReplies({{"prefs get Road_1", "1"},
+                   {"get RoadItem1/spriteButtonCover.active", "false"},
                    {"get RoadItem2/button/buttonCost.text", "500"},
                    {"get RoadItem2/spriteButtonCover.active", "true"}});
-
-    ASSERT_TRUE(PressItemThenButton("RoadItem1"));
-    EXPECT_EQ(Get("storeCoinText.text"), "40");
+    ASSERT_EQ(Run("press RoadItem1/button"), "ok");
     Run("seconds 0.6");
-    ExpectReplies({{"prefs get Road_1", "1"}, {"prefs get SelectedTrackProp", "1"}});
     EXPECT_EQ(Stars(), 40);
     ExpectItem("RoadItem1", "Selected", scene::sprites::kShopItemSelected);
-    ExpectPurchaseReported("RoadClicked", "RoadBought", "RoadNumber", "1");
+}
+
+// A tap on a price buys at once (or asks for stars), and afterwards exactly one item of the
+// page reads "Selected": the one the player now drives on or with.
+TEST_F(ShopTest, APriceBuysAtTheFirstTapAndOneItemReadsSelected) {
+    struct Case {
+        const char* page;
+        const char* prefix;
+        int items;
+        int bought;
+        const char* ownership;
+    };
+    for (const Case& c : {Case{"OpenCarShop", "CarItem", 10, 3, "Car_3"},
+                          Case{"OpenTrackShop", "RoadItem", 4, 2, "Road_2"}}) {
+        SCOPED_TRACE(c.page);
+        StartWith({{"CollectedStars", 5000}});
+        OpenPage(c.page);
+        const std::string item = c.prefix + std::to_string(c.bought);
+        ASSERT_EQ(Run("press " + item + "/button"), "ok");
+        EXPECT_EQ(Run(std::string("prefs get ") + c.ownership), "1") << "bought at the first tap";
+        const auto selected = [&] {
+            std::vector<int> found;
+            for (int n = 1; n <= c.items; ++n)
+                if (Get(c.prefix + std::to_string(n) + "/button/buttonCost.text") == "Selected")
+                    found.push_back(n);
+            return found;
+        };
+        EXPECT_EQ(selected(), std::vector<int>{c.bought}) << "at once";
+        Run("seconds 0.6");
+        EXPECT_EQ(selected(), std::vector<int>{c.bought}) << "after the count";
+        EXPECT_EQ(Get(c.prefix + std::string("1/button/buttonCost.text")), "Select");
+    }
+    // Short of stars, the first tap asks for them.
+    StartWith({{"CollectedStars", 10}});
+    OpenPage("OpenCarShop");
+    ASSERT_EQ(Run("press CarItem2/button"), "ok");
+    EXPECT_EQ(Get("lowCoinWarning.active"), "true");
 }
 
 TEST_F(ShopTest, ACarCostsItsWholePriceAndNotAStarMore) {
@@ -113,7 +148,7 @@ TEST_F(ShopTest, ACarCostsItsWholePriceAndNotAStarMore) {
     });
 }
 
-TEST_F(ShopTest, TheShopStarLabelCountsFrom5000To1000InHalfASecondWhileThePriceStays) {
+TEST_F(ShopTest, TheShopStarLabelCountsFrom5000To1000InHalfASecond) {
     StartWith({{"CollectedStars", 5000}});
     OpenPage("OpenCarShop");
     ASSERT_TRUE(PressItemThenButton("CarItem9"));  // the frame of the press runs the first step
@@ -123,7 +158,8 @@ TEST_F(ShopTest, TheShopStarLabelCountsFrom5000To1000InHalfASecondWhileThePriceS
         Frames(1);
         shown.push_back(std::stoi(Get("storeCoinText.text")));
         if (frame == 10) {
-            EXPECT_EQ(Get("CarItem9/button/buttonCost.text"), "4000");
+            EXPECT_EQ(Get("CarItem9/button/buttonCost.text"), "Selected")
+                << "the car is the player's at once";
         }
     }
     EXPECT_LT(shown.front(), 5000);

@@ -7,11 +7,14 @@
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "app/Game.h"
 #include "engine/Engine.h"
+#include "game/audio/AudioManager.h"
 #include "scene/sound/ClipNames.h"
 #include "scene/sound/SoundCatalogue.h"
+#include "scene/sound/Synth.h"
 
 namespace {
 
@@ -70,13 +73,35 @@ TEST(SynthesisedSound, EveryClipIsAudibleWithoutClippingOrOffset) {
         const engine::AudioClip* clip = Find(name);
         ASSERT_NE(clip, nullptr);
         const Levels l = Measure(*clip);
-        EXPECT_GT(l.peak, 0.3);
-        EXPECT_LT(l.peak, 0.95);
+        EXPECT_GT(l.peak, 0.2);
+        EXPECT_LE(l.peak, IsMusic(name) ? scene::sound::kMusicPeak + 0.001
+                                        : scene::sound::kLoudestEffectPeak + 0.001);
         EXPECT_EQ(l.atFullScale, 0);
         EXPECT_GT(l.rms, IsMusic(name) ? 0.05 : 0.02);
         // An offset is a click whenever the clip starts or stops.
         EXPECT_LT(std::fabs(l.mean), 0.01);
     }
+}
+
+// The device adds every voice into one output: at the game's volumes the louder music and the
+// two loudest effects at once (a crash on a star pickup) still stay under full scale.
+TEST(SynthesisedSound, TheMusicAndTheTwoLoudestEffectsTogetherDoNotClip) {
+    app::Game game;
+    AudioManager* audio = AudioManager::Instance();
+    ASSERT_NE(audio, nullptr);
+    double music = 0;
+    std::vector<double> effects;
+    for (const char* name : scene::clips::kAll) {
+        const double peak = Measure(*Find(name)).peak;
+        if (IsMusic(name))
+            music = std::max(music, peak);
+        else
+            effects.push_back(peak);
+    }
+    std::sort(effects.rbegin(), effects.rend());
+    ASSERT_GE(effects.size(), 2u);
+    const double worst = music * audio->MUSIC_VOLUME + (effects[0] + effects[1]) * audio->SFX_VOLUME;
+    EXPECT_LT(worst, 1.0) << "music " << music << ", effects " << effects[0] << " and " << effects[1];
 }
 
 TEST(SynthesisedSound, MusicLoopsLongAndEffectsStayShort) {

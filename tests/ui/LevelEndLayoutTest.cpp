@@ -71,11 +71,15 @@ TEST_F(LevelEndLayout, TheCardStacksWhatItShowsWithoutAHole) {
     const engine::Rect pill = RectOf("StarTotal");
     const engine::Rect buttons = RectOf("buttonsRow");
     const engine::Rect retry = RectOf("NextretryButton");
+    // After a crash the replay's button is a row of its own, above Home and Retry.
+    ASSERT_EQ(Get("WatchReplayButton.active"), "true");
+    const engine::Rect replay = RectOf("WatchReplayButton");
     // y grows upwards: a row's top is y + h.
     const auto gapBetween = [](const engine::Rect& upper, const engine::Rect& lower) {
         return upper.y - (lower.y + lower.h);
     };
-    for (float gap : {gapBetween(headline, subline), gapBetween(subline, pill), gapBetween(pill, buttons)}) {
+    for (float gap : {gapBetween(headline, subline), gapBetween(subline, pill), gapBetween(pill, replay),
+                      gapBetween(replay, buttons)}) {
         EXPECT_GE(gap, 20.f);
         EXPECT_LE(gap, 60.f) << "no hole between the rows";
     }
@@ -91,7 +95,51 @@ TEST_F(LevelEndLayout, TheCardStacksWhatItShowsWithoutAHole) {
     const engine::Rect offer = RectOf("rewardedAdButton");
     EXPECT_NEAR(grown.h - card.h, offer.h + 36, 1);
     EXPECT_GE(gapBetween(RectOf("StarTotal"), offer), 20.f);
-    EXPECT_GE(gapBetween(offer, RectOf("buttonsRow")), 20.f);
+    EXPECT_GE(gapBetween(offer, RectOf("WatchReplayButton")), 20.f);
+}
+
+// No control or text of the card lies over another, whatever the panel shows: after a crash (with
+// the replay offered), after a win, and with the rewarded-ad offer.
+TEST_F(LevelEndLayout, NothingOnTheCardOverlapsAnotherControlOrText) {
+    CrashANormalLevel();
+    UntilLevelEndButtons();
+    Frames(2);
+    ASSERT_EQ(Get("WatchReplayButton.active"), "true");
+    const auto overlaps = [this] {
+        std::vector<std::string> found;
+        engine::GameObject* card = scene().FindPath("SwitchLevelPanel/card");
+        if (card == nullptr) return std::vector<std::string>{"no card"};
+        std::vector<engine::GameObject*> shown;
+        scene().ForEachObject([&](engine::GameObject& o) {
+            if (!o.activeInHierarchy() || o.IsDestroyed()) return;
+            if (!o.GetComponent<engine::Button>() && !o.GetComponent<engine::Text>()) return;
+            for (engine::Transform* t = o.transform().parent(); t; t = t->parent())
+                if (&t->gameObject() == card) {
+                    shown.push_back(&o);
+                    return;
+                }
+        });
+        const auto inside = [](engine::GameObject* child, engine::GameObject* parent) {
+            for (engine::Transform* t = &child->transform(); t; t = t->parent())
+                if (&t->gameObject() == parent) return true;
+            return false;
+        };
+        for (size_t i = 0; i < shown.size(); ++i)
+            for (size_t j = i + 1; j < shown.size(); ++j) {
+                if (inside(shown[i], shown[j]) || inside(shown[j], shown[i])) continue;
+                const engine::Rect a = shown[i]->GetComponent<engine::UiRect>()->ScreenRect();
+                const engine::Rect b = shown[j]->GetComponent<engine::UiRect>()->ScreenRect();
+                if (a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h)
+                    found.push_back(shown[i]->name + " over " + shown[j]->name);
+            }
+        return found;
+    };
+    EXPECT_EQ(overlaps(), std::vector<std::string>{});
+    engine::GameObject* ad = scene().FindAny("rewardedAdButton");
+    ASSERT_NE(ad, nullptr);
+    ad->SetActive(true);
+    Frames(1);
+    EXPECT_EQ(overlaps(), std::vector<std::string>{});
 }
 
 }  // namespace

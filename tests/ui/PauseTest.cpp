@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/Ui.h"
 #include "tests/ui/ScreenTestSupport.h"
 
 namespace {
@@ -22,6 +23,14 @@ protected:
         PlayUntilPlaying();
         ASSERT_TRUE(FramesUntil([&] { return Run("traffic") != "[]"; }, 60 * 10));
         Frames(2);
+    }
+    // How far right of the card's middle Resume sits.
+    float ResumeOffCentre() {
+        engine::GameObject* resume = scene().FindAny("ResumeButton");
+        engine::GameObject* card = scene().FindPath("PausePanel/card");
+        if (resume == nullptr || card == nullptr) return -1e6f;
+        return resume->GetComponent<engine::UiRect>()->ScreenRect().center().x -
+               card->GetComponent<engine::UiRect>()->ScreenRect().center().x;
     }
     // What moves in a level: the clock and the traffic.
     std::string Motion() { return Get("TimeManager.gameTime") + " " + Run("traffic"); }
@@ -108,16 +117,39 @@ TEST_F(Pause, HomeOnTheCardLeavesTheLevelForTheMenuUnderTheCover) {
     PlayUntilPlaying();
 }
 
-TEST_F(Pause, LosingTheWindowsFocusPutsUpTheSameCardAnywhere) {
+// Leaving the window in a level (or while one starts) puts up the card; on the menu, a level-end
+// panel or the shop only the sound stops (the window does that), and no card covers the screen.
+TEST_F(Pause, LosingTheWindowsFocusPausesALevelAndNothingElse) {
+    const auto leave = [this] {
+        game().input().Call([] { engine::Engine::Current()->input().SetFocusLost(); });
+        Run("frames 1");
+    };
     Run("seconds 1");
-    game().input().Call([] { engine::Engine::Current()->input().SetFocusLost(); });
-    Run("frames 1");
+    leave();
+    EXPECT_TRUE(FieldsAre({{"ActionManager.paused", "false"}, {"PausePanel.activeInHierarchy", "false"}}))
+        << "the menu";
+    Run("prefs set Learning1 1");
+    Run("press PressPlay");
+    ASSERT_TRUE(FramesUntil(
+        [&] { return Is("ObjectivePanel.activeInHierarchy") && !Is("transitionPanel.active"); }, 120));
+    leave();
     EXPECT_TRUE(FieldsAre({{"ActionManager.paused", "true"},
                            {"PausePanel.activeInHierarchy", "true"},
                            {"pauseHomeButton.activeInHierarchy", "false"}}))
-        << "on the menu there is no level to leave";
-    Run("press ResumeButton");
+        << "a level starting: Resume alone";
+    EXPECT_NEAR(ResumeOffCentre(), 0, 1) << "a lone Resume sits in the card's middle";
+    ASSERT_EQ(Run("pad a"), "ok") << "the pad's A presses Resume";
     EXPECT_EQ(Get("ActionManager.paused"), "false");
+    ASSERT_TRUE(FramesUntil([&] { return Is("GameplayManager.isPlaying"); }, 60 * 10));
+    leave();
+    EXPECT_TRUE(FieldsAre({{"ActionManager.paused", "true"}, {"pauseHomeButton.activeInHierarchy", "true"}}));
+    EXPECT_GT(ResumeOffCentre(), 100) << "beside Home";
+    ASSERT_EQ(Run("pad a"), "ok");
+    EXPECT_EQ(Get("ActionManager.paused"), "false");
+    ASSERT_TRUE(FramesUntil([&] { return Is("SwitchLevelPanel.active"); }, 60 * 120));
+    leave();
+    EXPECT_TRUE(FieldsAre({{"ActionManager.paused", "false"}, {"PausePanel.activeInHierarchy", "false"}}))
+        << "a level-end panel";
 }
 
 class QuickStart : public ScreenFixture {
@@ -148,6 +180,27 @@ TEST_F(QuickStart, ATapAfterRetrySkipsTheWaitsAndTheCard) {
     EXPECT_GT(quick, 0);
     EXPECT_LE(quick, 120) << "Retry pressed to steerable within 2 s";
     EXPECT_EQ(Get("ActionManager.quickStartArmed"), "false");
+}
+
+// The cars show through the fading cover as they drive in; from then on they answer a swipe,
+// not only once the drive-in is over.
+TEST_F(QuickStart, TheCarsAnswerASwipeAsSoonAsTheyShow) {
+    CrashANormalLevel();
+    UntilLevelEndButtons();
+    ASSERT_EQ(Run("press NextretryButton"), "ok");
+    Run("frames 4");
+    Run("pointer down 540 960");
+    Run("frames 1");
+    Run("pointer up 540 960");
+    // The cover up over the switch, then going.
+    ASSERT_TRUE(FramesUntil([&] { return Float("transitionImage.alpha") == 1.0f; }, 120));
+    ASSERT_TRUE(FramesUntil([&] { return Float("transitionImage.alpha") < 0.6f; }, 120));
+    ASSERT_EQ(Get("CarManager.canControlCar"), "true");
+    ASSERT_EQ(Get("GameplayManager.isPlaying"), "false") << "still driving in";
+    const std::string before = Get("CarManager.carLaneType");
+    Run(before == "1" ? "key left" : "key right");
+    Run("frames 20");
+    EXPECT_NE(Get("CarManager.carLaneType"), before);
 }
 
 TEST_F(QuickStart, WithoutATapRetryKeepsEveryWait) {

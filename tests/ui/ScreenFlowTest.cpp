@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "game/core/GameplayManager.h"
 #include "game/ui/ActionManager.h"
@@ -14,6 +15,18 @@ namespace {
 using screentest::ScreenFixture;
 
 class ScreenFlow : public ScreenFixture {};
+
+// The heart opens the store page named by the build (or settings.json) and says so on the menu
+// for a moment, since the browser takes a while to come up.
+TEST_F(ScreenFlow, RateUsOpensTheStorePageAndSaysItIsOpening) {
+    Run("seconds 1");
+    ASSERT_EQ(Run("press RateUs"), "ok");
+    EXPECT_EQ(game().headless()->openedUrls(), std::vector<std::string>{TWINLANE_RATE_US_URL});
+    EXPECT_TRUE(FieldsAre(
+        {{"rateUsNote.activeInHierarchy", "true"}, {"rateUsNoteText.text", "Opening the store page..."}}));
+    Run("seconds 3");
+    EXPECT_EQ(Get("rateUsNote.activeInHierarchy"), "false");
+}
 
 TEST_F(ScreenFlow, SceneStartFadesTheCoverOffTheMenu) {
     // The scene starts in the first frame; the cover stays opaque for its half-second wait, then

@@ -82,6 +82,7 @@ class Browser:
         self._cond = threading.Condition(self._lock)
         self._replies = {}
         self._events = []
+        self._detached = set()
         self._closed = False
         self._reader = threading.Thread(target=self._read, daemon=True)
         self._reader.start()
@@ -102,6 +103,9 @@ class Browser:
                             self._replies[data["id"]] = data
                         else:
                             self._events.append(data)
+                            # A closed tab answers nothing more: its waiting commands end now.
+                            if data.get("method") == "Target.detachedFromTarget":
+                                self._detached.add(data.get("params", {}).get("sessionId"))
                         self._cond.notify_all()
         with self._cond:
             self._closed = True
@@ -119,6 +123,8 @@ class Browser:
         with self._cond:
             while ident not in self._replies:
                 left = deadline - time.monotonic()
+                if session is not None and session in self._detached:
+                    raise BrowserError("%s: the tab was closed (Inspected target navigated or closed)" % method)
                 if self._closed or left <= 0:
                     raise BrowserError("no answer to %s within %d s" % (method, timeout))
                 self._cond.wait(left)
@@ -154,7 +160,7 @@ class Page:
 
     def __init__(self, browser):
         self.browser = browser
-        target = browser.send("Target.createTarget", {"url": "about:blank"})["targetId"]
+        self.target = target = browser.send("Target.createTarget", {"url": "about:blank"})["targetId"]
         self.session = browser.send("Target.attachToTarget", {"targetId": target, "flatten": True})["sessionId"]
         self.send("Page.enable")
         self.send("Runtime.enable")

@@ -1,0 +1,77 @@
+#include "tests/ui/TextFit.h"
+
+#include <sstream>
+
+#include "engine/Object.h"
+
+namespace textfit {
+
+namespace {
+
+// Room for rounding in the font's metrics.
+constexpr float kSlack = 0.5f;
+
+bool UnderCanvas(const engine::GameObject& object) {
+    for (const engine::Transform* t = &object.transform(); t; t = t->parent())
+        if (t->gameObject().GetComponent<engine::Canvas>()) return true;
+    return false;
+}
+
+}  // namespace
+
+engine::Vec2 RestSize(const engine::UiRect& rect) {
+    engine::Vec2 parent{engine::kReferenceWidth, engine::kReferenceHeight};
+    const engine::Transform* up = rect.transform().parent();
+    if (up && !up->gameObject().GetComponent<engine::Canvas>())
+        if (const auto* p = up->gameObject().GetComponent<engine::UiRect>()) parent = RestSize(*p);
+    return {(rect.anchorMax.x - rect.anchorMin.x) * parent.x + rect.rectSize.x,
+            (rect.anchorMax.y - rect.anchorMin.y) * parent.y + rect.rectSize.y};
+}
+
+std::string PathOf(const engine::GameObject& object) {
+    std::string path = object.name;
+    for (const engine::Transform* t = object.transform().parent(); t; t = t->parent()) {
+        if (t->gameObject().GetComponent<engine::Canvas>()) break;
+        path = t->gameObject().name + "/" + path;
+    }
+    return path;
+}
+
+bool Fits(const engine::Text& label, platform::TextMeasure& measure, Misfit* why) {
+    const auto* rect = label.gameObject().GetComponent<engine::UiRect>();
+    if (label.text.empty() || rect == nullptr) return true;
+    const engine::Vec2 box = RestSize(*rect);
+    platform::TextMeasure::Size need;
+    if (label.minFontSize > 0) {
+        const float px = measure.FitSize(label.text, float(label.fontSize), float(label.minFontSize),
+                                         label.bold, box.x, box.y);
+        need = measure.Measure(label.text, px, label.bold, 0);
+    } else {
+        need = measure.Measure(label.text, float(label.fontSize), label.bold, box.x);
+    }
+    const bool fits = !need.brokenWord && need.w <= box.x + kSlack && need.h <= box.y + kSlack;
+    if (!fits && why != nullptr)
+        *why = Misfit{PathOf(label.gameObject()), label.text, need.w, need.h, box.x, box.y, need.brokenWord};
+    return fits;
+}
+
+std::vector<Misfit> Walk(const engine::Scene& scene, platform::TextMeasure& measure) {
+    std::vector<Misfit> out;
+    scene.ForEachObject([&](const engine::GameObject& object) {
+        if (object.IsDestroyed()) return;
+        const auto* label = object.GetComponent<engine::Text>();
+        if (label == nullptr || !UnderCanvas(object)) return;
+        Misfit why;
+        if (!Fits(*label, measure, &why)) out.push_back(why);
+    });
+    return out;
+}
+
+std::string Describe(const Misfit& m) {
+    std::ostringstream s;
+    s << m.path << ": \"" << m.text << "\" needs " << m.textW << " x " << m.textH << " in " << m.boxW << " x "
+      << m.boxH << (m.brokenWord ? " (a word is cut)" : "");
+    return s.str();
+}
+
+}  // namespace textfit

@@ -1,0 +1,84 @@
+// Every text of every screen fits its rectangle at the reference size, in the fonts the window
+// draws with: the texts the screens are built with, and the longest values the game writes into
+// its labels (star totals up to the store's largest integer, level numbers, headlines).
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+#include <vector>
+
+#include "engine/Object.h"
+#include "engine/Ui.h"
+#include "game/ui/ActionManager.h"
+#include "tests/support/GameFixture.h"
+#include "tests/ui/TextFit.h"
+
+namespace {
+
+class TextFit : public testsupport::GameFixture {
+protected:
+    engine::Text& Label(const std::string& path) {
+        engine::GameObject* o = scene().FindPath(path);
+        if (o == nullptr) o = scene().FindAny(path);
+        EXPECT_NE(o, nullptr) << path;
+        static engine::Text none;
+        engine::Text* t = o ? o->GetComponent<engine::Text>() : nullptr;
+        EXPECT_NE(t, nullptr) << path;
+        return t ? *t : none;
+    }
+    // The misfits of `label` when it shows each of `texts`.
+    std::vector<std::string> MisfitsWith(const std::string& path, const std::vector<std::string>& texts) {
+        std::vector<std::string> out;
+        engine::Text& label = Label(path);
+        const std::string before = label.text;
+        for (const std::string& text : texts) {
+            label.text = text;
+            textfit::Misfit why;
+            if (!textfit::Fits(label, measure_, &why)) out.push_back(textfit::Describe(why));
+        }
+        label.text = before;
+        return out;
+    }
+
+    platform::TextMeasure measure_;
+};
+
+TEST_F(TextFit, EveryLabelOfEveryScreenFitsItsRectangle) {
+    Run("seconds 1");
+    ASSERT_FALSE(measure_.fontsMissing());
+    std::vector<std::string> misfits;
+    for (const textfit::Misfit& m : textfit::Walk(scene(), measure_)) misfits.push_back(textfit::Describe(m));
+    EXPECT_TRUE(misfits.empty()) << ::testing::PrintToString(misfits);
+}
+
+TEST_F(TextFit, EveryStarCountTheStoreCanHoldFitsEveryLabelItAppearsIn) {
+    Run("seconds 1");
+    const std::vector<std::string> counts = {
+        "0", "9", "9999", "10000", "999999", "1000000", std::to_string(INT_MAX)};
+    for (const char* label : {"totalStarText", "storeCoinText", "bankTotal", "totalStarCountText",
+                              "starCountShow", "starsToCollect"})
+        EXPECT_EQ(MisfitsWith(label, counts), std::vector<std::string>{}) << label;
+}
+
+TEST_F(TextFit, TheLongestTextsTheScreensWriteFit) {
+    Run("seconds 1");
+    ActionManager* screens = ActionManager::Instance();
+    ASSERT_NE(screens, nullptr);
+    std::vector<std::string> headlines = screens->praise;
+    headlines.insert(headlines.end(), screens->loseMessage.begin(), screens->loseMessage.end());
+    headlines.push_back("!Missed!");
+    EXPECT_EQ(MisfitsWith("switchPanelAwsmText", headlines), std::vector<std::string>{});
+    EXPECT_EQ(MisfitsWith("switchPanelStreak2", {"Streak Complete", "Level Complete", "Try Again"}),
+              std::vector<std::string>{});
+    // Level numbers up to the table's largest.
+    for (const char* title : {"levelNumber", "levelNumberText"})
+        EXPECT_EQ(MisfitsWith(title, {"Learning", "Level 10000"}), std::vector<std::string>{}) << title;
+    EXPECT_EQ(
+        MisfitsWith("levelObjectiveTxt", {"Avoid traffic", "Complete Streak", "Kick out police vehicles"}),
+        std::vector<std::string>{});
+    EXPECT_EQ(MisfitsWith("typeInfoText", screens->defaulterDescription), std::vector<std::string>{});
+    EXPECT_EQ(MisfitsWith("streakTxt", {"0", "99"}), std::vector<std::string>{});
+    EXPECT_EQ(MisfitsWith("streakForLevelTxt", {"99"}), std::vector<std::string>{});
+}
+
+}  // namespace
