@@ -3,7 +3,9 @@
 // with their fades, the top bar, the shop panel, the pop-ups, the back key (ActionManager.cpp);
 // the in-game feedback: flying stars, star counter, alerts, streak (ActionManagerHud.cpp); the
 // objective card, the tutorial hand and the guides (ActionManagerGuides.cpp); the level-type
-// purchase (ActionManagerPurchase.cpp).
+// purchase (ActionManagerPurchase.cpp); the pause and the quick start (ActionManagerPause.cpp,
+// the card itself in PauseCard). Who holds the input, and whether the game is paused, is one
+// ScreenState: presses, the lock's release and pausing ask it.
 #include <array>
 #include <functional>
 #include <string>
