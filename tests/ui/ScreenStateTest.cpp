@@ -1,11 +1,13 @@
-// The screens' input state: every operation from every screen, the fields it keeps in step, and
-// the moves the table refuses.
+// The screens' input state: every operation from every screen, the fields it keeps in step, the
+// moves the table refuses, and a round of the real screens that never asks for a refused move.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <string>
 
+#include "engine/Log.h"
 #include "game/ui/ScreenState.h"
+#include "tests/ui/ScreenTestSupport.h"
 
 namespace {
 
@@ -172,6 +174,43 @@ TEST(ScreenState, PauseIsKeptBesideTheLockAndMirrored) {
         m.state.SetPaused(false);
         m.ExpectFieldsFollow();
     }
+}
+
+class ScreenStateRound : public screentest::ScreenFixture {};
+
+// The shop, a crashed level, a Retry cut short by a tap, the pause card's Home: each holds the
+// screens while it runs, lets them go at the end, and no step asks for a move the table refuses.
+TEST_F(ScreenStateRound, EverySequenceHoldsTheScreensWhileItRunsAndNoneIsRefused) {
+    const int refusedBefore = engine::Log::Count("Screens: refused");
+    Run("seconds 1");
+    ASSERT_EQ(Run("press OnPressStore"), "ok");
+    EXPECT_EQ(Get("ActionManager.buttonPressed"), "true");
+    Run("seconds 0.3");
+    ASSERT_EQ(Run("press OnCloseStore"), "ok");
+    EXPECT_EQ(Get("ActionManager.buttonPressed"), "true");
+    Run("seconds 0.3");
+    EXPECT_EQ(Get("ActionManager.buttonPressed"), "false");
+
+    CrashANormalLevel();
+    UntilLevelEndButtons();
+    ASSERT_EQ(Run("press NextretryButton"), "ok");
+    EXPECT_EQ(Get("ActionManager.buttonPressed"), "true");
+    Run("frames 5");
+    Run("key left");
+    ASSERT_TRUE(FramesUntil([&] { return Is("GameplayManager.isPlaying"); }, 60 * 8));
+    ASSERT_TRUE(FramesUntil([&] { return Is("PauseButton.activeInHierarchy"); }, 60 * 4));
+    EXPECT_EQ(Get("ActionManager.buttonPressed"), "false");
+
+    ASSERT_EQ(Run("press PauseButton"), "ok");
+    EXPECT_EQ(Get("ActionManager.paused"), "true");
+    ASSERT_EQ(Run("press pauseHomeButton"), "ok");
+    EXPECT_EQ(Get("ActionManager.buttonPressed"), "true");
+    ASSERT_TRUE(FramesUntil([&] { return Is("MenuPanel.active") && !Is("transitionPanel.active"); }, 60 * 4));
+    Run("seconds 1");
+    EXPECT_TRUE(FieldsAre({{"ActionManager.buttonPressed", "false"}, {"ActionManager.paused", "false"}}));
+    EXPECT_EQ(engine::Log::Count("Screens: refused"), refusedBefore);
+    // Free again: the menu's Play is taken.
+    PlayUntilPlaying();
 }
 
 }  // namespace
