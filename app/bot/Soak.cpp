@@ -3,6 +3,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <ostream>
@@ -137,6 +138,8 @@ SoakReport Soak(const SoakOptions& options, std::ostream& out) {
         Checker checker(game);
         uint64_t sinceLevel = 0;
         int seenLevels = 0;
+        int bestStreak = 0;
+        bool wasPlaying = false;
         const engine::KeyCode keys[] = {engine::KeyCode::LeftArrow, engine::KeyCode::RightArrow,
                                         engine::KeyCode::UpArrow, engine::KeyCode::DownArrow};
         std::vector<engine::Button*> buttons;
@@ -179,11 +182,21 @@ SoakReport Soak(const SoakOptions& options, std::ostream& out) {
                 report.frame = report.frames;
                 break;
             }
-            sinceLevel = report.levels == seenLevels ? sinceLevel + 1 : 0;
+            // Progress is a level ending, or a learning streak higher than any before in this
+            // try of the level: random moves break streaks and random presses of Home or Retry
+            // start the level again, so a learning level may take many tries, but a try that
+            // neither ends nor gets further for the whole limit is stuck.
+            const int streak = IntField("LevelManager", "streak");
+            const bool playing = BoolField("GameplayManager", "isPlaying");
+            if (playing && !wasPlaying) bestStreak = 0;
+            wasPlaying = playing;
+            const bool progress = report.levels != seenLevels || streak > bestStreak;
+            bestStreak = std::max(bestStreak, streak);
+            sinceLevel = progress ? 0 : sinceLevel + 1;
             seenLevels = report.levels;
             if (sinceLevel > options.maxFramesPerLevel) {
-                report.violation =
-                    "no level ended within " + std::to_string(options.maxFramesPerLevel) + " frames";
+                report.violation = "no level ended and no streak grew within " +
+                                   std::to_string(options.maxFramesPerLevel) + " frames";
                 report.frame = report.frames;
                 break;
             }

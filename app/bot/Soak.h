@@ -13,7 +13,7 @@ struct SoakOptions {
     uint64_t seed = 1;
     std::string dataDir;  // empty: a fresh folder of its own, removed afterwards
     std::string assetsDir;
-    uint64_t maxFramesPerLevel = 60ull * 300;
+    uint64_t maxFramesPerLevel = 60ull * 300;  // without a level ending or a new best streak in a try
 };
 
 struct SoakReport {

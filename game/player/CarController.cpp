@@ -32,8 +32,12 @@ void CarController::OnTriggerBegin(engine::TriggerBox& other) {
 }
 
 void CarController::OnLicense(GameObject& license) {
+    TrafficCarContoller* occupant = license.GetComponent<TrafficCarContoller>();
+    // A caught license drives on hidden until the end of the road; a car swiping back into it,
+    // or the other car meeting it, must not catch it (and raise the streak) a second time.
+    if (occupant != nullptr && occupant->collected) return;
     if (reports) reports->licenseCollected.Raise(*this, license);
-    if (TrafficCarContoller* occupant = license.GetComponent<TrafficCarContoller>()) {
+    if (occupant != nullptr) {
         occupant->GiveStreakAndRemove();
         occupant->collected = true;
     }

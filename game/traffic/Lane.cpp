@@ -116,8 +116,11 @@ void Lane::MoveSeprately() {
 
 void Lane::CheckChild() {
     if (!child.empty()) return;
-    ActionManager::Instance()->ScaleStreakText(true);
     LevelManager* levels = LevelManager::Instance();
+    // A won streak is final: a license met as the rest vanish would show past the goal, against
+    // the next level's goal once the win is saved.
+    if (levels->streakCompleted) return;
+    ActionManager::Instance()->ScaleStreakText(true);
     ++levels->streak;
     levels->LearningStreak();
 }
@@ -125,6 +128,7 @@ void Lane::CheckChild() {
 void Lane::ResetStreak() {
     if (child.empty()) return;
     LevelManager* levels = LevelManager::Instance();
+    if (levels->streakCompleted) return;
     levels->streak = 0;
     levels->LearningStreak();
 }

@@ -48,6 +48,18 @@ TEST_F(LicenseContactTest, ACaughtLicenseRaisesTheStreakOnceAndIsNeverCountedAsP
     EXPECT_TRUE(ActionManager::Instance()->alertObj->activeSelf()) << "the license flash shows";
     EXPECT_FALSE(GameplayManager::Instance()->levelFailed);
 
+    // The other car, or this one swiping back, meeting the hidden license catches nothing.
+    GameObject& other = &car == cars().leftCar.get() ? *cars().rightCar : *cars().leftCar;
+    for (GameObject* meets : {&other, &car}) {
+        license->transform().SetPosition(meets->transform().position() + engine::Vec3{0, 40, 0});
+        Frames(1);
+        nose = meets->transform().position();
+        nose.y += scene::layout::kCarLength * 0.5f;
+        license->transform().SetPosition(nose);
+        Frames(1);
+        EXPECT_EQ(levels().streak, 1) << "a caught license counted again";
+    }
+
     // It drives on, hidden, through the cars and past their line without counting again.
     ASSERT_TRUE(
         RunUntil([&] { return license->transform().position().y < car.transform().position().y - 6; }, 10));

@@ -6,6 +6,7 @@
 
 #include "engine/Tween.h"
 #include "game/levels/CSVReader.h"
+#include "game/ui/ActionManager.h"
 #include "tests/traffic/TrafficFixture.h"
 
 namespace traffictest {
@@ -414,6 +415,36 @@ TEST_F(OccupantTest, CompletedStreakStopsAndRemovesTheLicensesOnTheRoad) {
     // The won level sets the wait to 0, so only the 0.125 s shrink remains.
     Seconds(0.2);
     for (auto* l : onRoad) EXPECT_FALSE(l->gameObject().activeSelf());
+}
+
+TEST_F(OccupantTest, AWonStreakIsFinal) {
+    // The first learning level: its goal is 7, and winning it moves the saved progress to the
+    // second one, whose goal is 10.
+    PlayLevel(3, 1, 0, /*learning=*/true);
+    GhostPlayerCars();
+    ASSERT_TRUE(RunUntil([&] { return traffic().spawnedLane.size() >= 3; }, 40));
+    TrafficCarContoller* winning = NextLicense();
+    ASSERT_NE(winning, nullptr);
+    const int goal = levels().StreakLimit();
+    levels().streak = goal - 1;
+    winning->GiveStreakAndRemove();
+    winning->collected = true;
+    ASSERT_TRUE(levels().streakCompleted);
+
+    // A license still on the road, caught or missed before it vanishes, changes nothing.
+    ActionManager& hud = *ActionManager::Instance();
+    TrafficCarContoller* late = NextLicense();
+    ASSERT_NE(late, nullptr);
+    late->GiveStreakAndRemove();
+    late->collected = true;
+    EXPECT_EQ(levels().streak, goal);
+    if (Lane* set = late->lane.get()) {
+        set->child.push_back(engine::Ref<engine::GameObject>(&late->gameObject()));
+        set->ResetStreak();
+    }
+    EXPECT_EQ(levels().streak, goal);
+    EXPECT_EQ(hud.streakTxt->text, std::to_string(goal));
+    EXPECT_EQ(hud.streakForLevelTxt->text, std::to_string(goal)) << "the goal shown is the won level's";
 }
 
 }  // namespace

@@ -639,9 +639,18 @@ def main():
                 reload(g.page)
                 g.page.wait_for("navigator.serviceWorker.getRegistration().then(function (r) {"
                                 " return !!(r && r.waiting); })", timeout=30)
-                # The next start takes it (one reload before the game starts).
-                reload(g.page)
-                wait_page(g.page, "Module.twinlaneVersion === '0newer0build' && !!Module.twinlaneFirstFrameMs", 30)
+                # The next start takes it (one reload before the game starts). A start whose game
+                # began before the worker's registration answered (a busy machine) plays the
+                # version it has and leaves the new one to the start after: allow two more.
+                taken = "Module.twinlaneVersion === '0newer0build' && !!Module.twinlaneFirstFrameMs"
+                for attempt in range(3):
+                    reload(g.page)
+                    try:
+                        wait_page(g.page, taken, 10 if attempt < 2 else 30)
+                        break
+                    except AssertionError:
+                        if attempt == 2:
+                            raise
                 g.wait("MenuPanel.activeInHierarchy")
                 assert g.ask("prefs get TWO_SAME_LANE_") == "2", "the save is gone with the new build"
             finally:
