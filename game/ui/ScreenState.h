@@ -25,6 +25,9 @@ public:
     static bool Allowed(Screen from, Screen to);
 
     ScreenState(bool& buttonPressed, bool& switchSequenceRunning, bool& paused);
+    // Bound to its owner's fields: a copy would write another controller's.
+    ScreenState(const ScreenState&) = delete;
+    ScreenState& operator=(const ScreenState&) = delete;
 
     Screen screen() const { return screen_; }
     bool TakesPress() const { return screen_ == Screen::Ready || screen_ == Screen::SwitchingReleased; }
