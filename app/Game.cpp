@@ -21,12 +21,15 @@
 #include "engine/Prefs.h"
 #include "engine/TextNumbers.h"
 #include "engine/Ui.h"
+#include "game/ui/GameText.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/headless/NullAudioDevice.h"
 #include "platform/headless/ScriptedInput.h"
 #include "platform/sdl/OffscreenScreenshot.h"
+#include "platform/sdl/PreferredLocales.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "scene/SceneBuilders.h"
+#include "scene/ui/Catalogues.h"
 
 namespace app {
 
@@ -121,6 +124,10 @@ Game::Game(GameOptions options) : options_(std::move(options)) {
     };
     // What the store said while opening came before the sink: the `log` command still gets it.
     for (const engine::LogLine& line : engine_->log().lines()) engine_->log().sink(line);
+    // The language before the scene, so its labels are made in it. A headless game has no system
+    // language: the driver's runs stay English unless --lang or the setting says otherwise.
+    scene::ui::RegisterCatalogues();
+    ui::StartLanguage(options_.language, window_ ? platform::PreferredLocales() : std::vector<std::string>{});
     if (options_.buildScene) {
         options_.buildScene(engine_->scene());
     } else {

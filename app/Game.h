@@ -59,6 +59,9 @@ struct GameOptions {
     std::function<std::chrono::system_clock::time_point()> wallClock;
     // Builds the scene before the first frame; empty: the whole game (scene::BuildGameScene).
     std::function<void(engine::Scene&)> buildScene;
+    // The language (1..10, engine/Messages.h) from --lang; 0: the setting, else the system's
+    // (a headless game has no system language: English).
+    int language = 0;
 };
 
 // The driver's drag as one frame of it (frame `i` of kDragMoves + 1): begin on the first, move,

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/Paths.h"
+#include "engine/Messages.h"
 
 namespace app {
 
@@ -52,6 +53,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     float reaction = 0;
     int soak = 0;
     bool version = false;
+    std::string langCode;
 
     cli.add_flag("--headless", o.headless,
                  "Run without a window (with --script, --bot, --verify-levels or --soak)");
@@ -107,6 +109,9 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     cli.add_flag("--version", version, "Print the version and exit");
     bool verbose = false;
     cli.add_flag("--verbose", verbose, "With --version: also say where the game found its assets");
+    auto* langOpt = cli.add_option("--lang", langCode,
+                                   "Show the game in language CODE (" + engine::messages::KnownCodes() + ")")
+                        ->type_name("CODE");
 
     // Every refused command line ends the same way: one line, the usage exit code.
     auto refuse = [&result](std::string message) {
@@ -156,6 +161,16 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     }
     if (verbose) return refuse("--verbose only applies to --version");
 
+    if (langOpt->count() > 0) {
+        o.language = engine::messages::LanguageOfCode(langCode);
+        if (o.language == 0) {
+            result.exit = true;
+            result.exitCode = kUsageExitCode;
+            result.error = "twinlane: --lang: unknown language '" + Printable(langCode) +
+                           "' (known: " + engine::messages::KnownCodes() + ")";
+            return result;
+        }
+    }
     o.script = script;
     for (auto [opt, value] : {std::pair{replayOpt, &o.replay}, std::pair{exportOpt, &o.exportProgress},
                               std::pair{importOpt, &o.importProgress}}) {

@@ -32,6 +32,7 @@ struct Options {
     std::string replay;             // a replay file to play back
     std::string exportProgress;     // write the save as JSON to this file
     std::string importProgress;     // replace the save with this JSON file
+    int language = 0;               // --lang: 1..10 (engine/Messages.h), 0 when not given
 };
 
 // What parsing decided: run with the options, or stop at once with an exit code after printing

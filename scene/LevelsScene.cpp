@@ -10,6 +10,7 @@
 #include "game/core/GameplayManager.h"
 #include "game/levels/LevelData.h"
 #include "game/levels/LevelManager.h"
+#include "game/ui/GameText.h"
 #include "scene/SceneBuilders.h"
 #include "scene/art/SpriteNames.h"
 #include "scene/ui/Look.h"
@@ -37,8 +38,8 @@ public:
             if (!error.empty()) {
                 left_ = showSeconds;
                 if (engine::Text* text = label.get())
-                    text->text = "Level " + std::to_string(LevelManager::Instance()->currentLevel) +
-                                 " can't be loaded: its level table is broken";
+                    text->text = ::ui::Fill(::ui::Tr("Level %d can't be loaded: its level table is broken"),
+                                            {std::to_string(LevelManager::Instance()->currentLevel)});
             }
         }
         if (left_ > 0) left_ -= engine::Time::frameTime();

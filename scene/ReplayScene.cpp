@@ -3,6 +3,7 @@
 #include "engine/Scene.h"
 #include "game/replay/ReplayManager.h"
 #include "game/ui/ActionManager.h"
+#include "game/ui/GameText.h"
 #include "game/ui/StackLayout.h"
 #include "scene/SceneBuilders.h"
 #include "scene/art/Theme.h"
@@ -24,15 +25,16 @@ void BuildReplayBadge(engine::Scene& scene, ReplayManager& replays) {
     badge.raycastTarget = false;
     ui::Icon(scene, "replayDot", &badge.gameObject(), ui::Anchor::Left, {40, 0}, {44, 44},
              sprites::kCarouselDot, ui::look::kAlertRed);
-    ui::Label(scene, "replayBadgeText", &badge.gameObject(), ui::Anchor::Right, {-40, 0}, {320, 110},
-              "REPLAY", {theme::font::kButton, ui::look::kText, true, engine::Text::MiddleRight});
+    ::ui::Translate(ui::Label(
+        scene, "replayBadgeText", &badge.gameObject(), ui::Anchor::Right, {-40, 0}, {320, 110}, N_("REPLAY"),
+        {theme::font::kButton, ui::look::kText, true, engine::Text::MiddleRight, theme::font::kSmall}));
     engine::Image& hint =
         ui::Picture(scene, "replayHintPill", &canvas, ui::Anchor::Bottom, {0, ui::look::kSafeBottom + 20},
                     {940, 100}, ui::look::kWhite, ui::Sprite(sprites::kPill));
     hint.raycastTarget = false;
-    replays.replayHint =
-        &ui::Label(scene, "replayHint", &hint.gameObject(), ui::Anchor::Center, {0, 0}, {880, 100},
-                   "Tap, Escape or B: back to the panel", ui::look::Small(ui::look::kText));
+    replays.replayHint = &::ui::Translate(
+        ui::Label(scene, "replayHint", &hint.gameObject(), ui::Anchor::Center, {0, 0}, {880, 100},
+                  N_("Tap, Escape or B: back to the panel"), ui::look::Small(ui::look::kText)));
     replays.replayBadge = &canvas;
     canvas.SetActive(false);
     // The pause button cannot be used in the crash replay: its pictures leave it out.
@@ -61,10 +63,10 @@ void BuildReplayScene(engine::Scene& scene) {
     engine::GameObject* card = cardAt ? &cardAt->gameObject() : nullptr;
     auto* stack = panel ? panel->GetComponent<StackLayout>() : nullptr;
     if (card == nullptr || stack == nullptr) return;
-    engine::Button& watch =
-        ui::MakeButton(scene, "WatchReplayButton", card, ui::Anchor::Top, {0, 0}, {560, 140},
-                       ui::look::kWhite, ui::Sprite(sprites::ButtonWide(sprites::ButtonColor::Blue)),
-                       "REPLAY", ui::look::ButtonLabel(), [] { ReplayManager::Instance()->WatchReplay(); });
+    engine::Button& watch = ::ui::TranslateCaption(ui::MakeButton(
+        scene, "WatchReplayButton", card, ui::Anchor::Top, {0, 0}, {560, 140}, ui::look::kWhite,
+        ui::Sprite(sprites::ButtonWide(sprites::ButtonColor::Blue)), N_("REPLAY"), ui::look::ButtonLabel(),
+        [] { ReplayManager::Instance()->WatchReplay(); }));
     // Just before the last row (Home and Next/Retry).
     auto* rect = watch.gameObject().GetComponent<engine::UiRect>();
     stack->rows.insert(stack->rows.end() - (stack->rows.empty() ? 0 : 1), StackLayout::Row{rect, false});

@@ -6,6 +6,7 @@
 #include "engine/Object.h"
 #include "engine/Scene.h"
 #include "engine/Ui.h"
+#include "game/ui/GameText.h"
 #include "scene/SceneBuilders.h"
 #include "scene/art/SpriteNames.h"
 #include "scene/ui/Look.h"
@@ -38,8 +39,9 @@ void BuildSaveBanner(engine::Scene& scene) {
     engine::Image& pill = ui::Picture(scene, "SaveBanner", &canvas, Anchor::Bottom, {0, 20}, {720, 64},
                                       ui::look::kWhite, ui::Sprite(sprites::kPill));
     pill.raycastTarget = false;  // touches go through to the game underneath
-    ui::Label(scene, "saveBannerText", &pill.gameObject(), Anchor::Center, {0, 0}, {680, 64},
-              "Progress can't be saved right now", {theme::font::kSmall - 6, ui::look::kText, false});
+    ::ui::Translate(ui::Label(scene, "saveBannerText", &pill.gameObject(), Anchor::Center, {0, 0}, {680, 64},
+                              N_("Progress can't be saved right now"),
+                              {theme::font::kSmall - 6, ui::look::kText, false}));
     pill.gameObject().SetActive(false);
     canvas.AddComponent<SaveBanner>().banner = &pill.gameObject();
 }

@@ -14,6 +14,7 @@
 #include "game/services/HouseAdService.h"
 #include "game/services/NotificationManager.h"
 #include "game/services/ServicesSettings.h"
+#include "game/ui/GameText.h"
 #include "scene/SceneBuilders.h"
 #include "scene/art/SpriteNames.h"
 #include "scene/art/Theme.h"
@@ -41,16 +42,17 @@ void BuildAdCard(engine::Scene& scene, HouseAdService& service) {
     shopui::Picture(scene, "adLogo", &card, {0, 520}, {760, 360}, white, engine::Sprites::Find(sp::kLogo))
         .raycastTarget = false;
     // A headline as wide as the card: it keeps to one line.
-    shopui::Label(scene, "adTitle", &card, {0, 250}, {960, 130}, "TWIN LANE GARAGE", theme::font::kHeadline,
-                  theme::kStarGold.As<Color>(), true)
+    ::ui::Translate(shopui::Label(scene, "adTitle", &card, {0, 250}, {960, 130}, N_("TWIN LANE GARAGE"),
+                                  theme::font::kHeadline, theme::kStarGold.As<Color>(), true))
         .minFontSize = theme::font::kButton;
-    shopui::Label(scene, "adBody", &card, {0, 90}, {960, 180},
-                  "Ten cars. Four roads.\nOne swipe to drive them all.", theme::font::kBody, white);
+    ::ui::Translate(shopui::Label(scene, "adBody", &card, {0, 90}, {960, 180},
+                                  N_("Ten cars. Four roads.\nOne swipe to drive them all."),
+                                  theme::font::kBody, white));
     engine::Text& countdown = shopui::Label(scene, "countdownText", &card, {0, -150}, {800, 120}, "",
                                             theme::font::kLarge, theme::kLicenseCyan.As<Color>(), true);
-    engine::Button& skip = shopui::MakeButton(scene, "skipButton", &card, {0, -420}, {560, 160}, white,
-                                              "SKIP", theme::font::kButton, white,
-                                              engine::Sprites::Find(sp::ButtonWide(sp::ButtonColor::Red)));
+    engine::Button& skip = ::ui::TranslateCaption(shopui::MakeButton(
+        scene, "skipButton", &card, {0, -420}, {560, 160}, white, N_("SKIP"), theme::font::kButton, white,
+        engine::Sprites::Find(sp::ButtonWide(sp::ButtonColor::Red))));
 
     service.adCard = &card;
     service.countdownText = &countdown;

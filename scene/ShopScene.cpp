@@ -15,6 +15,7 @@
 #include "game/shop/ShopManager.h"
 #include "game/shop/StarPurchase.h"
 #include "game/ui/ActionManager.h"
+#include "game/ui/GameText.h"
 #include "game/ui/ShopTabs.h"
 #include "game/ui/TextMirror.h"
 #include "scene/SceneBuilders.h"
@@ -91,9 +92,9 @@ void Tabs(engine::Scene& scene, GameObject& panel, ShopManager& shop, const shop
         void (ShopManager::*open)();
     };
     // Three tabs across the sheet with a margin to its edges; the open one grows a little.
-    const Tab tabs[] = {{"OpenCarShop", "Cars", -kTabStep, &ShopManager::OpenCarShop},
-                        {"OpenTrackShop", "Roads", 0, &ShopManager::OpenTrackShop},
-                        {"OpenBank", "Bank", kTabStep, &ShopManager::OpenBank}};
+    const Tab tabs[] = {{"OpenCarShop", N_("Cars"), -kTabStep, &ShopManager::OpenCarShop},
+                        {"OpenTrackShop", N_("Roads"), 0, &ShopManager::OpenTrackShop},
+                        {"OpenBank", N_("Bank"), kTabStep, &ShopManager::OpenBank}};
     auto& marks = panel.AddComponent<ShopTabs>();
     marks.openFace = art.tabTint;
     marks.openText = art.text;
@@ -101,8 +102,9 @@ void Tabs(engine::Scene& scene, GameObject& panel, ShopManager& shop, const shop
     marks.closedText = theme::kTextMuted.As<Color>();
     for (const Tab& tab : tabs) {
         if (ChildOf(panel, tab.name)) continue;  // the panel may bring its own tabs
-        engine::Button& b = shopui::MakeButton(scene, tab.name, &panel, {tab.x, kTabY}, kTabSize, art.tabTint,
-                                               tab.caption, theme::font::kButton, art.text, art.tab);
+        engine::Button& b = ui::TranslateCaption(shopui::MakeButton(scene, tab.name, &panel, {tab.x, kTabY},
+                                                                    kTabSize, art.tabTint, tab.caption,
+                                                                    theme::font::kButton, art.text, art.tab));
         engine::Ref<ShopManager> ref(&shop);
         auto open = tab.open;
         b.AddListener([ref, open] {
@@ -210,8 +212,9 @@ void TrackShop(engine::Scene& scene, GameObject& page, ShopManager& shop, const 
                         art.RoadSprite(n))
             .raycastTarget = false;
         CoverItem(scene, item, kRoadItem, art);
-        shopui::Label(scene, "roadName", &card, {0, kRoadItem.y * 0.5f - 44}, {kRoadItem.x - 40, 60},
-                      scene::sprites::kRoadTitles[n - 1], theme::font::kSmall, art.text, true);
+        ui::Translate(shopui::Label(scene, "roadName", &card, {0, kRoadItem.y * 0.5f - 44},
+                                    {kRoadItem.x - 40, 60}, scene::sprites::kRoadTitles[n - 1],
+                                    theme::font::kSmall, art.text, true));
         FinishItem(scene, item, kRoadItem, art);
     }
 }
@@ -257,8 +260,8 @@ void BankGuide(engine::Scene& scene, GameObject& page, ShopManager& shop, const 
     totalRow.raycastTarget = false;
     GameObject& row = totalRow.gameObject();
     shopui::Picture(scene, "star", &row, {-330, 0}, {90, 90}, white, art.star).raycastTarget = false;
-    shopui::Label(scene, "bankTotalCaption", &row, {-80, 0}, {360, 80}, "YOUR STARS", theme::font::kBody,
-                  art.text, true);
+    ui::Translate(shopui::Label(scene, "bankTotalCaption", &row, {-80, 0}, {360, 80}, N_("YOUR STARS"),
+                                theme::font::kBody, art.text, true));
     engine::Text& total = shopui::Label(scene, "bankTotal", &row, {250, 0}, {260, 100}, "0",
                                         theme::font::kLarge, art.gold, true);
     total.minFontSize = theme::font::kTiny - 12;  // shrinks to fit, as the total it mirrors
@@ -268,8 +271,8 @@ void BankGuide(engine::Scene& scene, GameObject& page, ShopManager& shop, const 
         mirror.target = &total;
     }
 
-    shopui::Label(scene, "bankBuysTitle", &page, {0, -110}, {820, 70}, "WHAT STARS BUY", theme::font::kBody,
-                  art.darkText, true);
+    ui::Translate(shopui::Label(scene, "bankBuysTitle", &page, {0, -110}, {820, 70}, N_("WHAT STARS BUY"),
+                                theme::font::kBody, art.darkText, true));
     auto cheapest = [](const std::vector<int>& prices) {
         int best = 0;
         for (int p : prices)
@@ -280,16 +283,23 @@ void BankGuide(engine::Scene& scene, GameObject& page, ShopManager& shop, const 
         const char* name;
         const char* icon;
         const char* what;
-        std::string price;
+        const char* price;  // a message with the prices in its places
+        std::vector<long long> prices;
     };
     const Buy buys[] = {
-        {"bankBuysCars", scene::sprites::kIconCar, "New cars",
-         "from " + std::to_string(cheapest(shop.carPrice))},
-        {"bankBuysRoads", scene::sprites::kIconRoad, "New roads",
-         "from " + std::to_string(cheapest(shop.trackPrice))},
-        {"bankBuysTypes", scene::sprites::kIconPlay, "Level types",
-         std::to_string(shop.SetButtonFunction(ShopManager::ButtonFunc::LevelType2)) + "-" +
-             std::to_string(shop.SetButtonFunction(ShopManager::ButtonFunc::LevelType5))},
+        {"bankBuysCars", scene::sprites::kIconCar, N_("New cars"), N_("from %s"), {cheapest(shop.carPrice)}},
+        {"bankBuysRoads",
+         scene::sprites::kIconRoad,
+         N_("New roads"),
+         N_("from %s"),
+         {cheapest(shop.trackPrice)}},
+        {"bankBuysTypes",
+         scene::sprites::kIconPlay,
+         N_("Level types"),
+         // TRANSLATORS: the cheapest and the dearest level type's price in stars.
+         N_("%s-%s"),
+         {shop.SetButtonFunction(ShopManager::ButtonFunc::LevelType2),
+          shop.SetButtonFunction(ShopManager::ButtonFunc::LevelType5)}},
     };
     float y = -220;
     for (const Buy& buy : buys) {
@@ -302,23 +312,26 @@ void BankGuide(engine::Scene& scene, GameObject& page, ShopManager& shop, const 
             .raycastTarget = false;
         shopui::Picture(scene, "icon", &c, {-330, 2}, {60, 60}, white, engine::Sprites::Find(buy.icon))
             .raycastTarget = false;
-        shopui::Label(scene, "what", &c, {-100, 0}, {340, 80}, buy.what, theme::font::kBody, art.darkText,
-                      true);
-        shopui::Label(scene, "price", &c, {200, 0}, {280, 80}, buy.price, theme::font::kBody, art.darkText);
+        ui::Translate(shopui::Label(scene, "what", &c, {-100, 0}, {340, 80}, buy.what, theme::font::kBody,
+                                    art.darkText, true));
+        ui::Translate(
+            shopui::Label(scene, "price", &c, {200, 0}, {280, 80}, "", theme::font::kBody, art.darkText),
+            buy.price, buy.prices);
         shopui::Picture(scene, "star", &c, {355, 0}, {64, 64}, white, art.star).raycastTarget = false;
         y -= 132;
     }
-    shopui::Label(scene, "bankRoadNote", &page, {0, -640}, {820, 120},
-                  "More stars lie on the road:\nwin a level to keep the ones you pick up.",
-                  theme::font::kSmall, art.darkText);
+    ui::Translate(shopui::Label(scene, "bankRoadNote", &page, {0, -640}, {820, 120},
+                                N_("More stars lie on the road:\nwin a level to keep the ones you pick up."),
+                                theme::font::kSmall, art.darkText));
 }
 
 void Bank(engine::Scene& scene, GameObject& page, GameObject& panel, ShopManager& shop,
           const shopart::Art& art) {
     BankGuide(scene, page, shop, art);
     // Under the pack's card, so it shows only while the card is hidden (no ad ready, or paid out).
-    shopui::Label(scene, "bankEmptyNote", &page, {0, 160}, {760, 140},
-                  "No star pack to watch right now.\nCheck back later.", theme::font::kSmall, art.darkText);
+    ui::Translate(shopui::Label(scene, "bankEmptyNote", &page, {0, 160}, {760, 140},
+                                N_("No star pack to watch right now.\nCheck back later."),
+                                theme::font::kSmall, art.darkText));
     // The offer is the page's main row: drawn larger than its card art.
     GameObject& packObj = shopui::Node(scene, "OneAdPack", &page, {0, 160}, {820, 300});
     packObj.transform().SetLocalScale({1.12f, 1.12f, 1});
@@ -334,11 +347,12 @@ void Bank(engine::Scene& scene, GameObject& page, GameObject& panel, ShopManager
     shopui::Picture(scene, "packStars", &c, {-266, 28}, {190, 158}, Color{1, 1, 1, 1}, art.starBunch)
         .raycastTarget = false;
     shopui::Label(scene, "packAmount", &c, {-266, -78}, {210, 64}, "65", theme::font::kBody, art.gold, true);
-    shopui::Label(scene, "packInfo", &c, {120, 62}, {500, 110}, "Watch a video\nfor free stars",
-                  theme::font::kSmall, art.darkText, true);
-    engine::Button& watch = shopui::MakeButton(
-        scene, "buyButton", &c, {120, -72}, {360, 100}, Color{1, 1, 1, 1}, "Watch", theme::font::kButton,
-        art.text, engine::Sprites::Find(scene::sprites::ButtonWide(scene::sprites::ButtonColor::Blue)));
+    ui::Translate(shopui::Label(scene, "packInfo", &c, {120, 62}, {500, 110},
+                                N_("Watch a video\nfor free stars"), theme::font::kSmall, art.darkText,
+                                true));
+    engine::Button& watch = ui::TranslateCaption(shopui::MakeButton(
+        scene, "buyButton", &c, {120, -72}, {360, 100}, Color{1, 1, 1, 1}, N_("Watch"), theme::font::kButton,
+        art.text, engine::Sprites::Find(scene::sprites::ButtonWide(scene::sprites::ButtonColor::Blue))));
     pack.buyButton = &watch;
 
     GameObject& spawn = shopui::Node(scene, "spawnPoint", &page, {-300, 160}, {10, 10});

@@ -33,6 +33,7 @@ int RunBotCommand(const Options& options, std::ostream& out, std::ostream& err) 
     g.height = options.height;
     g.fullscreen = options.fullscreen;
     g.echoLog = !options.headless;
+    g.language = options.language;
     if (options.headless) Game::CatchStopSignals();
     Game game(g);
     if (!game.ok()) {

@@ -32,6 +32,7 @@ GameOptions OptionsFor(const Options& options, const replay::Replay& replay, Bac
     g.height = options.height;
     g.fullscreen = options.fullscreen;
     g.fitToDisplay = !options.sizeGiven;
+    g.language = options.language;
     g.renderer = options.renderer == "software" ? platform::RendererChoice::Software
                                                 : platform::RendererChoice::Accelerated;
     return g;

@@ -9,11 +9,12 @@
 #include "game/services/AnalyticsManager.h"
 #include "game/traffic/TrafficManager.h"
 #include "game/ui/ActionManager.h"
+#include "game/ui/GameText.h"
 
 namespace {
 
 void ShowNumber(engine::Ref<engine::Text>& label, int value) {
-    if (engine::Text* text = label.get()) text->text = std::to_string(value);
+    if (engine::Text* text = label.get()) text->text = ui::Count(value);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "engine/Input.h"
 #include "game/player/TouchScript.h"
 #include "game/ui/ActionManager.h"
+#include "game/ui/GameText.h"
 
 using engine::Input;
 using engine::KeyCode;
@@ -27,10 +28,10 @@ constexpr unsigned kCovering[9] = {
     Pair(LaneType::Type3),                          // "ExtremeLeft" and "ExtremeRight"
 };
 
-constexpr PlayerHelper::HintRow kUp{"Swipe_Up", "SWIPE UP"};
-constexpr PlayerHelper::HintRow kDown{"Swipe_Down", "SWIPE DOWN"};
-constexpr PlayerHelper::HintRow kLeftHint{"Swipe_Left", "SWIPE LEFT"};
-constexpr PlayerHelper::HintRow kRightHint{"Swipe_Right", "SWIPE RIGHT"};
+constexpr PlayerHelper::HintRow kUp{"Swipe_Up", N_("SWIPE UP")};
+constexpr PlayerHelper::HintRow kDown{"Swipe_Down", N_("SWIPE DOWN")};
+constexpr PlayerHelper::HintRow kLeftHint{"Swipe_Left", N_("SWIPE LEFT")};
+constexpr PlayerHelper::HintRow kRightHint{"Swipe_Right", N_("SWIPE RIGHT")};
 
 const PlayerHelper::HintRow kHints[9] = {
     {nullptr, nullptr}, kUp, kDown, kLeftHint, kRightHint, kLeftHint, kRightHint, kDown, kUp,
@@ -38,14 +39,14 @@ const PlayerHelper::HintRow kHints[9] = {
 
 const PlayerHelper::HintRow kAlternativeHints[9] = {
     {nullptr, nullptr},
-    {"Swipe_Right", "SWIPE RIGHT OR DOWN"},
-    {"Swipe_Down", "SWIPE LEFT OR UP"},
-    {"Swipe_Left", "SWIPE RIGHT OR UP"},
-    {"Swipe_Up", "SWIPE LEFT OR DOWN"},
-    {"Swipe_Left", "SWIPE RIGHT"},
-    {"Swipe_Right", "SWIPE LEFT"},
-    {"Swipe_Up", "SWIPE DOWN"},
-    {"Swipe_Down", "SWIPE UP"},
+    {"Swipe_Right", N_("SWIPE RIGHT OR DOWN")},
+    {"Swipe_Down", N_("SWIPE LEFT OR UP")},
+    {"Swipe_Left", N_("SWIPE RIGHT OR UP")},
+    {"Swipe_Up", N_("SWIPE LEFT OR DOWN")},
+    {"Swipe_Left", N_("SWIPE RIGHT")},
+    {"Swipe_Right", N_("SWIPE LEFT")},
+    {"Swipe_Up", N_("SWIPE DOWN")},
+    {"Swipe_Down", N_("SWIPE UP")},
 };
 
 // right -> Type1, left -> Type2, up -> Type3, down -> Type4; these are the moves whose lane
@@ -62,7 +63,7 @@ void WriteHint(const PlayerHelper::HintRow* row) {
     if (row == nullptr) return;
     ActionManager* actions = ActionManager::Instance();
     actions->animationName = row->animationName;
-    if (engine::Text* label = actions->swipeInstructionText.get()) label->text = row->text;
+    if (engine::Text* label = actions->swipeInstructionText.get()) label->text = ui::Tr(row->text);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "game/shop/BankPurchase.h"
 #include "game/shop/ShopManager.h"
 #include "game/ui/ActionManager.h"
+#include "game/ui/GameText.h"
 
 namespace {
 // The shop's rewarded pack always pays this much.
@@ -52,7 +53,7 @@ void AdManager::ShowShopRewardedAd() {
 
 void AdManager::RewardedAdButtonStatus() {
     if (adService && adService->IsReady(rewardedAdVideoID)) {
-        if (auto* t = ActionManager::Instance()->switchPanelAwsmText.get()) t->text = "! Missed !";
+        if (auto* t = ActionManager::Instance()->switchPanelAwsmText.get()) t->text = ui::Tr("! Missed !");
     } else {
         engine::Log::Write("Rewarded video is not ready at the moment! Please try again later!");
     }

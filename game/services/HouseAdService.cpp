@@ -1,4 +1,5 @@
 #include "game/services/HouseAdService.h"
+#include "game/ui/GameText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -103,7 +104,7 @@ void HouseAdService::UpdateCountdown() {
     const int left = std::max(0, static_cast<int>(std::ceil(adSeconds - showTimer - kTimeSlack)));
     if (left == shownSecond) return;
     shownSecond = left;
-    if (auto* t = countdownText.get()) t->text = "Reward in " + std::to_string(left);
+    if (auto* t = countdownText.get()) t->text = ui::TrN("Reward in %d", "Reward in %d", left);
 }
 
 void HouseAdService::EndShow(ShowResult result) {

@@ -4,6 +4,7 @@
 #include "engine/Prefs.h"
 #include "game/levels/LevelManager.h"
 #include "game/services/SqliteNotificationService.h"
+#include "game/ui/GameText.h"
 
 NotificationService& NotificationManager::Service() {
     if (!notificationService) {
@@ -44,15 +45,17 @@ void NotificationManager::ScheduleReminder(int id, int minutes, const std::strin
 
 // Five hours, whatever the name says.
 void NotificationManager::FourHourNotice() {
-    ScheduleReminder(fourHourNoticeId, 300, "Great!!", "Cars are ready to be on road again.");
+    ScheduleReminder(fourHourNoticeId, 300, ui::Tr("Great!!"), ui::Tr("Cars are ready to be on road again."));
 }
 
 void NotificationManager::MoreChallangesNotice() {
-    ScheduleReminder(moreChallangesNoticeId, 720, "Are you ready?", "More challanges are waiting for you.");
+    ScheduleReminder(moreChallangesNoticeId, 720, ui::Tr("Are you ready?"),
+                     ui::Tr("More challanges are waiting for you."));
 }
 
 void NotificationManager::HeatInTheStreetNotice() {
-    ScheduleReminder(heatOnStreetNoticeId, 600, "Where are you?", "Cops are waiting for you in the street.");
+    ScheduleReminder(heatOnStreetNoticeId, 600, ui::Tr("Where are you?"),
+                     ui::Tr("Cops are waiting for you in the street."));
 }
 
 void NotificationManager::SaveFourHourID() {

@@ -8,6 +8,7 @@
 #include "game/services/AdManager.h"
 #include "game/shop/StarCounter.h"
 #include "game/ui/ActionManager.h"
+#include "game/ui/GameText.h"
 
 namespace {
 constexpr float kCloseButtonTweenSeconds = 0.1f;
@@ -79,7 +80,7 @@ void BankPurchase::GiveCoin(int starsEarned) {
     bunch.transform().SetLocalPosition({0, 0, 0});
     if (bunch.transform().childCount() > 1) {
         if (auto* label = bunch.transform().GetChild(1)->gameObject().GetComponent<engine::Text>()) {
-            label->text = std::to_string(starsEarned);
+            label->text = ui::Count(starsEarned);
         }
     }
     MoveMe(&bunch);

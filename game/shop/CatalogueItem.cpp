@@ -7,6 +7,7 @@
 #include "game/shop/ShopManager.h"
 #include "game/shop/StarCounter.h"
 #include "game/ui/ActionManager.h"
+#include "game/ui/GameText.h"
 
 void CatalogueItem::OnEnable() {
     ShopManager* shop = ShopManager::Instance();
@@ -40,9 +41,9 @@ void CatalogueItem::SavePurchase() {
 void CatalogueItem::SetProperties() {
     if (auto* label = buttonCost.get()) {
         if (Owned()) {
-            label->text = SelectedNumber() == Number() ? "Selected" : "Select";
+            label->text = SelectedNumber() == Number() ? ui::Tr("Selected") : ui::Tr("Select");
         } else {
-            label->text = std::to_string(Price());
+            label->text = ui::Count(Price());
         }
     }
     SetImage();

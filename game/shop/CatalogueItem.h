@@ -44,6 +44,8 @@ public:
     void OnEnable() override;
 
     void SetImage();
+    // Writes the cost or Select/Selected label again (after a change of language).
+    void Relabel() { SetProperties(); }
     // The label and the picture for what the item is now (a refresh after another item was
     // bought or selected: only one item reads "Selected").
     void ShowState();

@@ -6,6 +6,7 @@
 #include "game/audio/AudioManager.h"
 #include "game/levels/LevelManager.h"
 #include "game/ui/ActionManager.h"
+#include "game/ui/GameText.h"
 
 void StarPurchase::OnEnable() {
     if (LevelManager::Instance()->GetUnlockedLevelType(static_cast<int>(buttonFunctionNumber)) == 1) {
@@ -20,7 +21,7 @@ void StarPurchase::OnEnable() {
 void StarPurchase::Set() {
     if (ActionManager::Instance()->buttonPressed) return;
     const int price = ShopManager::Instance()->SetButtonFunction(buttonFunctionNumber);
-    if (auto* t = priceText.get()) t->text = std::to_string(price);
+    if (auto* t = priceText.get()) t->text = ui::Count(price);
     ShowPrice(button && button->gameObject().activeSelf());
     itemPrice = price;
     if (auto* p = playButton.get()) p->gameObject().SetActive(false);
@@ -54,7 +55,7 @@ engine::Routine StarPurchase::SetForDefaulter() {
     itemPrice = regularPrice;
     if (ActionManager::Instance()->buttonPressed) co_return;
     co_await engine::WaitSeconds{1.0f};
-    if (auto* t = priceText.get()) t->text = std::to_string(regularPrice);
+    if (auto* t = priceText.get()) t->text = ui::Count(regularPrice);
     if (auto* p = playButton.get()) p->gameObject().SetActive(false);
     BindBuy();
 }

@@ -18,6 +18,7 @@
 #include "game/services/AnalyticsManager.h"
 #include "game/shop/ShopManager.h"
 #include "game/traffic/TrafficManager.h"
+#include "game/ui/GameText.h"
 #include "game/ui/SettingsCard.h"
 #include "game/ui/UiHelpers.h"
 
@@ -149,7 +150,7 @@ void ActionManager::PopIn(bool active) {
     SetText(levelNumber, LevelTitle(isLearning));
     SetSwitchPanelDescriptions();
     HideSwitcUiButtons();
-    SetText(totalStarCountText, std::to_string(LevelManager::Instance()->TotalStarsCollected));
+    SetText(totalStarCountText, ui::Count(LevelManager::Instance()->TotalStarsCollected));
 
     Tweens::Scale(*panel, kOne, 0.5f).SetEase(engine::Ease::OutBack).SetOnComplete([this] {
         // Cut short by a level switch: the panel is on its way out, so no music, no star count.
@@ -173,8 +174,8 @@ void ActionManager::PopIn(bool active) {
 }
 
 std::string ActionManager::LevelTitle(bool learning) {
-    return learning ? std::string("Learning")
-                    : "Level " + std::to_string(LevelManager::Instance()->currentLevel);
+    return learning ? ui::Tr("Learning")
+                    : ui::Fill(ui::Tr("Level %d"), {std::to_string(LevelManager::Instance()->currentLevel)});
 }
 
 void ActionManager::SetSwitchPanelDescriptions() {
@@ -190,29 +191,29 @@ void ActionManager::SetSwitchPanelDescriptions() {
         LevelManager* levels = LevelManager::Instance();
         if (game->IsLearning()) {
             SetText(switchPanelAwsmText, RandomPraiseText());
-            SetText(switchPanelStreak2, "Streak Complete");
+            SetText(switchPanelStreak2, ui::Tr("Streak Complete"));
         } else if (levels->levelType == LevelType::Defaulter && CarManager::Instance()->defaulterMissed) {
-            SetText(switchPanelAwsmText, "!Missed!");
+            SetText(switchPanelAwsmText, ui::Tr("!Missed!"));
             if (AdManager::Instance()->IsRewardedAdReady()) {
                 SetText(switchPanelStreak2, " ");
                 showAdButton(true);
-                SetText(starsToCollect, std::to_string(levels->star));
+                SetText(starsToCollect, ui::Count(levels->star));
                 // Bound once, so one press starts one ad however often the panel opens.
                 if (adButton != nullptr && !rewardedAdBound) {
                     rewardedAdBound = true;
                     adButton->AddListener([] { AdManager::Instance()->ShowRewardedVideo(); });
                 }
             } else {
-                SetText(switchPanelStreak2, "Level Complete");
+                SetText(switchPanelStreak2, ui::Tr("Level Complete"));
                 showAdButton(false);
             }
         } else {
             SetText(switchPanelAwsmText, RandomPraiseText());
-            SetText(switchPanelStreak2, "Level Complete");
+            SetText(switchPanelStreak2, ui::Tr("Level Complete"));
         }
     } else if (game->levelFailed) {
         SetText(switchPanelAwsmText, RandomLoseText());
-        SetText(switchPanelStreak2, "Try Again");
+        SetText(switchPanelStreak2, ui::Tr("Try Again"));
         if (face != nullptr) face->sprite = imgs[1];
         showAdButton(false);
     }
@@ -417,7 +418,7 @@ void ActionManager::OnPressStore() {
     }
     if (GameObject* track = pages->trackShop.get()) track->SetActive(false);
     if (GameObject* cars = pages->carShop.get()) cars->SetActive(false);
-    SetText(storeCoinText, std::to_string(LevelManager::Instance()->GetStars()));
+    SetText(storeCoinText, ui::Count(LevelManager::Instance()->GetStars()));
     Tweens::Scale(*shop, kOne, 0.2f).SetOnComplete([this] { ReleaseLockFromTween(); });
 }
 
@@ -496,15 +497,15 @@ void ActionManager::RateUs() {
     PlayButtonSound();
     if (rateUsUrl.empty()) {
         engine::Log::Warning("Rate us: no store page is set (\"rateUsUrl\" in settings.json)");
-        ShowRateUsNote("No store page is set");
+        ShowRateUsNote(ui::Tr("No store page is set"));
         return;
     }
     // The browser takes a moment to come up: the menu says what is happening meanwhile.
     if (engine::Application::OpenURL(rateUsUrl)) {
-        ShowRateUsNote("Opening the store page...");
+        ShowRateUsNote(ui::Tr("Opening the store page..."));
     } else {
         engine::Log::Warning("Rate us: could not open " + rateUsUrl);
-        ShowRateUsNote("Could not open the store page");
+        ShowRateUsNote(ui::Tr("Could not open the store page"));
     }
 }
 

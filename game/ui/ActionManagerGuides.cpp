@@ -6,6 +6,7 @@
 #include "game/levels/LevelManager.h"
 #include "game/player/CarManager.h"
 #include "game/ui/ActionManager.h"
+#include "game/ui/GameText.h"
 #include "game/ui/UiHelpers.h"
 
 using engine::GameObject;
@@ -20,9 +21,10 @@ void ActionManager::SetObjectiveText() {
     if (label == nullptr) return;
     const int type = LevelManager::Instance()->levelType;
     if (type >= LevelType::TwoSameLane && type <= LevelType::MixLane) {
-        label->text = GameplayManager::Instance()->IsLearning() ? "Complete Streak" : "Avoid traffic";
+        label->text =
+            GameplayManager::Instance()->IsLearning() ? ui::Tr("Complete Streak") : ui::Tr("Avoid traffic");
     } else if (type == LevelType::Defaulter) {
-        label->text = "Kick out police vehicles";
+        label->text = ui::Tr("Kick out police vehicles");
     }
 }
 
@@ -122,7 +124,7 @@ void ActionManager::GuideTextForDefaulter(bool ShowHand) {
         if (page != nullptr) {
             Tweens::ScaleX(page->gameObject(), 1, 0.1f);
             const auto index = static_cast<std::size_t>(InfoNo);
-            if (index < defaulterDescription.size()) page->text = defaulterDescription[index];
+            if (index < defaulterDescription.size()) page->text = ui::Tr(defaulterDescription[index]);
         }
     } else if (InfoNo == 2) {
         GameObject* guide = GuideObj2.get();

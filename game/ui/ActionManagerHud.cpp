@@ -12,6 +12,7 @@
 #include "game/levels/LevelManager.h"
 #include "game/scenery/MoveMe.h"
 #include "game/ui/ActionManager.h"
+#include "game/ui/GameText.h"
 #include "game/ui/Settings.h"
 #include "game/ui/StarFlightStart.h"
 #include "game/ui/UiHelpers.h"
@@ -64,7 +65,7 @@ void ActionManager::PulseScale(GameObject& target) {
 }
 
 void ActionManager::UpdateCoinStatus() {
-    SetText(starCountShow, std::to_string(LevelManager::Instance()->star));
+    SetText(starCountShow, ui::Count(LevelManager::Instance()->star));
     if (GameObject* counter = starCounterObj.get()) PulseScale(*counter);
 }
 
@@ -114,7 +115,7 @@ void ActionManager::CoinUiToUi(GameObject* fromPosition, GameObject* toPosition)
 
 void ActionManager::SetStars() {
     totalGameStar = LevelManager::Instance()->GetStars();
-    SetText(totalStarText, std::to_string(totalGameStar));
+    SetText(totalStarText, ui::Count(totalGameStar));
 }
 
 void ActionManager::OnStarAccountChanged(const StarAccount::Change& change) {
@@ -199,9 +200,9 @@ std::string RandomLine(const std::vector<std::string>& lines) {
 }  // namespace
 
 std::string ActionManager::RandomPraiseText() {
-    return RandomLine(praise);
+    return ui::Tr(RandomLine(praise));
 }
 
 std::string ActionManager::RandomLoseText() {
-    return RandomLine(loseMessage);
+    return ui::Tr(RandomLine(loseMessage));
 }

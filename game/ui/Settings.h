@@ -5,6 +5,7 @@
 #include <array>
 #include <string_view>
 
+#include "engine/Messages.h"
 #include "engine/Render.h"
 
 class Settings {
@@ -24,7 +25,7 @@ public:
         const char* name;  // in the language itself
     };
     static constexpr std::array<LanguageName, 11> kLanguages = {{
-        {"", "System"},
+        {"", N_("System")},
         {"en", "English"},
         {"de", "Deutsch"},
         {"fr", "Français"},

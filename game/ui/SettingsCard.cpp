@@ -7,6 +7,7 @@
 #include "engine/Tween.h"
 #include "game/audio/AudioManager.h"
 #include "game/ui/ActionManager.h"
+#include "game/ui/GameText.h"
 #include "game/ui/Settings.h"
 #include "game/ui/UiHelpers.h"
 
@@ -15,7 +16,8 @@ namespace {
 constexpr float kPopTime = 0.2f;
 
 std::string Percent(int value) {
-    return std::to_string(value) + " %";
+    // TRANSLATORS: a volume, "80 %".
+    return ui::Fill(ui::Tr("%d %%"), {std::to_string(value)});
 }
 
 void ButtonSound() {
@@ -104,14 +106,17 @@ void SettingsCard::ChangeLanguage(int step) {
 }
 
 void SettingsCard::ShowSwitch(engine::Ref<engine::Text>& caption, engine::Ref<engine::Image>& face, bool on) {
-    ui::SetText(caption, on ? "ON" : "OFF");
+    ui::SetText(caption, on ? ui::Tr("ON") : ui::Tr("OFF"));
     if (engine::Image* f = face.get()) f->sprite = on ? onFace : offFace;
 }
 
 void SettingsCard::Refresh() {
     ui::SetText(musicVolumeText, Percent(Settings::MusicVolume()));
     ui::SetText(soundVolumeText, Percent(Settings::SoundVolume()));
-    ui::SetText(languageText, Settings::kLanguages[size_t(Settings::Language())].name);
+    // Each language by its own name; only "System" is a word of the current one.
+    const int language = Settings::Language();
+    ui::SetText(languageText, language == 0 ? ui::Tr(Settings::kLanguages[0].name)
+                                            : std::string(Settings::kLanguages[size_t(language)].name));
     ShowSwitch(reducedMotionText, reducedMotionFace, Settings::ReducedMotion());
     ShowSwitch(colourAssistText, colourAssistFace, Settings::ColourAssist());
     ShowSwitch(largerTextText, largerTextFace, Settings::LargerText());

@@ -8,6 +8,7 @@
 // whose UiRect rectSize matches shows them undistorted.
 #include <array>
 #include <vector>
+#include "engine/Messages.h"
 
 namespace scene::sprites {
 
@@ -68,8 +69,8 @@ inline constexpr std::array<const char*, kRoadCount> kPropTiles = {
 constexpr const char* PropTile(int roadNumber) {
     return (roadNumber >= 1 && roadNumber <= kRoadCount) ? kPropTiles[roadNumber - 1] : kPropTiles[0];
 }
-inline constexpr std::array<const char*, kRoadCount> kRoadTitles = {"Meadow", "Desert", "Snowfield",
-                                                                    "Night City"};
+inline constexpr std::array<const char*, kRoadCount> kRoadTitles = {N_("Meadow"), N_("Desert"),
+                                                                    N_("Snowfield"), N_("Night City")};
 // Shop thumbnails of the roads (UI, theme::ui::kShopItem).
 inline constexpr std::array<const char*, kRoadCount> kRoadPreviews = {
     "road_preview_1",

@@ -9,6 +9,7 @@
 #include "game/ui/FollowShown.h"
 #include "game/ui/StarFlightStart.h"
 #include "scene/ui/Look.h"
+#include "scene/ui/UiCopy.h"
 #include "scene/ui/UiScreens.h"
 #include "scene/ui/UiSprites.h"
 #include "scene/ui/Widgets.h"
@@ -119,8 +120,8 @@ void BuildObjective(engine::Scene& scene, engine::GameObject& ingame, ActionMana
     engine::GameObject& panel = card.gameObject();
     screens.levelNumberText = &Label(scene, "levelNumberText", &panel, Anchor::Top, {0, -22},
                                      {size.x - 80, 110}, "", look::Large(look::kText));
-    Label(scene, "objectiveCaption", &panel, Anchor::Center, {0, -10}, {size.x - 80, 60}, "OBJECTIVE",
-          look::Small(look::kMutedText));
+    Translate(Label(scene, "objectiveCaption", &panel, Anchor::Center, {0, -10}, {size.x - 80, 60},
+                    N_("OBJECTIVE"), look::Small(look::kMutedText)));
     // One line, however long the objective: "Kick out police vehicles" comes out a little smaller.
     TextStyle objective = look::Large();
     objective.minFontSize = theme::font::kBody;

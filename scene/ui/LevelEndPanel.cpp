@@ -10,6 +10,7 @@
 #include "game/ui/LevelEndHeadline.h"
 #include "game/ui/StackLayout.h"
 #include "scene/ui/Look.h"
+#include "scene/ui/UiCopy.h"
 #include "scene/ui/UiScreens.h"
 #include "scene/ui/UiSprites.h"
 #include "scene/ui/Widgets.h"
@@ -83,8 +84,11 @@ void BuildLevelEndPanel(engine::Scene& scene, engine::GameObject& ingamePanel, A
                    Sprite(sprites::ButtonWide(ButtonColor::Purple)), "", look::Body(), nullptr);
     // Icon, caption, star and the stars at stake side by side, left to right.
     Icon(scene, "adIcon", &ad.gameObject(), Anchor::Left, {36, 0}, {96, 96}, sprites::kIconAd);
-    Label(scene, "adCaption", &ad.gameObject(), Anchor::Left, {150, 0}, {190, 150}, "KEEP",
-          look::ButtonLabel());
+    // A longer word than KEEP (other languages') shrinks to fit the caption's place.
+    TextStyle keep = look::ButtonLabel();
+    keep.minFontSize = theme::font::kSmall;
+    Translate(
+        Label(scene, "adCaption", &ad.gameObject(), Anchor::Left, {150, 0}, {190, 150}, N_("KEEP"), keep));
     Icon(scene, "adStar", &ad.gameObject(), Anchor::Left, {350, 0}, {80, 80}, sprites::kIconStar);
     screens.starsToCollect = &Label(scene, "starsToCollect", &ad.gameObject(), Anchor::Right, {-36, 0},
                                     {170, 150}, "0", look::Count(theme::font::kButton, look::kStar));
@@ -112,8 +116,8 @@ void BuildLevelEndPanel(engine::Scene& scene, engine::GameObject& ingamePanel, A
                                            Sprite(sprites::ButtonWide(ButtonColor::Orange)), "", look::Body(),
                                            [] { ActionManager::Instance()->OnPressHome(); });
     Icon(scene, "icon", &secondary.gameObject(), Anchor::Left, {40, 0}, {96, 96}, sprites::kIconHome);
-    Label(scene, "caption", &secondary.gameObject(), Anchor::Center, {50, 0}, {420, 160}, "NEW TYPE!",
-          look::ButtonLabel());
+    Translate(Label(scene, "caption", &secondary.gameObject(), Anchor::Center, {50, 0}, {420, 160},
+                    N_("NEW TYPE!"), look::ButtonLabel()));
     // It grows in from zero width when it is offered.
     secondary.transform().SetLocalScale({0, 1, 1});
 

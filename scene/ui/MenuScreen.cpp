@@ -138,10 +138,10 @@ void BuildCard(engine::Scene& scene, engine::GameObject& content, int index) {
         Icon(scene, "lockCover", &root, Anchor::Center, {0, 0}, kCardSize, sprites::kCardLocked);
 
     // The card art keeps its top fifth for words; the picture and the button band follow.
-    Label(scene, "title", &root, Anchor::Top, {0, -22}, {580, 72}, words.title,
-          {theme::font::kButton, look::kText, true});
-    Label(scene, "description", &root, Anchor::Top, {0, -94}, {560, 76}, words.description,
-          {theme::font::kTiny, look::kText, false});
+    Translate(Label(scene, "title", &root, Anchor::Top, {0, -22}, {580, 72}, words.title,
+                    {theme::font::kButton, look::kText, true}));
+    Translate(Label(scene, "description", &root, Anchor::Top, {0, -94}, {560, 76}, words.description,
+                    {theme::font::kTiny, look::kText, false}));
 
     // The shop's level-type item arms these: the buy button with its price while the type is
     // locked, the play button once it is unlocked. Level type 1 is free and always plays.
@@ -156,9 +156,9 @@ void BuildCard(engine::Scene& scene, engine::GameObject& content, int index) {
     price.gameObject().SetActive(!free);
 
     engine::Button& play =
-        MakeButton(scene, "playButton", &root, Anchor::Bottom, {0, 50}, kCardButton, look::kWhite,
-                   Sprite(sprites::ButtonWide(ButtonColor::Green)), "PLAY", look::ButtonLabel(),
-                   [] { ActionManager::Instance()->PressPlay(true); });
+        TranslateCaption(MakeButton(scene, "playButton", &root, Anchor::Bottom, {0, 50}, kCardButton,
+                                    look::kWhite, Sprite(sprites::ButtonWide(ButtonColor::Green)), N_("PLAY"),
+                                    look::ButtonLabel(), [] { ActionManager::Instance()->PressPlay(true); }));
     play.gameObject().SetActive(free);
 
     auto& look = root.AddComponent<LockedCardCover>();
@@ -226,8 +226,8 @@ void BuildSwitch(engine::Scene& scene, engine::GameObject& menu, const char* nam
          look::C(theme::kGreyDark));
     engine::Image& tag = Icon(scene, "offTag", &off, Anchor::Bottom, {0, -18}, {120, 56},
                               sprites::ButtonWide(ButtonColor::Red));
-    Label(scene, "offText", &tag.gameObject(), Anchor::Center, {0, 2}, {120, 56}, "OFF",
-          {theme::font::kTiny, look::kText, true});
+    Translate(Label(scene, "offText", &tag.gameObject(), Anchor::Center, {0, 2}, {120, 56}, N_("OFF"),
+                    {theme::font::kTiny, look::kText, true}));
     off.SetActive(false);
 }
 
@@ -261,8 +261,8 @@ void BuildMenuScreen(engine::Scene& scene, engine::GameObject& canvas, ActionMan
     Picture(scene, "banner", &guide, Anchor::Center, {0, 0}, {880, 90}, look::kWhite,
             Sprite(sprites::kPanelGuide))
         .raycastTarget = false;
-    Label(scene, "hint", &guide, Anchor::Center, {0, 0}, {840, 90}, "NEW LEVEL TYPE! SWIPE TO SEE IT",
-          look::Small());
+    Translate(Label(scene, "hint", &guide, Anchor::Center, {0, 0}, {840, 90},
+                    N_("NEW LEVEL TYPE! SWIPE TO SEE IT"), look::Small()));
     engine::Image& hand = Icon(scene, "menuHand", &guide, Anchor::Center, {150, -480},
                                look::V(theme::ui::kHand), sprites::kHandMenu);
     auto& handAnimator = hand.gameObject().AddComponent<engine::Animator>();
@@ -271,11 +271,11 @@ void BuildMenuScreen(engine::Scene& scene, engine::GameObject& canvas, ActionMan
     screens.GuideObj = &guide;
     guide.SetActive(false);
 
-    engine::Button& play = MakeButton(scene, "PressPlay", &menu, Anchor::Bottom, {0, look::kSafeBottom + 185},
-                                      look::V(theme::ui::kButtonWide), look::kWhite,
-                                      Sprite(sprites::ButtonWide(ButtonColor::Green)), "PLAY",
-                                      {theme::font::kHeadline, look::kText, true},
-                                      [] { ActionManager::Instance()->PressPlay(true); });
+    engine::Button& play = TranslateCaption(MakeButton(
+        scene, "PressPlay", &menu, Anchor::Bottom, {0, look::kSafeBottom + 185},
+        look::V(theme::ui::kButtonWide), look::kWhite, Sprite(sprites::ButtonWide(ButtonColor::Green)),
+        N_("PLAY"), {theme::font::kHeadline, look::kText, true},
+        [] { ActionManager::Instance()->PressPlay(true); }));
     play.gameObject().AddComponent<PlayGate>().button = &play;
 
     BuildSwitch(scene, menu, "ToggleMusic", -260, "musicOnText", "musicOffText", sprites::kIconMusicOn,

@@ -28,9 +28,9 @@ TextStyle PopUpTitle() {
 engine::Button& WideButton(engine::Scene& scene, const std::string& name, engine::GameObject* parent,
                            Anchor anchor, engine::Vec2 pos, ButtonColor colour, const std::string& caption,
                            std::function<void()> onClick) {
-    return MakeButton(scene, name, parent, anchor, pos, {340, 140}, look::kWhite,
-                      Sprite(sprites::ButtonWide(colour)), caption, {theme::font::kBody, look::kText, true},
-                      std::move(onClick));
+    return TranslateCaption(MakeButton(scene, name, parent, anchor, pos, {340, 140}, look::kWhite,
+                                       Sprite(sprites::ButtonWide(colour)), caption,
+                                       {theme::font::kBody, look::kText, true}, std::move(onClick)));
 }
 
 void BuildShopPanel(engine::Scene& scene, engine::GameObject& canvas, ActionManager& screens) {
@@ -44,8 +44,8 @@ void BuildShopPanel(engine::Scene& scene, engine::GameObject& canvas, ActionMana
                                 look::V(theme::ui::kPanelShop), sprites::kPanelShop);
     screens.ShopPanel = &shop;
 
-    Label(scene, "shopTitle", &sheet.gameObject(), Anchor::Top, {-90, -22}, {360, 110}, "SHOP",
-          look::Title(look::kText));
+    Translate(Label(scene, "shopTitle", &sheet.gameObject(), Anchor::Top, {-90, -22}, {360, 110}, N_("SHOP"),
+                    look::Title(look::kText)));
     const engine::Vec2 pill = look::V(theme::ui::kPill);
     engine::Image& stars =
         Icon(scene, "storeStars", &sheet.gameObject(), Anchor::TopRight, {-40, -22}, pill, sprites::kPill);
@@ -86,13 +86,14 @@ void BuildLowCoinPopUp(engine::Scene& scene, engine::GameObject& canvas, ActionM
     engine::GameObject& popUp =
         PopUp(scene, canvas, "lowCoinWarning", theme::ui::kPanelPopup, sprites::kPanelPopup);
     engine::GameObject& card = CardOf(popUp);
-    Label(scene, "title", &card, Anchor::Top, {0, -35}, {780, 100}, "NOT ENOUGH STARS", PopUpTitle());
-    Label(scene, "body", &card, Anchor::Center, {0, 20}, {720, 180},
-          "Collect stars on the road, or get a star pack in the bank.", look::Body());
-    WideButton(scene, "CloseShowLowCoinPopUp", &card, Anchor::Bottom, {-190, 60}, ButtonColor::Grey, "LATER",
-               [] { ActionManager::Instance()->CloseShowLowCoinPopUp(); });
-    WideButton(scene, "OnPressGetCoins", &card, Anchor::Bottom, {190, 60}, ButtonColor::Green, "GET STARS",
-               [] { ActionManager::Instance()->OnPressGetCoins(); });
+    Translate(Label(scene, "title", &card, Anchor::Top, {0, -35}, {780, 100}, N_("NOT ENOUGH STARS"),
+                    PopUpTitle()));
+    Translate(Label(scene, "body", &card, Anchor::Center, {0, 20}, {720, 180},
+                    N_("Collect stars on the road, or get a star pack in the bank."), look::Body()));
+    WideButton(scene, "CloseShowLowCoinPopUp", &card, Anchor::Bottom, {-190, 60}, ButtonColor::Grey,
+               N_("LATER"), [] { ActionManager::Instance()->CloseShowLowCoinPopUp(); });
+    WideButton(scene, "OnPressGetCoins", &card, Anchor::Bottom, {190, 60}, ButtonColor::Green,
+               N_("GET STARS"), [] { ActionManager::Instance()->OnPressGetCoins(); });
     screens.lowCoinWarning = &popUp;
 }
 
@@ -100,12 +101,13 @@ void BuildQuitPanel(engine::Scene& scene, engine::GameObject& canvas, ActionMana
     engine::GameObject& quit =
         PopUp(scene, canvas, "QuitPanel", theme::ui::kPanelPopup, sprites::kPanelPopup);
     engine::GameObject& card = CardOf(quit);
-    Label(scene, "title", &card, Anchor::Top, {0, -35}, {780, 100}, "LEAVE THE ROAD?", PopUpTitle());
-    Label(scene, "body", &card, Anchor::Center, {0, 20}, {720, 120}, "Your stars and progress are saved.",
-          look::Body());
-    WideButton(scene, "OnCancelQuiting", &card, Anchor::Bottom, {-190, 60}, ButtonColor::Blue, "STAY",
+    Translate(
+        Label(scene, "title", &card, Anchor::Top, {0, -35}, {780, 100}, N_("LEAVE THE ROAD?"), PopUpTitle()));
+    Translate(Label(scene, "body", &card, Anchor::Center, {0, 20}, {720, 120},
+                    N_("Your stars and progress are saved."), look::Body()));
+    WideButton(scene, "OnCancelQuiting", &card, Anchor::Bottom, {-190, 60}, ButtonColor::Blue, N_("STAY"),
                [] { ActionManager::Instance()->OnCancelQuiting(); });
-    WideButton(scene, "OnQuitPressed", &card, Anchor::Bottom, {190, 60}, ButtonColor::Red, "QUIT",
+    WideButton(scene, "OnQuitPressed", &card, Anchor::Bottom, {190, 60}, ButtonColor::Red, N_("QUIT"),
                [] { ActionManager::Instance()->OnQuitPressed(); });
     screens.QuitPanel = &quit;
 }
@@ -117,13 +119,14 @@ void BuildDefaulterGuide(engine::Scene& scene, engine::GameObject& canvas, Actio
     engine::GameObject& card =
         Icon(scene, "card", &guide, Anchor::Center, {0, 0}, size, sprites::kPanelGuide).gameObject();
     Icon(scene, "police", &card, Anchor::Top, {-250, -27}, look::V(theme::ui::kIcon), sprites::kIconPolice);
-    Label(scene, "title", &card, Anchor::Top, {40, -25}, {600, 100}, "DEFAULTER", PopUpTitle());
+    Translate(
+        Label(scene, "title", &card, Anchor::Top, {40, -25}, {600, 100}, N_("DEFAULTER"), PopUpTitle()));
     engine::Text& page =
         Label(scene, "typeInfoText", &card, Anchor::Center, {0, 20}, {size.x - 120, 360}, "", look::Body());
     page.transform().SetLocalScale({0, 1, 1});
     screens.typeInfoText = &page;
     screens.defaulterDescription = copy::DefaulterGuide();
-    WideButton(scene, "OnPressOk", &card, Anchor::Bottom, {0, 60}, ButtonColor::Green, "OK",
+    WideButton(scene, "OnPressOk", &card, Anchor::Bottom, {0, 60}, ButtonColor::Green, N_("OK"),
                [] { ActionManager::Instance()->OnPressOk(); });
     screens.GuideObj2 = &guide;
     guide.transform().SetLocalScale({0, 1, 1});
@@ -151,12 +154,13 @@ void BuildPauseCard(engine::Scene& scene, engine::GameObject& canvas, ActionMana
     engine::GameObject& card = Icon(scene, "card", &root, Anchor::Center, {0, 0},
                                     look::V(theme::ui::kPanelPopup), sprites::kPanelPopup)
                                    .gameObject();
-    Label(scene, "title", &card, Anchor::Top, {0, -35}, {780, 100}, "Paused", PopUpTitle());
-    Label(scene, "body", &card, Anchor::Center, {0, 20}, {720, 120}, "Tap to go on.", look::Body());
+    Translate(Label(scene, "title", &card, Anchor::Top, {0, -35}, {780, 100}, N_("Paused"), PopUpTitle()));
+    Translate(
+        Label(scene, "body", &card, Anchor::Center, {0, 20}, {720, 120}, N_("Tap to go on."), look::Body()));
     engine::Button& home =
-        WideButton(scene, "pauseHomeButton", &card, Anchor::Bottom, {-190, 60}, ButtonColor::Blue, "HOME",
+        WideButton(scene, "pauseHomeButton", &card, Anchor::Bottom, {-190, 60}, ButtonColor::Blue, N_("HOME"),
                    [] { ActionManager::Instance()->OnPressPauseHome(); });
-    WideButton(scene, "ResumeButton", &card, Anchor::Bottom, {190, 60}, ButtonColor::Green, "RESUME",
+    WideButton(scene, "ResumeButton", &card, Anchor::Bottom, {190, 60}, ButtonColor::Green, N_("RESUME"),
                [] { ActionManager::Instance()->OnPressResume(); });
     screens.pauseCard.homeButton = &home.gameObject();
     screens.pauseCard.panel = &root;

@@ -8,6 +8,7 @@
 #include "engine/Ui.h"
 #include "game/audio/AudioManager.h"
 #include "game/ui/ActionManager.h"
+#include "game/ui/GameText.h"
 #include "game/ui/Settings.h"
 #include "game/ui/SettingsCard.h"
 #include "scene/SceneBuilders.h"
@@ -52,8 +53,9 @@ float RowY(int row) {
 }
 
 void RowLabel(engine::Scene& scene, GameObject& card, int row, const char* text, Vec2 size) {
-    ui::Label(scene, "label", &card, Anchor::Top, {kLabelLeft + size.x * 0.5f, RowY(row)}, size, text,
-              {theme::font::kBody, look::kDarkText, true, engine::Text::MiddleLeft});
+    ::ui::Translate(ui::Label(scene, "label", &card, Anchor::Top, {kLabelLeft + size.x * 0.5f, RowY(row)},
+                              size, text,
+                              {theme::font::kBody, look::kDarkText, true, engine::Text::MiddleLeft}));
 }
 
 engine::Button& StepButton(engine::Scene& scene, GameObject& card, const std::string& name, float x, int row,
@@ -88,25 +90,26 @@ void SwitchRow(engine::Scene& scene, GameObject& card, int row, const char* titl
 
 void HowToPlay(engine::Scene& scene, GameObject& card) {
     const float top = RowY(6) - 20;
-    ui::Label(scene, "howToPlayTitle", &card, Anchor::Top, {0, top}, {880, 80}, "HOW TO PLAY",
-              {theme::font::kBody, look::kDarkText, true});
+    ::ui::Translate(ui::Label(scene, "howToPlayTitle", &card, Anchor::Top, {0, top}, {880, 80},
+                              N_("HOW TO PLAY"), {theme::font::kBody, look::kDarkText, true}));
     struct Line {
         const char* name;
         const char* text;
     };
     const Line lines[] = {
-        {"howToPlayTouch", "Touch or mouse: swipe left, right, up or down to move both cars; tap a button."},
+        {"howToPlayTouch",
+         N_("Touch or mouse: swipe left, right, up or down to move both cars; tap a button.")},
         {"howToPlayKeys",
-         "Keyboard: the arrows steer, P pauses. On the screens the arrows or Tab move the focus, Enter or "
-         "Space press, Esc goes back."},
-        {"howToPlayPad",
-         "Controller: the D-pad or the left stick steers, Start pauses. On the screens the D-pad moves the "
-         "focus, A presses, B goes back."},
+         N_("Keyboard: the arrows steer, P pauses. On the screens the arrows or Tab move the focus, Enter or "
+            "Space press, Esc goes back.")},
+        {"howToPlayPad", N_("Controller: the D-pad or the left stick steers, Start pauses. On the screens "
+                            "the D-pad moves the "
+                            "focus, A presses, B goes back.")},
     };
     float y = top - 90;
     for (const Line& line : lines) {
-        ui::Label(scene, line.name, &card, Anchor::Top, {0, y}, {880, 150}, line.text,
-                  {theme::font::kTiny, look::kDarkText, false});
+        ::ui::Translate(ui::Label(scene, line.name, &card, Anchor::Top, {0, y}, {880, 150}, line.text,
+                                  {theme::font::kTiny, look::kDarkText, false}));
         y -= 160;
     }
 }
@@ -121,7 +124,8 @@ void BuildCard(engine::Scene& scene, GameObject& canvas, SettingsCard& settings)
         ui::Picture(scene, "card", &root, Anchor::Center, {0, 0}, look::V(theme::ui::kPanelShop),
                     look::kWhite, ui::Sprite(sprites::kPanelShop))
             .gameObject();
-    ui::Label(scene, "title", &card, Anchor::Top, {0, -22}, {560, 110}, "SETTINGS", look::Title(look::kText));
+    ::ui::Translate(ui::Label(scene, "title", &card, Anchor::Top, {0, -22}, {560, 110}, N_("SETTINGS"),
+                              look::Title(look::kText)));
     engine::Button& close = ui::MakeButton(scene, "CloseSettings", &card, Anchor::TopLeft, {40, -10},
                                            look::V(theme::ui::kButtonRound) * 0.8f, look::kWhite,
                                            ui::Sprite(sprites::ButtonRound(ButtonColor::Red)), "",
@@ -130,20 +134,21 @@ void BuildCard(engine::Scene& scene, GameObject& canvas, SettingsCard& settings)
              sprites::kIconBack);
 
     settings.musicVolumeText = &StepperRow(
-        scene, card, 0, "Music volume", "MusicVolumeDown", "MusicVolumeUp", "-", "+", "musicVolumeText",
+        scene, card, 0, N_("Music volume"), "MusicVolumeDown", "MusicVolumeUp", "-", "+", "musicVolumeText",
         On(ref, &SettingsCard::MusicVolume, -1), On(ref, &SettingsCard::MusicVolume, 1));
     settings.soundVolumeText = &StepperRow(
-        scene, card, 1, "Sound volume", "SoundVolumeDown", "SoundVolumeUp", "-", "+", "soundVolumeText",
+        scene, card, 1, N_("Sound volume"), "SoundVolumeDown", "SoundVolumeUp", "-", "+", "soundVolumeText",
         On(ref, &SettingsCard::SoundVolume, -1), On(ref, &SettingsCard::SoundVolume, 1));
-    SwitchRow(scene, card, 2, "Reduced motion", "ReducedMotion", On(ref, &SettingsCard::ToggleReducedMotion),
-              settings.reducedMotionText, settings.reducedMotionFace);
-    SwitchRow(scene, card, 3, "Colour assist", "ColourAssist", On(ref, &SettingsCard::ToggleColourAssist),
+    SwitchRow(scene, card, 2, N_("Reduced motion"), "ReducedMotion",
+              On(ref, &SettingsCard::ToggleReducedMotion), settings.reducedMotionText,
+              settings.reducedMotionFace);
+    SwitchRow(scene, card, 3, N_("Colour assist"), "ColourAssist", On(ref, &SettingsCard::ToggleColourAssist),
               settings.colourAssistText, settings.colourAssistFace);
-    SwitchRow(scene, card, 4, "Larger text", "LargerText", On(ref, &SettingsCard::ToggleLargerText),
+    SwitchRow(scene, card, 4, N_("Larger text"), "LargerText", On(ref, &SettingsCard::ToggleLargerText),
               settings.largerTextText, settings.largerTextFace);
-    settings.languageText =
-        &StepperRow(scene, card, 5, "Language", "LanguagePrevious", "LanguageNext", "<", ">", "languageText",
-                    On(ref, &SettingsCard::ChangeLanguage, -1), On(ref, &SettingsCard::ChangeLanguage, 1));
+    settings.languageText = &StepperRow(scene, card, 5, N_("Language"), "LanguagePrevious", "LanguageNext",
+                                        "<", ">", "languageText", On(ref, &SettingsCard::ChangeLanguage, -1),
+                                        On(ref, &SettingsCard::ChangeLanguage, 1));
     HowToPlay(scene, card);
 
     settings.onFace = ui::Sprite(sprites::ButtonWide(ButtonColor::Green));

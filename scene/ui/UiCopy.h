@@ -3,22 +3,33 @@
 #include <string>
 #include <vector>
 
+#include "engine/Messages.h"
+#include "game/ui/GameText.h"
+
+namespace scene::ui {
+// Labels built with a message keep it in the player's language.
+using ::ui::Translate;
+using ::ui::TranslateCaption;
+}  // namespace scene::ui
+
+// Each text is its message id: the catalogues in po/ translate it where it is shown.
 namespace scene::ui::copy {
 
 inline std::vector<std::string> Praise() {
-    return {"Awesome!",     "Smooth Driving!", "Nailed It!",  "Great Reflexes!",
-            "Road Master!", "Perfect Run!",    "Unstoppable!"};
+    return {N_("Awesome!"),     N_("Smooth Driving!"), N_("Nailed It!"),  N_("Great Reflexes!"),
+            N_("Road Master!"), N_("Perfect Run!"),    N_("Unstoppable!")};
 }
 
 inline std::vector<std::string> Lose() {
-    return {"Crashed!", "So Close!", "Ouch!", "Watch The Road!", "Not This Time!", "Keep Trying!"};
+    return {N_("Crashed!"),        N_("So Close!"),      N_("Ouch!"),
+            N_("Watch The Road!"), N_("Not This Time!"), N_("Keep Trying!")};
 }
 
 inline std::vector<std::string> DefaulterGuide() {
     return {
-        "Police vehicles are on the road. Ram them and push them off before they get past your cars.",
-        "Every police vehicle that gets away costs you the stars of the level. Ordinary traffic still "
-        "ends your run, so dodge it!",
+        N_("Police vehicles are on the road. Ram them and push them off before they get past your cars."),
+        N_("Every police vehicle that gets away costs you the stars of the level. Ordinary traffic still "
+           "ends your run, so dodge it!"),
     };
 }
 
@@ -29,11 +40,11 @@ struct LevelTypeCopy {
 };
 
 inline constexpr LevelTypeCopy kLevelTypes[5] = {
-    {"SAME LANE", "Both cars slide left and right together."},
-    {"OPPOSITE LANE", "Swipe up to spread the cars, down to bring them together."},
-    {"SINGLE LANE", "Every swipe counts: left, right, apart and together."},
-    {"MIX LANE", "Mixed traffic sets with all four moves."},
-    {"DEFAULTER", "Push the police vehicles off the road."},
+    {N_("SAME LANE"), N_("Both cars slide left and right together.")},
+    {N_("OPPOSITE LANE"), N_("Swipe up to spread the cars, down to bring them together.")},
+    {N_("SINGLE LANE"), N_("Every swipe counts: left, right, apart and together.")},
+    {N_("MIX LANE"), N_("Mixed traffic sets with all four moves.")},
+    {N_("DEFAULTER"), N_("Push the police vehicles off the road.")},
 };
 
 }  // namespace scene::ui::copy

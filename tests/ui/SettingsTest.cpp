@@ -113,17 +113,18 @@ TEST_F(SettingsTest, TheSwitchesAndTheLanguageAreWrittenAndKept) {
     Press("ColourAssist");
     Press("LargerText");
     Press("LanguageNext", 2);
-    EXPECT_TRUE(FieldsAre({{"ReducedMotion.text", "ON"},
-                           {"ColourAssist.text", "ON"},
-                           {"LargerText.text", "ON"},
+    // German from the press on: the card's own switches say so.
+    EXPECT_TRUE(FieldsAre({{"ReducedMotion.text", "AN"},
+                           {"ColourAssist.text", "AN"},
+                           {"LargerText.text", "AN"},
                            {"languageText.text", "Deutsch"}}));
     EXPECT_TRUE(
         StoreHolds({{"ReducedMotion", "1"}, {"ColourAssist", "1"}, {"LargerText", "1"}, {"Language", "2"}}));
     RestartGame();
     OpenCard();
-    EXPECT_TRUE(FieldsAre({{"ReducedMotion.text", "ON"},
-                           {"ColourAssist.text", "ON"},
-                           {"LargerText.text", "ON"},
+    EXPECT_TRUE(FieldsAre({{"ReducedMotion.text", "AN"},
+                           {"ColourAssist.text", "AN"},
+                           {"LargerText.text", "AN"},
                            {"languageText.text", "Deutsch"}}));
     // Back past "System" the languages go round to the last one.
     Press("LanguagePrevious", 3);
