@@ -30,8 +30,9 @@ void PauseCard::Open(bool withHome) {
     }
     ui::SetActive(panel, true);
     AudioManager::Instance()->DuckMusic(true);
-    engine::GameObject* frozenNot = keeper.get();
-    engine::Engine::Require().SetPaused(true, frozenNot != nullptr ? frozenNot->id() : engine::ObjectId{});
+    engine::GameObject* stillRunning = keeper.get();
+    engine::Engine::Require().SetPaused(true,
+                                        stillRunning != nullptr ? stillRunning->id() : engine::ObjectId{});
 }
 
 void PauseCard::Close() {
