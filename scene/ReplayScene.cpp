@@ -39,7 +39,7 @@ void BuildReplayBadge(engine::Scene& scene, ReplayManager& replays) {
     canvas.SetActive(false);
     // The pause button cannot be used in the crash replay: its pictures leave it out.
     if (ActionManager* screens = ActionManager::Instance())
-        if (engine::GameObject* pause = screens->PauseButton.get()) {
+        if (engine::GameObject* pause = screens->pauseCard.button.get()) {
             replays.hiddenInFilm.push_back(pause->id());
             for (int i = 0; i < pause->transform().childCount(); ++i)
                 replays.hiddenInFilm.push_back(pause->transform().GetChild(i)->gameObject().id());

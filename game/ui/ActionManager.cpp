@@ -116,8 +116,7 @@ void ActionManager::PlayButtonSound() {
 }
 
 void ActionManager::PressPlay(bool /*play*/) {
-    if (buttonPressed) return;
-    buttonPressed = true;
+    if (!screen_.Take()) return;
     // A level started from the menu always shows its whole objective card.
     quickStartArmed = quickStart = false;
     PlayButtonSound();
@@ -138,7 +137,7 @@ engine::Routine ActionManager::PlayPressed(float /*waitTime*/, bool play) {
     AudioManager* audio = AudioManager::Instance();
     audio->PlayMusic(audio->GameMusic);
     StartFadeOut(quickStart ? 0.f : 0.5f);
-    buttonPressed = false;
+    screen_.LetGo();
 }
 
 // --- Level-end panel --------------------------------------------------------------------------
@@ -275,16 +274,12 @@ void ActionManager::LevelChangedPressed() {
 }
 
 bool ActionManager::TakeSwitchLock() {
-    if (buttonPressed) return false;
-    buttonPressed = true;
-    switchSequenceRunning = true;
-    return true;
+    return screen_.TakeForSwitch();
 }
 
 void ActionManager::ReleaseSwitchLock() {
     GameplayManager::Instance()->reset = false;
-    buttonPressed = false;
-    switchSequenceRunning = false;
+    screen_.EndSwitch();
 }
 
 void ActionManager::ArmQuickStart() {
@@ -398,15 +393,15 @@ void ActionManager::IngameTopOut() {
 
 void ActionManager::ReleaseLockFromTween() {
     // A Next, Retry or Home sequence holds the lock through its cancel-all; it lets go itself.
-    if (cancellingTweens && switchSequenceRunning) return;
-    buttonPressed = false;
+    if (cancellingTweens && screen_.Switching()) return;
+    screen_.LetGo();
 }
 
 GameObject* ActionManager::LockFor(engine::Ref<GameObject>& panel) {
-    if (buttonPressed) return nullptr;
+    if (!screen_.TakesPress()) return nullptr;
     GameObject* target = panel.get();
     if (target == nullptr) return nullptr;
-    buttonPressed = true;
+    screen_.Hold();
     return target;
 }
 

@@ -3,7 +3,9 @@
 // with their fades, the top bar, the shop panel, the pop-ups, the back key (ActionManager.cpp);
 // the in-game feedback: flying stars, star counter, alerts, streak (ActionManagerHud.cpp); the
 // objective card, the tutorial hand and the guides (ActionManagerGuides.cpp); the level-type
-// purchase (ActionManagerPurchase.cpp).
+// purchase (ActionManagerPurchase.cpp); the pause and the quick start (ActionManagerPause.cpp,
+// the card itself in PauseCard). Who holds the input, and whether the game is paused, is one
+// ScreenState: presses, the lock's release and pausing ask it.
 #include <array>
 #include <functional>
 #include <string>
@@ -18,13 +20,16 @@
 #include "engine/Ui.h"
 #include "game/core/Singleton.h"
 #include "game/core/StarAccount.h"
+#include "game/ui/PauseCard.h"
+#include "game/ui/ScreenState.h"
 
 class StarPurchase;
 
 class ActionManager : public Singleton<ActionManager> {
 public:
     // --- Screen flow -------------------------------------------------------------------------
-    // The screens' single input lock: held from a locked press until its sequence ends.
+    // The screens' single input lock: held from a locked press until its sequence ends. Read
+    // only: `screen_` keeps it (with switchSequenceRunning and paused) in step with its state.
     bool buttonPressed = false;
     engine::Ref<engine::GameObject> MenuPanel;
     engine::Ref<engine::Button> rewardedAdButton;
@@ -107,13 +112,8 @@ public:
     engine::Ref<engine::Text> rateUsNoteText;
 
     // --- Pause and quick start (ActionManagerPause.cpp) -----------------------------------------
-    // The HUD's pause button, the "Paused" card and its Home button (shown only in a level).
-    engine::Ref<engine::GameObject> PauseButton;
-    engine::Ref<engine::GameObject> PausePanel;
-    engine::Ref<engine::GameObject> pauseHomeButton;
-    // The object whose hooks and routines keep running while the game is paused: it reads the
-    // pause keys every frame and runs the pause card's Home.
-    engine::Ref<engine::GameObject> pauseKeeper;
+    // The HUD's pause button and the "Paused" card, with the object that runs while paused.
+    PauseCard pauseCard;
     // The "Paused" card is up and the game stands still.
     bool paused = false;
     // A Next or Retry started the level now starting: a tap, click, key or swipe before the
@@ -227,6 +227,8 @@ private:
     bool rewardedAdBound = false;
     // Counts fades; a fade that a newer one has overtaken stops writing the cover.
     int fadeSerial = 0;
+    // Who holds the screens' input, and whether the game is paused: decides what a press may do.
+    ScreenState screen_{buttonPressed, switchSequenceRunning, paused};
 
     void PlayButtonSound();
     // The level-end panel's and the objective card's title: "Learning" or "Level <n>".

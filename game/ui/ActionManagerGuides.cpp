@@ -131,8 +131,8 @@ void ActionManager::GuideTextForDefaulter(bool ShowHand) {
         if (guide == nullptr) return;
         // The guide's close starts a level, so it holds the lock as Play does; when another
         // sequence already holds it, that sequence is the one starting a level.
-        const bool startLevel = !buttonPressed;
-        buttonPressed = true;
+        const bool startLevel = screen_.TakesPress();
+        screen_.Hold();
         Tweens::ScaleX(*guide, 0, 0.2f).SetOnComplete([this, startLevel] {
             ui::SetActive(GuideObj2, false);
             if (!startLevel) return;

@@ -24,9 +24,6 @@ bool AnyPressThisFrame() {
     return false;
 }
 
-// Where the card's Resume sits when Home is beside it (the scene lays them out so).
-constexpr float kResumeBesideHome = 190;
-
 }  // namespace
 
 // --- Quick start ------------------------------------------------------------------------------
@@ -45,7 +42,7 @@ engine::Routine ActionManager::WaitUnlessQuick(float seconds) {
 bool ActionManager::CanPause() {
     GameplayManager* game = GameplayManager::Instance();
     if (!game->isPlaying || game->levelComplete || game->levelFailed) return false;
-    if (buttonPressed || AdManager::Instance()->IsShowingAd()) return false;
+    if (!screen_.TakesPress() || AdManager::Instance()->IsShowingAd()) return false;
     return ui::IsActive(IngamePanel) && !ui::IsActive(MenuPanel);
 }
 
@@ -58,60 +55,46 @@ bool ActionManager::LevelUnderWay() {
 }
 
 void ActionManager::PauseStatus() {
-    if (paused) {
+    if (screen_.Paused()) {
         // The pad's A presses the card's focused control (Resume first), through the focus.
         if (Input::KeyPressed(KeyCode::P) || Input::KeyPressed(KeyCode::Escape)) OnPressResume();
         return;
     }
     if (quickStartArmed && !quickStart && AnyPressThisFrame()) quickStart = true;
     const bool canPause = CanPause();
-    ui::SetActive(PauseButton, canPause && !watchingReplay);
+    pauseCard.ShowButton(canPause && !watchingReplay);
     // A level (or one starting) waits under the card for the player to come back. Anywhere else
     // the window stops the sound by itself and nothing runs on while it is left.
     if ((Input::FocusLost() && LevelUnderWay()) || (canPause && Input::KeyPressed(KeyCode::P))) Pause();
 }
 
 void ActionManager::Pause() {
-    if (paused) return;
-    paused = true;
-    const bool home = CanPause();
-    ui::SetActive(pauseHomeButton, home);
-    // Resume sits beside Home, or alone in the card's middle.
-    if (GameObject* homeButton = pauseHomeButton.get()) {
-        if (engine::Transform* card = homeButton->transform().parent())
-            if (engine::Transform* resume = card->Find("ResumeButton"))
-                if (auto* rect = resume->gameObject().GetComponent<engine::UiRect>())
-                    rect->positionInParent.x = home ? kResumeBesideHome : 0.0f;
-    }
-    ui::SetActive(PausePanel, true);
-    AudioManager::Instance()->DuckMusic(true);
-    GameObject* keeper = pauseKeeper.get();
-    engine::Engine::Require().SetPaused(true, keeper != nullptr ? keeper->id() : engine::ObjectId{});
+    if (screen_.Paused()) return;
+    screen_.SetPaused(true);
+    pauseCard.Open(CanPause());
 }
 
 void ActionManager::Resume() {
-    if (!paused) return;
-    paused = false;
-    ui::SetActive(PausePanel, false);
-    AudioManager::Instance()->DuckMusic(false);
-    engine::Engine::Require().SetPaused(false);
+    if (!screen_.Paused()) return;
+    screen_.SetPaused(false);
+    pauseCard.Close();
 }
 
 void ActionManager::OnPressPause() {
-    if (paused || !CanPause()) return;
+    if (screen_.Paused() || !CanPause()) return;
     PlayButtonSound();
     Pause();
 }
 
 void ActionManager::OnPressResume() {
-    if (!paused || buttonPressed) return;
+    if (!screen_.Paused() || !screen_.TakesPress()) return;
     PlayButtonSound();
     Resume();
 }
 
 void ActionManager::OnPressPauseHome() {
-    GameObject* keeper = pauseKeeper.get();
-    if (!paused || keeper == nullptr || !ui::IsActive(pauseHomeButton) || !TakeSwitchLock()) return;
+    GameObject* keeper = pauseCard.keeper.get();
+    if (!screen_.Paused() || keeper == nullptr || !pauseCard.HomeShown() || !TakeSwitchLock()) return;
     quickStartArmed = quickStart = false;
     PlayButtonSound();
     engine::StartRoutine(*keeper, PauseHomePressed());
@@ -122,7 +105,7 @@ engine::Routine ActionManager::PauseHomePressed() {
     // crash or end behind it.
     AudioManager::Instance()->StopAndChangeMusic();
     const float alpha = transitionImage ? transitionImage->color.a : 0.f;
-    GameObject& keeper = *pauseKeeper.get();
+    GameObject& keeper = *pauseCard.keeper.get();
     engine::StartRoutine(keeper, FadeInWithCallback(0.2f, transitionImage, alpha, 1, 1, transitionSpeed,
                                                     [this] { EmptyFunction(); }));
     co_await engine::WaitWhile{[this] { return fadingIn; }};

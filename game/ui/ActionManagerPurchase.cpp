@@ -14,7 +14,7 @@ void ActionManager::OnBuyLevel(int amount, engine::Image* /*buttonCoverImage*/,
                                int lvlType) {
     // A second press during the count would charge from the menu total the first has not
     // refreshed yet and start a second level.
-    if (buttonPressed) return;
+    if (!screen_.TakesPress()) return;
     LevelManager* levels = LevelManager::Instance();
     if (levels->TotalStarsCollected < amount) {
         ShowLowCoinPopUp();
@@ -26,7 +26,7 @@ void ActionManager::OnBuyLevel(int amount, engine::Image* /*buttonCoverImage*/,
     // ad that pays after the back key closed the shop), and charging from that would store a
     // total short of what the player owns, or below zero.
     const int v = levels->TotalStarsCollected;
-    buttonPressed = true;
+    screen_.Hold();
     StartRoutine(
         StarValueLerp(0, totalStarText, static_cast<float>(v), static_cast<float>(v),
                       static_cast<float>(v - amount), 1, 2, engine::Ref<engine::GameObject>(fromPosition),
@@ -54,7 +54,7 @@ void ActionManager::onCompleteStarTransfer() {
     LevelManager* levels = LevelManager::Instance();
     levels->SaveLevelTypePurchaseTut(1);
     // The purchase's lock ends here; the DEFAULTER re-arming and the guide see the screens free.
-    buttonPressed = false;
+    screen_.LetGo();
     if (levels->levelType == LevelType::Defaulter) {
         if (levels->GetUnlockedLevelType(LevelType::Defaulter) == 1) {
             if (StarPurchase* item = defaulter.get()) StartRoutine(item->SetForDefaulter());
@@ -64,6 +64,6 @@ void ActionManager::onCompleteStarTransfer() {
         }
     }
     // Held again until the level has started, as Play holds it.
-    buttonPressed = true;
+    screen_.Hold();
     StartRoutine(PlayPressed(0, true));
 }

@@ -45,7 +45,7 @@ void Frame(engine::Scene& scene, GameObject& ring, float inset, float thickness,
 
 void BuildFocusScene(engine::Scene& scene) {
     ActionManager* screens = ActionManager::Instance();
-    GameObject* keeper = screens ? screens->pauseKeeper.get() : nullptr;
+    GameObject* keeper = screens ? screens->pauseCard.keeper.get() : nullptr;
     if (keeper == nullptr) return;
     // Over every screen, the ad's included; under the fade cover nothing can have the focus.
     GameObject& canvas = ui::MakeCanvas(scene, "FocusCanvas", 1001);

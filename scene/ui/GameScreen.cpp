@@ -64,7 +64,7 @@ void BuildTopBar(engine::Scene& scene, engine::GameObject& ingame, ActionManager
                                        "", look::Body(), [] { ActionManager::Instance()->OnPressPause(); });
     Icon(scene, "icon", &pause.gameObject(), Anchor::Center, {0, 0}, look::V(theme::ui::kIcon) * 0.8f,
          sprites::kIconPause);
-    screens.PauseButton = &pause.gameObject();
+    screens.pauseCard.button = &pause.gameObject();
     pause.gameObject().SetActive(false);
 }
 

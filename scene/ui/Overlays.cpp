@@ -145,7 +145,7 @@ void BuildOverlays(engine::Scene& scene, engine::GameObject& canvas, ActionManag
 void BuildPauseCard(engine::Scene& scene, engine::GameObject& canvas, ActionManager& screens) {
     // The canvas keeps running while the game is paused: it reads the pause keys and runs Home.
     canvas.AddComponent<PauseKeys>();
-    screens.pauseKeeper = &canvas;
+    screens.pauseCard.keeper = &canvas;
     engine::GameObject& root = FillNode(scene, "PausePanel", &canvas);
     // A tap anywhere off the card's buttons goes on with the game.
     MakeButton(scene, "pauseDimmer", &root, Anchor::Center, {0, 0}, kFull, look::kWhite,
@@ -162,8 +162,8 @@ void BuildPauseCard(engine::Scene& scene, engine::GameObject& canvas, ActionMana
                    [] { ActionManager::Instance()->OnPressPauseHome(); });
     WideButton(scene, "ResumeButton", &card, Anchor::Bottom, {190, 60}, ButtonColor::Green, N_("RESUME"),
                [] { ActionManager::Instance()->OnPressResume(); });
-    screens.pauseHomeButton = &home.gameObject();
-    screens.PausePanel = &root;
+    screens.pauseCard.homeButton = &home.gameObject();
+    screens.pauseCard.panel = &root;
     root.SetActive(false);
 }
 
