@@ -133,7 +133,7 @@ Reply Press(Driver& d, const DriverArgs& a) {
         if (game.scene().FindPath(name) != nullptr) return Reply::Error(name + " is not active");
         return Reply::Error("no object named " + name);
     }
-    auto* button = o->GetComponent<engine::Button>();
+    auto* button = o->FindOwn<engine::Button>();
     if (button == nullptr) return Reply::Error(name + " has no button");
     if (!button->interactable) return Reply::Error("button " + name + " is not interactable");
     // The click lands where a pointer click would: in the input phase of the next frame.
@@ -151,9 +151,9 @@ Reply Drag(Driver& d, const DriverArgs& a) {
     const std::string& name = a.name;
     engine::GameObject* o = game.scene().FindPath(name);
     if (o == nullptr) return Reply::Error("no object named " + name);
-    auto* scroll = o->GetComponent<engine::ScrollView>();
+    auto* scroll = o->FindOwn<engine::ScrollView>();
     if (scroll == nullptr) return Reply::Error(name + " has no scroll view");
-    if (!o->activeInHierarchy()) return Reply::Error(name + " is not active");
+    if (!o->shownInTree()) return Reply::Error(name + " is not active");
     engine::Ref<engine::ScrollView> ref(scroll);
     const float dx = a.x;
     for (int i = 0; i < kDragFrames; ++i) {
@@ -171,26 +171,26 @@ Reply ObjectProperty(Game& game, const std::string& name, std::string_view prop)
     if (o == nullptr) return Reply::Error("no object or manager named " + name);
     const engine::Transform& t = o->transform();
     auto value = [](engine::Value v) { return Reply::Value(engine::FormatValue(v)); };
-    if (prop == "active") return value(o->activeSelf());
-    if (prop == "activeInHierarchy") return value(o->activeInHierarchy());
+    if (prop == "active") return value(o->shownSelf());
+    if (prop == "activeInHierarchy") return value(o->shownInTree());
     if (prop == "x") return value(t.position().x);
     if (prop == "y") return value(t.position().y);
     if (prop == "scaleX") return value(t.localScale().x);
     if (prop == "scaleY") return value(t.localScale().y);
     if (prop == "rotation") return value(t.rotationZ());
     if (prop == "text") {
-        auto* text = o->GetComponentInChildren<engine::Text>(true);
+        auto* text = o->FindBelow<engine::Text>(true);
         if (text == nullptr) return Reply::Error(name + " has no text label");
         return Reply::Value(text->text);
     }
     if (prop == "alpha") {
-        if (auto* image = o->GetComponent<engine::Image>()) return value(image->color.a);
-        if (auto* sprite = o->GetComponent<engine::SpriteRenderer>()) return value(sprite->color.a);
-        if (auto* text = o->GetComponent<engine::Text>()) return value(text->color.a);
+        if (auto* image = o->FindOwn<engine::Image>()) return value(image->color.a);
+        if (auto* sprite = o->FindOwn<engine::SpriteRenderer>()) return value(sprite->color.a);
+        if (auto* text = o->FindOwn<engine::Text>()) return value(text->color.a);
         return Reply::Error(name + " has no image or sprite");
     }
     if (prop == "interactable") {
-        auto* button = o->GetComponent<engine::Button>();
+        auto* button = o->FindOwn<engine::Button>();
         if (button == nullptr) return Reply::Error(name + " has no button");
         return value(button->interactable);
     }
@@ -204,8 +204,8 @@ Reply Get(Driver& d, const DriverArgs& a) {
     const size_t dot = a.name.rfind('.');
     const std::string name = a.name.substr(0, dot);
     const std::string_view field = std::string_view(a.name).substr(dot + 1);
-    if (engine::Inspector::HasClass(name)) {
-        if (std::optional<engine::Value> v = engine::Inspector::Get(name, field))
+    if (engine::DriverFields::HasClass(name)) {
+        if (std::optional<engine::Value> v = engine::DriverFields::Get(name, field))
             return Reply::Value(engine::FormatValue(*v));
         // A manager's own scene object still answers the object properties.
         Reply fromObject = ObjectProperty(d.game(), name, field);
@@ -218,7 +218,7 @@ Reply Get(Driver& d, const DriverArgs& a) {
 Reply Count(Driver& d, const DriverArgs& a) {
     int n = 0;
     d.game().scene().ForEachObject([&](const engine::GameObject& o) {
-        if (o.activeInHierarchy() && !o.IsDestroyed() && o.name == a.name) ++n;
+        if (o.shownInTree() && !o.IsDestroyed() && o.name == a.name) ++n;
     });
     return Reply::Value(std::to_string(n));
 }
@@ -245,7 +245,7 @@ Reply PrefsSet(Driver& d, const DriverArgs& a) {
 }
 
 Reply AdMode(Driver&, const DriverArgs& a) {
-    if (std::optional<std::string> reply = engine::Inspector::RunCommand("ad mode", a.name))
+    if (std::optional<std::string> reply = engine::DriverFields::RunCommand("ad mode", a.name))
         return Reply::Value(*reply);
     return Reply::Error("this scene has no ad service");
 }
@@ -257,7 +257,7 @@ Reply Screenshot(Driver& d, const DriverArgs& a) {
 }
 
 Reply Traffic(Driver&, const DriverArgs&) {
-    if (std::optional<std::string> reply = engine::Inspector::RunCommand("traffic", ""))
+    if (std::optional<std::string> reply = engine::DriverFields::RunCommand("traffic", ""))
         return Reply::Value(*reply);
     return Reply::Error("this scene has no traffic");
 }

@@ -187,7 +187,7 @@ void Game::PlayRecordedCall(std::string_view call) {
     std::string_view verb = word();
     if (verb == "press") {
         engine::GameObject* o = FindActive(call);
-        auto* button = o ? o->GetComponent<engine::Button>() : nullptr;
+        auto* button = o ? o->FindOwn<engine::Button>() : nullptr;
         if (button && button->interactable) button->Click();
     } else if (verb == "drag") {
         std::string_view index = word(), distance = word();
@@ -196,7 +196,7 @@ void Game::PlayRecordedCall(std::string_view call) {
         std::from_chars(index.data(), index.data() + index.size(), i);
         if (!engine::ReadDecimal(distance, dx)) dx = 0;
         engine::GameObject* o = scene().FindPath(call);
-        if (auto* scroll = o ? o->GetComponent<engine::ScrollView>() : nullptr) DragStep(*scroll, i, dx);
+        if (auto* scroll = o ? o->FindOwn<engine::ScrollView>() : nullptr) DragStep(*scroll, i, dx);
     } else if (verb == "prefs") {
         std::string_view key = word();
         int value = 0;
@@ -257,7 +257,7 @@ int Game::RunWindow(const std::function<void()>& beforeFrame) {
 engine::GameObject* Game::FindActive(std::string_view name) {
     if (name.find('/') == std::string_view::npos) return scene().Find(name);
     engine::GameObject* o = scene().FindPath(name);
-    return o && o->activeInHierarchy() && !o->IsDestroyed() ? o : nullptr;
+    return o && o->shownInTree() && !o->IsDestroyed() ? o : nullptr;
 }
 
 bool Game::SaveScreenshot(const std::string& file, std::string& why) {

@@ -14,7 +14,7 @@ namespace bench {
 
 // A boolean field the game exposes to the driver ("GameplayManager", "isPlaying"); false if absent.
 inline bool Flag(const char* cls, const char* field) {
-    if (auto v = engine::Inspector::Get(cls, field))
+    if (auto v = engine::DriverFields::Get(cls, field))
         if (auto* b = std::get_if<bool>(&*v)) return *b;
     return false;
 }

@@ -60,8 +60,7 @@ void BM_TweenStep(benchmark::State& state) {
     BenchPlatform p;
     Engine e(p, QuietConfig());
     GameObject& go = e.scene().CreateObject("Panel");
-    for (int i = 0; i < state.range(0); ++i)
-        Tweens::ScaleX(go, 2, 1).SetLoopPingPong().SetEase(Ease::OutBack);
+    for (int i = 0; i < state.range(0); ++i) Tweens::ToScaleX(go, 2, 1).PingPong().Eased(Ease::OutBack);
     e.Frame(1.f / 60);
     uint64_t frame = e.frameCount();
     for (auto _ : state) e.tweens().Step(1.f / 60, ++frame);

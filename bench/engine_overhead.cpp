@@ -70,10 +70,10 @@ struct Spawner : Component {
     void Update() override {
         if (++frames % 30) return;
         if (GameObject* old = live[next].get()) Destroy(*old);
-        GameObject& set = gameObject().scene().Instantiate(setTemplate, {-5, 40, 0});
+        GameObject& set = owner().scene().BuildFrom(setTemplate, {-5, 40, 0});
         for (int i = 0; i < set.transform().childCount(); ++i)
-            set.transform().GetChild(i)->gameObject().GetComponent<ParticleEmitter>()->Play();
-        Tweens::ScaleX(set, 1.1f, 0.5f).SetEase(Ease::OutBack).SetOnComplete([&set] { (void)set; });
+            set.transform().GetChild(i)->owner().FindOwn<ParticleEmitter>()->Play();
+        Tweens::ToScaleX(set, 1.1f, 0.5f).Eased(Ease::OutBack).Then([&set] { (void)set; });
         engine::StartRoutine(set, Blink(&set, 0.25f));
         live[next] = &set;
         next = (next + 1) % 8;
@@ -109,11 +109,11 @@ int main() {
     for (int i = 0; i < 50; ++i) {
         GameObject& go = *objects[size_t(i)];
         if (i % 2)
-            Tweens::Value(go, Color{1, 1, 1, 1}, Color{1, 1, 1, 0.2f}, 0.5f + float(i) * 0.01f,
-                          [&go](Color c) { go.GetComponent<SpriteRenderer>()->color = c; })
-                .SetLoopPingPong();
+            Tweens::Blend(go, Color{1, 1, 1, 1}, Color{1, 1, 1, 0.2f}, 0.5f + float(i) * 0.01f,
+                          [&go](Color c) { go.FindOwn<SpriteRenderer>()->color = c; })
+                .PingPong();
         else
-            Tweens::ScaleX(go, 1.2f, 0.3f).SetLoopPingPong().SetEase(Ease::OutBack);
+            Tweens::ToScaleX(go, 1.2f, 0.3f).PingPong().Eased(Ease::OutBack);
     }
     scene.CreateObject("TrafficSpawner").AddComponent<Spawner>();
     for (int i = 0; i < 20; ++i)
@@ -141,7 +141,7 @@ int main() {
     std::printf("  %.3f heap allocations per frame (%ld in %d frames)\n", double(allocs) / frames, allocs,
                 frames);
     std::printf("  trigger contacts seen by the player: %d, tweens %d, routines %d\n",
-                player.GetComponent<Counter>()->hits, engine.tweens().activeCount(),
+                player.FindOwn<Counter>()->hits, engine.tweens().activeCount(),
                 engine.routines().runningCount());
     return allocs == 0 ? 0 : 1;
 }

@@ -24,11 +24,11 @@ void AudioSource::Detached() {
     std::erase(e.audioSources(), this);
 }
 
-void AudioSource::OnEnable() {
+void AudioSource::OnShown() {
     if (playOnAwake && clip) Play();
 }
 
-void AudioSource::OnDisable() {
+void AudioSource::OnHidden() {
     Stop();
 }
 

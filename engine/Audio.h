@@ -69,8 +69,8 @@ public:
 protected:
     void Attached() override;
     void Detached() override;
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnShown() override;
+    void OnHidden() override;
 
 private:
     float EffectiveVolume() const { return mute ? 0.f : volume * gain; }

@@ -6,28 +6,28 @@
 namespace engine {
 
 Transform& Component::transform() const {
-    return gameObject_->transform();
+    return owner_->transform();
 }
 
-bool Component::isActiveAndEnabled() const {
-    return enabled && gameObject_->activeInHierarchy();
+bool Component::isLive() const {
+    return enabled && owner_->shownInTree();
 }
 
 void Component::SetEnabled(bool on) {
     if (enabled == on) return;
     enabled = on;
-    if (!gameObject_->activeInHierarchy() || dead_) return;
+    if (!owner_->shownInTree() || dead_) return;
     if (on && !enableNotified_) {
         enableNotified_ = true;
-        OnEnable();
+        OnShown();
     } else if (!on && enableNotified_) {
         enableNotified_ = false;
-        OnDisable();
+        OnHidden();
     }
 }
 
 RoutineHandle Component::StartRoutine(Routine r) {
-    return engine::StartRoutine(*gameObject_, std::move(r));
+    return engine::StartRoutine(*owner_, std::move(r));
 }
 
 void Component::StopRoutine(RoutineHandle h) {
@@ -35,7 +35,7 @@ void Component::StopRoutine(RoutineHandle h) {
 }
 
 void Component::StopAllRoutines() {
-    Engine::Require().routines().StopAllOn(gameObject_->id());
+    Engine::Require().routines().StopAllOn(owner_->id());
 }
 
 }  // namespace engine

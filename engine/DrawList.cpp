@@ -11,7 +11,7 @@ namespace engine {
 namespace {
 Vec2 Rotate(Vec2 v, float degrees) {
     if (degrees == 0) return v;
-    float r = degrees * Maths::Deg2Rad, c = std::cos(r), s = std::sin(r);
+    float r = degrees * Maths::kRadiansPerDegree, c = std::cos(r), s = std::sin(r);
     return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
 
@@ -20,15 +20,15 @@ Vec2 Foreshorten(const Transform& tr) {
     float fx = 1, fy = 1;
     for (const Transform* t = &tr; t; t = t->parent()) {
         Vec3 e = t->localRotation();
-        if (e.y != 0) fx *= std::cos(e.y * Maths::Deg2Rad);
-        if (e.x != 0) fy *= std::cos(e.x * Maths::Deg2Rad);
+        if (e.y != 0) fx *= std::cos(e.y * Maths::kRadiansPerDegree);
+        if (e.x != 0) fy *= std::cos(e.x * Maths::kRadiansPerDegree);
     }
     return {fx, fy};
 }
 
 bool Visible(const Component& c) {
-    const GameObject& go = c.gameObject();
-    return c.enabled && go.activeInHierarchy() && !go.IsDestroyed();
+    const GameObject& go = c.owner();
+    return c.enabled && go.shownInTree() && !go.IsDestroyed();
 }
 }  // namespace
 
@@ -69,7 +69,7 @@ void DrawList::Build(const Scene& scene) {
             it.color = sr->color;
             it.flipX = sr->flipX != (size.x < 0);
             it.flipY = sr->flipY != (size.y < 0);
-            it.object = sr->gameObject().id();
+            it.object = sr->owner().id();
             keys_.push_back({sr->sortingOrder, seq << 16, world_.size()});
             world_.push_back(it);
         }
@@ -84,7 +84,7 @@ void DrawList::Build(const Scene& scene) {
                 float s = ps->ParticleSize(i) * ppu;
                 it.size = {s, s};
                 it.color = ps->ParticleColor(i);
-                it.object = ps->gameObject().id();
+                it.object = ps->owner().id();
                 keys_.push_back({ps->sortingOrder, (seq << 16) + uint64_t(i), world_.size()});
                 world_.push_back(it);
             }
@@ -102,7 +102,7 @@ void DrawList::Build(const Scene& scene) {
         if (!Visible(*c)) continue;
         const Transform* p = c->transform().parent();
         bool nested = false;
-        for (; p && !nested; p = p->parent()) nested = p->gameObject().GetComponent<Canvas>() != nullptr;
+        for (; p && !nested; p = p->parent()) nested = p->owner().FindOwn<Canvas>() != nullptr;
         if (!nested) canvases_.push_back(c);
     }
     // Insertion sort keeps equal orders in creation order without allocating.
@@ -110,26 +110,26 @@ void DrawList::Build(const Scene& scene) {
         for (size_t j = i; j > 0 && canvases_[j - 1]->sortingOrder > canvases_[j]->sortingOrder; --j)
             std::swap(canvases_[j - 1], canvases_[j]);
     const Rect screen{0, 0, kReferenceWidth, kReferenceHeight};
-    for (const Canvas* c : canvases_) AddUiTree(c->gameObject(), screen, {1, 1}, 0, false, screen, true);
+    for (const Canvas* c : canvases_) AddUiTree(c->owner(), screen, {1, 1}, 0, false, screen, true);
 }
 
 void DrawList::AddUiTree(const GameObject& obj, const Rect& parentRect, Vec2 parentScale,
                          float parentRotation, bool clipped, Rect clip, bool isRoot) {
-    if (!obj.activeSelf() || obj.IsDestroyed()) return;
+    if (!obj.shownSelf() || obj.IsDestroyed()) return;
     const Transform& tr = obj.transform();
     Rect rect = parentRect;
     Vec2 scale = parentScale;
     if (!isRoot)
-        if (const auto* rt = obj.GetComponent<UiRect>()) rect = rt->Layout(parentRect, parentScale, &scale);
+        if (const auto* rt = obj.FindOwn<UiRect>()) rect = rt->Layout(parentRect, parentScale, &scale);
     float rotation = parentRotation + (isRoot ? 0.f : tr.localRotation().z);
     Vec2 f = isRoot ? Vec2{1, 1} : Foreshorten(tr);
     Vec2 center = rect.center();
     Vec2 size{std::fabs(rect.w * f.x), std::fabs(rect.h * f.y)};
     bool flipX = rect.w * f.x < 0, flipY = rect.h * f.y < 0;
 
-    const Button* button = obj.GetComponent<Button>();
+    const Button* button = obj.FindOwn<Button>();
     bool dimmed = button && !button->interactable;
-    if (const auto* img = obj.GetComponent<Image>(); img && img->enabled) {
+    if (const auto* img = obj.FindOwn<Image>(); img && img->enabled) {
         DrawItem it;
         it.kind = img->sprite ? DrawItem::Kind::Sprite : DrawItem::Kind::Rect;
         it.sprite = img->sprite;
@@ -149,7 +149,7 @@ void DrawList::AddUiTree(const GameObject& obj, const Rect& parentRect, Vec2 par
         it.color = dimmed ? img->color * button->disabledColor : img->color;
         it.flipX = flipX;
         it.flipY = flipY;
-        it.fillAmount = Maths::Clamp01(img->fillAmount);
+        it.fillFraction = Maths::ClampToUnit(img->fillFraction);
         it.clipped = clipped;
         it.clip = clip;
         it.object = obj.id();
@@ -157,7 +157,7 @@ void DrawList::AddUiTree(const GameObject& obj, const Rect& parentRect, Vec2 par
         it.raycastTarget = img->raycastTarget;
         if (it.color.a > 0 || it.raycastTarget) items_.push_back(it);
     }
-    if (const auto* txt = obj.GetComponent<Text>(); txt && txt->enabled && !txt->text.empty()) {
+    if (const auto* txt = obj.FindOwn<Text>(); txt && txt->enabled && !txt->text.empty()) {
         DrawItem it;
         it.kind = DrawItem::Kind::Text;
         it.center = center;
@@ -176,13 +176,13 @@ void DrawList::AddUiTree(const GameObject& obj, const Rect& parentRect, Vec2 par
         it.raycastTarget = txt->raycastTarget;
         items_.push_back(it);
     }
-    if (obj.GetComponent<ScrollView>()) {
+    if (obj.FindOwn<ScrollView>()) {
         Rect view{center.x - size.x / 2, center.y - size.y / 2, size.x, size.y};
         clip = clipped ? Rect::Intersect(clip, view) : view;
         clipped = true;
     }
     for (int i = 0; i < tr.childCount(); ++i)
-        AddUiTree(tr.GetChild(i)->gameObject(), rect, scale, rotation, clipped, clip, false);
+        AddUiTree(tr.GetChild(i)->owner(), rect, scale, rotation, clipped, clip, false);
 }
 
 }  // namespace engine

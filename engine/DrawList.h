@@ -27,8 +27,8 @@ struct DrawItem {
     float rotation = 0;   // degrees, counter-clockwise
     Color color{};
     bool flipX = false, flipY = false;
-    float fillAmount = 1;  // horizontal fill from the left (UI images)
-    bool clipped = false;  // clip to `clip` (scroll views)
+    float fillFraction = 1;  // horizontal fill from the left (UI images)
+    bool clipped = false;    // clip to `clip` (scroll views)
     Rect clip{};
     ObjectId object{};  // the object drawn
     bool ui = false;    // part of a canvas

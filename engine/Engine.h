@@ -1,7 +1,7 @@
 #pragma once
 // The engine: one at a time, reachable through Engine::Current(). It owns the scene and every
 // subsystem; the static facades (Time, Input, Store, Log, TextAssets, Application,
-// Tweens, Inspector, Random, Sprites, AudioClips) go to the current engine. Destroying an
+// Tweens, DriverFields, Random, Sprites, AudioClips) go to the current engine. Destroying an
 // engine clears everything it owns, so tests can make and drop engines freely.
 //
 // Frame(dt) runs, in this order:
@@ -10,7 +10,7 @@
 //   3 Start for components that have not started, Update of every enabled component on an
 //     active object, then the tween step
 //   4 routines resume
-//   5 LateUpdate, then audio sources push volume changes
+//   5 AfterUpdate, then audio sources push volume changes
 //   6 draw (drawList() is filled, then platform.Render; a backend that draws nothing gets no
 //     list, which is then built in step 1 of a frame with pointer input, for the UI's hit tests)
 //   7 objects destroyed during the frame are removed
@@ -99,7 +99,7 @@ public:
     }
     bool paused() const { return paused_; }
     bool quitRequested() const { return quit_; }
-    // Runs OnApplicationQuit on every live component (once).
+    // Runs OnEngineQuit on every live component (once).
     void Shutdown();
 
     Scene& scene() { return *scene_; }
@@ -111,7 +111,7 @@ public:
     TweenSystem& tweens() { return *tweens_; }
     PrefsStore& prefs() { return *prefs_; }
     LogBuffer& log() { return log_; }
-    InspectorRegistry& inspector() { return inspector_; }
+    DriverFieldTable& driverFields() { return driverFields_; }
     SpriteRegistry& sprites() { return sprites_; }
     ClipRegistry& clips() { return clips_; }
     UiSystem& ui() { return ui_; }
@@ -148,7 +148,7 @@ private:
     EngineConfig cfg_;
     Engine* previous_ = nullptr;
     LogBuffer log_;
-    InspectorRegistry inspector_;
+    DriverFieldTable driverFields_;
     SpriteRegistry sprites_;
     ClipRegistry clips_;
     InputState input_;

@@ -39,17 +39,17 @@ std::string FormatValue(const Value& v) {
 }
 
 namespace {
-InspectorRegistry* CurrentRegistry() {
+DriverFieldTable* CurrentRegistry() {
     Engine* e = Engine::Current();
-    return e ? &e->inspector() : nullptr;
+    return e ? &e->driverFields() : nullptr;
 }
-InspectorRegistry::Field* FindField(InspectorRegistry* r, std::string_view cls, std::string_view field) {
+DriverFieldTable::Field* FindField(DriverFieldTable* r, std::string_view cls, std::string_view field) {
     if (r)
         for (auto& f : r->fields)
             if (f.cls == cls && f.field == field) return &f;
     return nullptr;
 }
-InspectorRegistry::Command* FindCommand(InspectorRegistry* r, std::string_view name) {
+DriverFieldTable::Command* FindCommand(DriverFieldTable* r, std::string_view name) {
     if (r)
         for (auto& c : r->commands)
             if (c.name == name) return &c;
@@ -57,51 +57,51 @@ InspectorRegistry::Command* FindCommand(InspectorRegistry* r, std::string_view n
 }
 }  // namespace
 
-void Inspector::Register(std::string cls, std::string field, std::function<Value()> getter) {
-    InspectorRegistry& reg = Engine::Require().inspector();
-    if (InspectorRegistry::Field* f = FindField(&reg, cls, field)) {
+void DriverFields::Register(std::string cls, std::string field, std::function<Value()> getter) {
+    DriverFieldTable& reg = Engine::Require().driverFields();
+    if (DriverFieldTable::Field* f = FindField(&reg, cls, field)) {
         f->getter = std::move(getter);
         return;
     }
     reg.fields.push_back({std::move(cls), std::move(field), std::move(getter)});
 }
 
-std::optional<Value> Inspector::Get(std::string_view cls, std::string_view field) {
-    if (InspectorRegistry::Field* f = FindField(CurrentRegistry(), cls, field)) return f->getter();
+std::optional<Value> DriverFields::Get(std::string_view cls, std::string_view field) {
+    if (DriverFieldTable::Field* f = FindField(CurrentRegistry(), cls, field)) return f->getter();
     return std::nullopt;
 }
 
-bool Inspector::HasClass(std::string_view cls) {
+bool DriverFields::HasClass(std::string_view cls) {
     Engine* e = Engine::Current();
     if (!e) return false;
-    for (auto& f : e->inspector().fields)
+    for (auto& f : e->driverFields().fields)
         if (f.cls == cls) return true;
     return false;
 }
 
-std::vector<std::string> Inspector::Fields(std::string_view cls) {
+std::vector<std::string> DriverFields::Fields(std::string_view cls) {
     std::vector<std::string> out;
     if (Engine* e = Engine::Current())
-        for (auto& f : e->inspector().fields)
+        for (auto& f : e->driverFields().fields)
             if (f.cls == cls) out.push_back(f.field);
     return out;
 }
 
-void Inspector::RegisterCommand(std::string name, std::function<std::string(std::string_view)> fn) {
-    InspectorRegistry& reg = Engine::Require().inspector();
-    if (InspectorRegistry::Command* c = FindCommand(&reg, name)) {
+void DriverFields::RegisterCommand(std::string name, std::function<std::string(std::string_view)> fn) {
+    DriverFieldTable& reg = Engine::Require().driverFields();
+    if (DriverFieldTable::Command* c = FindCommand(&reg, name)) {
         c->fn = std::move(fn);
         return;
     }
     reg.commands.push_back({std::move(name), std::move(fn)});
 }
 
-std::optional<std::string> Inspector::RunCommand(std::string_view name, std::string_view args) {
-    if (InspectorRegistry::Command* c = FindCommand(CurrentRegistry(), name)) return c->fn(args);
+std::optional<std::string> DriverFields::RunCommand(std::string_view name, std::string_view args) {
+    if (DriverFieldTable::Command* c = FindCommand(CurrentRegistry(), name)) return c->fn(args);
     return std::nullopt;
 }
 
-bool Inspector::HasCommand(std::string_view name) {
+bool DriverFields::HasCommand(std::string_view name) {
     return FindCommand(CurrentRegistry(), name) != nullptr;
 }
 

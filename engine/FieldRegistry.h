@@ -16,7 +16,7 @@ using Value = std::variant<bool, int, float, double, std::string, std::vector<st
 // lists as [a, b, c].
 std::string FormatValue(const Value& v);
 
-class Inspector {
+class DriverFields {
 public:
     static void Register(std::string cls, std::string field, std::function<Value()> getter);
     static std::optional<Value> Get(std::string_view cls, std::string_view field);
@@ -29,7 +29,7 @@ public:
 };
 
 // Owned by the Engine.
-class InspectorRegistry {
+class DriverFieldTable {
 public:
     struct Field {
         std::string cls, field;

@@ -10,13 +10,13 @@ ObjectId IdOf(const GameObject* o) {
     return o->id();
 }
 ObjectId IdOf(const Component* c) {
-    return c->gameObject().id();
+    return c->owner().id();
 }
 const Scene* SceneOf(const GameObject* o) {
     return &o->scene();
 }
 const Scene* SceneOf(const Component* c) {
-    return &c->gameObject().scene();
+    return &c->owner().scene();
 }
 GameObject* Resolve(const Scene& scene, ObjectId id) {
     return scene.Resolve(id);

@@ -144,8 +144,8 @@ struct Rect {
 
 namespace Maths {
 inline constexpr float PI = 3.14159265358979323846f;
-inline constexpr float Deg2Rad = PI / 180.f;
-inline constexpr float Rad2Deg = 180.f / PI;
+inline constexpr float kRadiansPerDegree = PI / 180.f;
+inline constexpr float kDegreesPerRadian = 180.f / PI;
 
 constexpr float Clamp(float v, float lo, float hi) {
     return v < lo ? lo : (v > hi ? hi : v);
@@ -153,17 +153,17 @@ constexpr float Clamp(float v, float lo, float hi) {
 constexpr int Clamp(int v, int lo, int hi) {
     return v < lo ? lo : (v > hi ? hi : v);
 }
-constexpr float Clamp01(float v) {
+constexpr float ClampToUnit(float v) {
     return Clamp(v, 0.f, 1.f);
 }
 constexpr float Lerp(float a, float b, float t) {
-    return a + (b - a) * Clamp01(t);
+    return a + (b - a) * ClampToUnit(t);
 }
 constexpr float LerpUnclamped(float a, float b, float t) {
     return a + (b - a) * t;
 }
 constexpr float InverseLerp(float a, float b, float v) {
-    return a != b ? Clamp01((v - a) / (b - a)) : 0.f;
+    return a != b ? ClampToUnit((v - a) / (b - a)) : 0.f;
 }
 inline float MoveTowards(float current, float target, float maxDelta) {
     if (std::fabs(target - current) <= maxDelta) return target;
@@ -185,10 +185,10 @@ inline float Abs(float v) {
 class Random {
 public:
     static void Seed(uint64_t seed);
-    static float Value();                     // uniform [0,1]
-    static float Range(float a, float b);     // uniform [a,b]
-    static int Range(int a, int b);           // inclusive at both ends
-    static int RangeExclusive(int a, int b);  // [a,b), b > a; returns a when b <= a
+    static float Value();                    // uniform [0,1]
+    static float Uniform(float a, float b);  // uniform [a,b]
+    static int IntInclusive(int a, int b);   // inclusive at both ends
+    static int IntHalfOpen(int a, int b);    // [a,b), b > a; returns a when b <= a
     static uint64_t NextU64();
     // The generator's whole state, so a replay can start a level exactly where a run did.
     using State = std::array<uint64_t, 4>;

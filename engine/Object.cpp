@@ -11,7 +11,7 @@ namespace engine {
 namespace {
 Vec3 Rotate(Vec3 v, float degrees) {
     if (degrees == 0) return v;
-    float r = degrees * Maths::Deg2Rad, c = std::cos(r), s = std::sin(r);
+    float r = degrees * Maths::kRadiansPerDegree, c = std::cos(r), s = std::sin(r);
     return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
 }
 }  // namespace
@@ -135,16 +135,16 @@ GameObject::GameObject(Scene& scene, std::string objectName) : name(std::move(ob
 
 GameObject::~GameObject() = default;
 
-void GameObject::SetActive(bool on) {
-    if (activeSelf_ == on) return;
-    activeSelf_ = on;
+void GameObject::SetShown(bool on) {
+    if (shownSelf_ == on) return;
+    shownSelf_ = on;
     RefreshActive();
 }
 
 void GameObject::RefreshActive() {
-    bool now = activeSelf_ && (!transform_.parent_ || transform_.parent_->owner_->activeInHierarchy_);
-    if (now != activeInHierarchy_) {
-        activeInHierarchy_ = now;
+    bool now = shownSelf_ && (!transform_.parent_ || transform_.parent_->owner_->shownInTree_);
+    if (now != shownInTree_) {
+        shownInTree_ = now;
         if (!now) scene_->engine().routines().StopAllOn(id_);
         // Index loop: a hook may add components to this object.
         for (size_t i = 0; i < components_.size(); ++i) {
@@ -152,10 +152,10 @@ void GameObject::RefreshActive() {
             if (c->dead_ || !c->enabled) continue;
             if (now && !c->enableNotified_) {
                 c->enableNotified_ = true;
-                c->OnEnable();
+                c->OnShown();
             } else if (!now && c->enableNotified_) {
                 c->enableNotified_ = false;
-                c->OnDisable();
+                c->OnHidden();
             }
         }
     }
@@ -164,14 +164,14 @@ void GameObject::RefreshActive() {
 
 void GameObject::Attach(std::unique_ptr<Component> owned) {
     Component* c = owned.get();
-    c->gameObject_ = this;
+    c->owner_ = this;
     components_.push_back(std::move(owned));
     scene_->RegisterComponent(c);
     c->Attached();
-    c->Awake();
-    if (!c->dead_ && c->enabled && activeInHierarchy_ && !c->enableNotified_) {
+    c->OnCreated();
+    if (!c->dead_ && c->enabled && shownInTree_ && !c->enableNotified_) {
         c->enableNotified_ = true;
-        c->OnEnable();
+        c->OnShown();
     }
 }
 

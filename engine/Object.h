@@ -61,7 +61,7 @@ public:
     void SetAsLastSibling();
     bool IsChildOf(const Transform& t) const;  // t itself or an ancestor
 
-    GameObject& gameObject() const { return *owner_; }
+    GameObject& owner() const { return *owner_; }
 
 private:
     friend class GameObject;
@@ -87,9 +87,9 @@ public:
     std::string tag = "Untagged";
 
     ObjectId id() const { return id_; }
-    bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const { return activeInHierarchy_; }
-    void SetActive(bool on);
+    bool shownSelf() const { return shownSelf_; }
+    bool shownInTree() const { return shownInTree_; }
+    void SetShown(bool on);
     // Destroy was called; the object stays readable until the end of the frame.
     bool IsDestroyed() const { return destroyed_; }
 
@@ -97,7 +97,7 @@ public:
     const Transform& transform() const { return transform_; }
     Scene& scene() const { return *scene_; }
 
-    // Runs Awake at once (and OnEnable when the object is active in the hierarchy).
+    // Runs OnCreated at once (and OnShown when the object is active in the hierarchy).
     template <class T, class... A>
     T& AddComponent(A&&... args) {
         static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
@@ -108,36 +108,36 @@ public:
     }
 
     template <class T>
-    T* GetComponent() const {
+    T* FindOwn() const {
         for (auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->dead_) return t;
         return nullptr;
     }
     template <class T>
-    void GetComponents(std::vector<T*>& out) const {
+    void FindAllOwn(std::vector<T*>& out) const {
         for (auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->dead_) out.push_back(t);
     }
     // This object first, then its children depth first.
     template <class T>
-    T* GetComponentInChildren(bool includeInactive = false) const {
-        if (!includeInactive && !activeInHierarchy_) return nullptr;
-        if (auto* t = GetComponent<T>()) return t;
+    T* FindBelow(bool includeInactive = false) const {
+        if (!includeInactive && !shownInTree_) return nullptr;
+        if (auto* t = FindOwn<T>()) return t;
         for (Transform* child : transform_.children_)
-            if (auto* t = child->gameObject().template GetComponentInChildren<T>(includeInactive)) return t;
+            if (auto* t = child->owner().template FindBelow<T>(includeInactive)) return t;
         return nullptr;
     }
     template <class T>
-    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
-        if (!includeInactive && !activeInHierarchy_) return;
-        GetComponents<T>(out);
+    void FindAllBelow(std::vector<T*>& out, bool includeInactive = false) const {
+        if (!includeInactive && !shownInTree_) return;
+        FindAllOwn<T>(out);
         for (Transform* child : transform_.children_)
-            child->gameObject().template GetComponentsInChildren<T>(out, includeInactive);
+            child->owner().template FindAllBelow<T>(out, includeInactive);
     }
     template <class T>
-    T* GetComponentInParent() const {
+    T* FindAbove() const {
         for (const Transform* t = &transform_; t; t = t->parent())
-            if (auto* c = t->gameObject().template GetComponent<T>()) return c;
+            if (auto* c = t->owner().template FindOwn<T>()) return c;
         return nullptr;
     }
 
@@ -152,15 +152,15 @@ private:
     GameObject(Scene& scene, std::string objectName);
 
     void Attach(std::unique_ptr<Component> c);
-    void RefreshActive();  // recompute activeInHierarchy for this subtree, firing hooks
+    void RefreshActive();  // recompute shownInTree for this subtree, firing hooks
 
     Scene* scene_;
     Transform transform_{this};
     std::vector<std::unique_ptr<Component>, BlockAllocator<std::unique_ptr<Component>>> components_;
     ObjectId id_{};
     uint64_t serial_ = 0;  // creation order
-    bool activeSelf_ = true;
-    bool activeInHierarchy_ = true;
+    bool shownSelf_ = true;
+    bool shownInTree_ = true;
     bool destroyed_ = false;
 };
 

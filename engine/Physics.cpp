@@ -24,7 +24,7 @@ Rect BoxTrigger::bounds() const {
     Vec3 s = tr.worldScale();
     float hw = std::fabs(size.x * s.x) * 0.5f, hh = std::fabs(size.y * s.y) * 0.5f;
     Vec3 c = tr.TransformPoint(Vec3(offset));
-    float r = tr.rotationZ() * Maths::Deg2Rad;
+    float r = tr.rotationZ() * Maths::kRadiansPerDegree;
     float cs = std::fabs(std::cos(r)), sn = std::fabs(std::sin(r));
     float ex = hw * cs + hh * sn, ey = hw * sn + hh * cs;
     return {c.x - ex, c.y - ey, ex * 2, ey * 2};
@@ -36,7 +36,7 @@ void BoxTrigger::Attached() {
 void BoxTrigger::Detached() {
     Engine::Require().physics().Remove(this);
 }
-void BoxTrigger::OnDisable() {
+void BoxTrigger::OnHidden() {
     Engine::Require().physics().Disable(this);
 }
 
@@ -81,13 +81,13 @@ void PhysicsWorld::PushContact(BoxTrigger* a, BoxTrigger* b) {
 }
 
 void PhysicsWorld::Sync(BoxTrigger* c) {
-    GameObject& go = c->gameObject();
-    bool live = c->enabled && go.activeInHierarchy() && !go.IsDestroyed();
+    GameObject& go = c->owner();
+    bool live = c->enabled && go.shownInTree() && !go.IsDestroyed();
     if (!live) {
         if (c->body_ && c->body_->IsEnabled()) c->body_->SetEnabled(false);
         return;
     }
-    auto* rb = go.GetComponent<PhysicsBody>();
+    auto* rb = go.FindOwn<PhysicsBody>();
     bool dynamic = rb && rb->bodyType == PhysicsBody::BodyType::Dynamic;
     const Transform& tr = go.transform();
     Vec3 scale = tr.worldScale();
@@ -130,7 +130,7 @@ void PhysicsWorld::Sync(BoxTrigger* c) {
     }
     if (!c->body_->IsEnabled()) c->body_->SetEnabled(true);
     Vec3 pos = tr.position();
-    float angle = tr.rotationZ() * Maths::Deg2Rad;
+    float angle = tr.rotationZ() * Maths::kRadiansPerDegree;
     if (reshaped || pos != c->lastPos_ || angle != c->lastAngle_ || !c->body_->IsAwake()) {
         c->body_->SetTransform(b2Vec2(pos.x, pos.y), angle);
         c->lastPos_ = pos;
@@ -157,12 +157,12 @@ void PhysicsWorld::Step(float dt) {
     for (size_t i = 0; i < delivering_.size(); ++i) {
         Contact k = delivering_[i];
         auto deliver = [](BoxTrigger* self, BoxTrigger* other) {
-            GameObject& go = self->gameObject();
-            if (!go.activeInHierarchy() || go.IsDestroyed()) return;
+            GameObject& go = self->owner();
+            if (!go.shownInTree() || go.IsDestroyed()) return;
             for (size_t j = 0; j < go.components().size(); ++j) {
                 Component* comp = go.components()[j].get();
                 comp->OnTriggerBegin(*other);
-                if (!go.activeInHierarchy() || go.IsDestroyed()) return;
+                if (!go.shownInTree() || go.IsDestroyed()) return;
             }
         };
         // Colliders are only removed at the end of the frame, so both stay valid here.

@@ -39,7 +39,7 @@ public:
 protected:
     void Attached() override;
     void Detached() override;
-    void OnDisable() override;
+    void OnHidden() override;
 
 private:
     friend class PhysicsWorld;

@@ -50,17 +50,17 @@ float Random::Value() {
     return float(NextU64() >> 40) / float((1u << 24) - 1);
 }
 
-float Random::Range(float a, float b) {
+float Random::Uniform(float a, float b) {
     return a + (b - a) * Value();
 }
 
-int Random::Range(int a, int b) {
+int Random::IntInclusive(int a, int b) {
     if (b < a) std::swap(a, b);
     uint64_t span = uint64_t(int64_t(b) - int64_t(a)) + 1;
     return int(int64_t(a) + int64_t(NextU64() % span));
 }
 
-int Random::RangeExclusive(int a, int b) {
+int Random::IntHalfOpen(int a, int b) {
     if (b <= a) return a;
     uint64_t span = uint64_t(int64_t(b) - int64_t(a));
     return int(int64_t(a) + int64_t(NextU64() % span));

@@ -39,7 +39,7 @@ Vec3 Camera::ScreenToWorldPoint(Vec2 screen) const {
 // heap allocation in play.
 static_assert(sizeof(ParticleEmitter) <= kBlockPoolMaxSize, "ParticleEmitter outgrew the block pool");
 
-void ParticleEmitter::Awake() {
+void ParticleEmitter::OnCreated() {
     if (playOnAwake) Play();
 }
 
@@ -62,8 +62,8 @@ void ParticleEmitter::Emit(int n) {
     Vec3 origin = transform().position();
     for (int i = 0; i < n && count_ < kMaxParticles; ++i) {
         Particle& p = particles_[size_t(count_++)];
-        float a = Random::Range(angleMin, angleMax) * Maths::Deg2Rad;
-        float v = Random::Range(speedMin, speedMax);
+        float a = Random::Uniform(angleMin, angleMax) * Maths::kRadiansPerDegree;
+        float v = Random::IntInclusive(speedMin, speedMax);
         p.velocity = {std::cos(a) * v, std::sin(a) * v};
         p.position = simulationSpace == Space::World ? origin.xy() : Vec2{};
         p.age = 0;
@@ -103,7 +103,7 @@ Vec2 ParticleEmitter::ParticleWorldPosition(int i) const {
 
 Color ParticleEmitter::ParticleColor(int i) const {
     const Particle& p = particles_[size_t(i)];
-    return Color::Lerp(startColor, endColor, Maths::Clamp01(p.age / p.life));
+    return Color::Lerp(startColor, endColor, Maths::ClampToUnit(p.age / p.life));
 }
 
 float ParticleEmitter::ParticleSize(int i) const {
@@ -111,9 +111,9 @@ float ParticleEmitter::ParticleSize(int i) const {
     return Maths::Lerp(startSize, endSize, p.age / p.life);
 }
 
-// --- Animator ---
+// --- StatePlayer ---
 
-void Animator::AddState(std::string name, State state) {
+void StatePlayer::AddState(std::string name, State state) {
     for (auto& e : states_)
         if (e.name == name) {
             e.state = std::move(state);
@@ -122,49 +122,49 @@ void Animator::AddState(std::string name, State state) {
     states_.push_back({std::move(name), std::move(state)});
 }
 
-void Animator::AddTrigger(std::string trigger, std::string stateName) {
+void StatePlayer::AddCue(std::string trigger, std::string stateName) {
     triggers_.emplace_back(std::move(trigger), std::move(stateName));
 }
 
-bool Animator::HasState(std::string_view name) const {
+bool StatePlayer::HasState(std::string_view name) const {
     for (auto& e : states_)
         if (e.name == name) return true;
     return false;
 }
 
-void Animator::SetTrigger(std::string_view trigger) {
+void StatePlayer::Cue(std::string_view trigger) {
     std::string_view state = trigger;
     for (auto& [t, s] : triggers_)
         if (t == trigger) {
             state = s;
             break;
         }
-    if (!gameObject().activeInHierarchy()) {
+    if (!owner().shownInTree()) {
         pendingTrigger_ = std::string(trigger);  // played when the object is active again
         return;
     }
     Play(state);
 }
 
-void Animator::ResetTrigger(std::string_view trigger) {
+void StatePlayer::ClearCue(std::string_view trigger) {
     if (pendingTrigger_ == trigger) pendingTrigger_.clear();
 }
 
-void Animator::Play(std::string_view stateName) {
+void StatePlayer::Play(std::string_view stateName) {
     for (auto& e : states_)
         if (e.name == stateName) {
             StopRoutine(running_);
             current_ = e.name;
-            if (e.state && gameObject().activeInHierarchy()) running_ = StartRoutine(e.state(gameObject()));
+            if (e.state && owner().shownInTree()) running_ = StartRoutine(e.state(owner()));
             return;
         }
 }
 
-void Animator::OnEnable() {
+void StatePlayer::OnShown() {
     if (!pendingTrigger_.empty()) {
         std::string t = std::move(pendingTrigger_);
         pendingTrigger_.clear();
-        SetTrigger(t);
+        Cue(t);
     }
 }
 

@@ -137,7 +137,7 @@ public:
     Color ParticleColor(int i) const;
     float ParticleSize(int i) const;
 
-    void Awake() override;
+    void OnCreated() override;
     void Update() override;
 
 protected:
@@ -153,20 +153,20 @@ private:
 
 // Named states that the scene defines and triggers that play them. A state is a routine (on the
 // animator's object) so it can drive tweens, waits and sprite swaps.
-class Animator : public Component {
+class StatePlayer : public Component {
 public:
     using State = std::function<Routine(GameObject&)>;
 
     void AddState(std::string name, State state);
-    // SetTrigger(name) plays the state the trigger maps to (by default the state of that name).
-    void AddTrigger(std::string trigger, std::string stateName);
-    void SetTrigger(std::string_view trigger);
-    void ResetTrigger(std::string_view trigger);
+    // Cue(name) plays the state the trigger maps to (by default the state of that name).
+    void AddCue(std::string trigger, std::string stateName);
+    void Cue(std::string_view trigger);
+    void ClearCue(std::string_view trigger);
     void Play(std::string_view stateName);
     const std::string& currentState() const { return current_; }
     bool HasState(std::string_view name) const;
 
-    void OnEnable() override;
+    void OnShown() override;
 
 private:
     struct Entry {

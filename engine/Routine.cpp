@@ -56,7 +56,7 @@ RoutineScheduler::~RoutineScheduler() {
 
 RoutineHandle RoutineScheduler::Start(GameObject& host, Routine r) {
     if (!r) return {};
-    if (!host.activeInHierarchy() || host.IsDestroyed()) {
+    if (!host.shownInTree() || host.IsDestroyed()) {
         Log::Warning("Routine not started: its object '" + host.name + "' is inactive or destroyed");
         return {};
     }
@@ -153,7 +153,7 @@ void RoutineScheduler::Step(float dt, ObjectId only) {
         if (!(only == ObjectId{}) && !(s.host == only)) continue;
         if (e) {
             GameObject* host = e->scene().Resolve(s.host);
-            if (!host || !host->activeInHierarchy() || host->IsDestroyed()) {
+            if (!host || !host->shownInTree() || host->IsDestroyed()) {
                 Kill(s);
                 continue;
             }

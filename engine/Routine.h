@@ -2,7 +2,7 @@
 // Frame-stepped routines on C++20 coroutines.
 //
 //   Routine Blink(GameObject& go) {
-//       for (;;) { go.SetActive(...); co_await WaitSeconds{0.5f}; }
+//       for (;;) { go.SetShown(...); co_await WaitSeconds{0.5f}; }
 //   }
 //   StartRoutine(host, Blink(go));
 //

@@ -36,12 +36,12 @@ GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
     if (parent) {
         obj->transform_.parent_ = &parent->transform_;
         parent->transform_.children_.push_back(&obj->transform_);
-        obj->activeInHierarchy_ = parent->activeInHierarchy_;
+        obj->shownInTree_ = parent->shownInTree_;
     }
     return *obj;
 }
 
-GameObject& Scene::Instantiate(const Template& t, Vec3 position, GameObject* parent) {
+GameObject& Scene::BuildFrom(const Template& t, Vec3 position, GameObject* parent) {
     GameObject& root = t(*this, parent);
     root.transform().SetPosition(position);
     return root;
@@ -61,7 +61,7 @@ void Scene::Destroy(GameObject& obj) {
 
 GameObject* Scene::Find(std::string_view name) const {
     for (const auto& o : objects_)
-        if (o->activeInHierarchy_ && !o->destroyed_ && o->name == name) return o.get();
+        if (o->shownInTree_ && !o->destroyed_ && o->name == name) return o.get();
     return nullptr;
 }
 
@@ -80,8 +80,8 @@ GameObject* Scene::FindPath(std::string_view path) const {
     // Prefer an active root whose path resolves, then any.
     for (int pass = 0; pass < 2; ++pass)
         for (const auto& o : objects_) {
-            if (o->destroyed_ || o->name != head || (pass == 0 && !o->activeInHierarchy_)) continue;
-            if (Transform* t = o->transform_.Find(rest)) return &t->gameObject();
+            if (o->destroyed_ || o->name != head || (pass == 0 && !o->shownInTree_)) continue;
+            if (Transform* t = o->transform_.Find(rest)) return &t->owner();
         }
     return nullptr;
 }
@@ -96,13 +96,13 @@ void Scene::RegisterComponent(Component* c) {
 // known to be alive.
 bool Scene::Due(const Component& c, bool started, uint64_t frame) {
     if (c.started_ != started || c.dead_ || c.createdFrame_ >= frame) return false;
-    const GameObject& o = *c.gameObject_;
-    return c.enabled && o.activeInHierarchy_ && !o.destroyed_;
+    const GameObject& o = *c.owner_;
+    return c.enabled && o.shownInTree_ && !o.destroyed_;
 }
 
 namespace {
 bool Selected(const Component& c, ObjectId only) {
-    return only == ObjectId{} || c.gameObject().id() == only;
+    return only == ObjectId{} || c.owner().id() == only;
 }
 }  // namespace
 
@@ -124,7 +124,7 @@ void Scene::RunStartAndUpdate(uint64_t frame, ObjectId only) {
 void Scene::RunLateUpdate(uint64_t frame, ObjectId only) {
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];
-        if (Due(*c, true, frame) && Selected(*c, only)) c->LateUpdate();
+        if (Due(*c, true, frame) && Selected(*c, only)) c->AfterUpdate();
     }
 }
 
@@ -135,7 +135,7 @@ void Scene::DeleteTree(GameObject* obj) {
         if (c->dead_) continue;
         if (c->enableNotified_) {
             c->enableNotified_ = false;
-            c->OnDisable();
+            c->OnHidden();
         }
         c->OnDestroy();
         c->Detached();
@@ -174,7 +174,7 @@ void Scene::FlushDestroyed() {
 
 void Scene::SendApplicationQuit() {
     for (size_t i = 0; i < components_.size(); ++i)
-        if (!components_[i]->dead_) components_[i]->OnApplicationQuit();
+        if (!components_[i]->dead_) components_[i]->OnEngineQuit();
 }
 
 void Scene::Clear() {
@@ -200,8 +200,8 @@ void Scene::Clear() {
     objects_.clear();
 }
 
-GameObject& Instantiate(const Scene::Template& t, Vec3 position, GameObject* parent) {
-    return CurrentScene().Instantiate(t, position, parent);
+GameObject& BuildFrom(const Scene::Template& t, Vec3 position, GameObject* parent) {
+    return CurrentScene().BuildFrom(t, position, parent);
 }
 void Destroy(GameObject& obj) {
     obj.scene().Destroy(obj);

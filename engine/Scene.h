@@ -29,7 +29,7 @@ public:
     // A template is a recipe that builds an object tree and returns its root.
     using Template = std::function<GameObject&(Scene&, GameObject* parent)>;
     // Builds the template and places its root at a world position.
-    GameObject& Instantiate(const Template& t, Vec3 position, GameObject* parent = nullptr);
+    GameObject& BuildFrom(const Template& t, Vec3 position, GameObject* parent = nullptr);
 
     // Marks the object and its children destroyed; they are removed at the end of the frame
     // (handles resolve to nullptr from then on). IsDestroyed() is true at once.
@@ -42,14 +42,14 @@ public:
     template <class T>
     T* FindFirstOfType() const {
         for (const auto& o : objects_)
-            if (o->activeInHierarchy() && !o->IsDestroyed())
-                if (auto* t = o->GetComponent<T>()) return t;
+            if (o->shownInTree() && !o->IsDestroyed())
+                if (auto* t = o->FindOwn<T>()) return t;
         return nullptr;
     }
     template <class T>
     void FindAllOfType(std::vector<T*>& out, bool includeInactive = false) const {
         for (const auto& o : objects_)
-            if ((includeInactive || o->activeInHierarchy()) && !o->IsDestroyed()) o->GetComponents<T>(out);
+            if ((includeInactive || o->shownInTree()) && !o->IsDestroyed()) o->FindAllOwn<T>(out);
     }
     GameObject* Find(std::string_view name) const;     // first active object so named
     GameObject* FindAny(std::string_view name) const;  // first active, else first of any
@@ -76,7 +76,7 @@ public:
     void RunLateUpdate(uint64_t frame, ObjectId only = {});
     void FlushDestroyed();
     void SendApplicationQuit();
-    // Engine shutdown: destroys every object now, children before parents, running OnDisable
+    // Engine shutdown: destroys every object now, children before parents, running OnHidden
     // and OnDestroy as Destroy would at the end of a frame; the scene is empty afterwards.
     void Clear();
 
@@ -108,7 +108,7 @@ private:
 };
 
 // Free functions that go to the current engine's scene.
-GameObject& Instantiate(const Scene::Template& t, Vec3 position, GameObject* parent = nullptr);
+GameObject& BuildFrom(const Scene::Template& t, Vec3 position, GameObject* parent = nullptr);
 void Destroy(GameObject& obj);
 void Destroy(GameObject* obj);
 Scene& CurrentScene();

@@ -165,11 +165,11 @@ void Tween::Apply(float e, const TweenPath* curve) {
             tr.SetPosition(BezierPoint(curve->points, t));
             if (orientToPath) {
                 Vec3 d = BezierTangent(curve->points, t);
-                if (d.x != 0 || d.y != 0) tr.SetRotationZ(std::atan2(d.y, d.x) * Maths::Rad2Deg);
+                if (d.x != 0 || d.y != 0) tr.SetRotationZ(std::atan2(d.y, d.x) * Maths::kDegreesPerRadian);
             }
             break;
         }
-        case TweenKind::DelayedCall:
+        case TweenKind::CallAfter:
         case TweenKind::None:
             break;
     }
@@ -313,12 +313,12 @@ void TweenSystem::Step(float dt, uint64_t frame) {
     }
 }
 
-void TweenSystem::Cancel(TweenId id, bool callOnComplete) {
+void TweenSystem::Stop(TweenId id, bool callOnComplete) {
     if (!IsAlive(id)) return;
     Finish(*Slot(uint32_t(id & 0xFFFFFFFFu)), callOnComplete);
 }
 
-void TweenSystem::Cancel(GameObject& obj, bool callOnComplete) {
+void TweenSystem::Stop(GameObject& obj, bool callOnComplete) {
     // Snapshot first: completions may start new tweens (even in the freed slots), which this
     // cancel leaves running; the ids' generations tell them apart. A completion that cancels
     // again gets its own list.
@@ -330,22 +330,22 @@ void TweenSystem::Cancel(GameObject& obj, bool callOnComplete) {
         if (t.alive && t.target.get() == &obj) ids.push_back(t.id());
     }
     ++cancelDepth_;
-    for (size_t k = 0; k < ids.size(); ++k) Cancel(ids[k], callOnComplete);
+    for (size_t k = 0; k < ids.size(); ++k) Stop(ids[k], callOnComplete);
     --cancelDepth_;
 }
 
-void TweenSystem::CancelAll(bool callOnComplete) {
+void TweenSystem::StopAll(bool callOnComplete) {
     std::vector<TweenId> nested;
     std::vector<TweenId>& ids = cancelDepth_ == 0 ? cancelScratch_ : nested;
     ids.clear();
     for (uint32_t i = 0; i < count_; ++i)
         if (Slot(i)->alive) ids.push_back(Slot(i)->id());
     ++cancelDepth_;
-    for (size_t k = 0; k < ids.size(); ++k) Cancel(ids[k], callOnComplete);
+    for (size_t k = 0; k < ids.size(); ++k) Stop(ids[k], callOnComplete);
     --cancelDepth_;
 }
 
-bool TweenSystem::IsTweening(const GameObject& obj) const {
+bool TweenSystem::IsAnimating(const GameObject& obj) const {
     for (uint32_t i = 0; i < count_; ++i) {
         Tween& t = *Slot(i);
         if (t.alive && t.target.get() == &obj) return true;
@@ -385,85 +385,85 @@ Tween& Tweens::CreateTo(TweenKind kind, GameObject& obj, Vec3 to, float time) {
     t.to = to;
     return t;
 }
-Tween& Tweens::Move(GameObject& obj, Vec3 to, float time) {
+Tween& Tweens::ToPosition(GameObject& obj, Vec3 to, float time) {
     return CreateTo(TweenKind::Move, obj, to, time);
 }
-Tween& Tweens::MoveLocal(GameObject& obj, Vec3 to, float time) {
+Tween& Tweens::ToLocalPosition(GameObject& obj, Vec3 to, float time) {
     return CreateTo(TweenKind::MoveLocal, obj, to, time);
 }
-Tween& Tweens::MoveX(GameObject& obj, float x, float time) {
+Tween& Tweens::ToX(GameObject& obj, float x, float time) {
     return CreateTo(TweenKind::MoveX, obj, {x, 0, 0}, time);
 }
-Tween& Tweens::MoveY(GameObject& obj, float y, float time) {
+Tween& Tweens::ToY(GameObject& obj, float y, float time) {
     return CreateTo(TweenKind::MoveY, obj, {y, 0, 0}, time);
 }
-Tween& Tweens::MoveLocalX(GameObject& obj, float x, float time) {
+Tween& Tweens::ToLocalX(GameObject& obj, float x, float time) {
     return CreateTo(TweenKind::MoveLocalX, obj, {x, 0, 0}, time);
 }
-Tween& Tweens::MoveLocalY(GameObject& obj, float y, float time) {
+Tween& Tweens::ToLocalY(GameObject& obj, float y, float time) {
     return CreateTo(TweenKind::MoveLocalY, obj, {y, 0, 0}, time);
 }
-Tween& Tweens::Scale(GameObject& obj, Vec3 to, float time) {
+Tween& Tweens::ToScale(GameObject& obj, Vec3 to, float time) {
     return CreateTo(TweenKind::Scale, obj, to, time);
 }
-Tween& Tweens::ScaleX(GameObject& obj, float x, float time) {
+Tween& Tweens::ToScaleX(GameObject& obj, float x, float time) {
     return CreateTo(TweenKind::ScaleX, obj, {x, 0, 0}, time);
 }
-Tween& Tweens::ScaleY(GameObject& obj, float y, float time) {
+Tween& Tweens::ToScaleY(GameObject& obj, float y, float time) {
     return CreateTo(TweenKind::ScaleY, obj, {y, 0, 0}, time);
 }
-Tween& Tweens::RotateZ(GameObject& obj, float degrees, float time) {
+Tween& Tweens::ToAngleZ(GameObject& obj, float degrees, float time) {
     return CreateTo(TweenKind::RotateZ, obj, {degrees, 0, 0}, time);
 }
-Tween& Tweens::RotateAround(GameObject& obj, Vec3 axis, float degrees, float time) {
+Tween& Tweens::TurnAbout(GameObject& obj, Vec3 axis, float degrees, float time) {
     Tween& t = Sys().Create(TweenKind::RotateAround, obj, time);
     t.axis = axis.Normalized();
     t.angle = degrees;
     return t;
 }
-Tween& Tweens::Value(GameObject& obj, Color from, Color to, float time, SmallFunction<void(Color)> onUpdate) {
+Tween& Tweens::Blend(GameObject& obj, Color from, Color to, float time, SmallFunction<void(Color)> onUpdate) {
     Tween& t = Sys().Create(TweenKind::ValueColor, obj, time);
     t.colorFrom = from;
     t.colorTo = to;
     t.onUpdateColor = std::move(onUpdate);
     return t;
 }
-Tween& Tweens::Value(GameObject& obj, float from, float to, float time, SmallFunction<void(float)> onUpdate) {
+Tween& Tweens::Blend(GameObject& obj, float from, float to, float time, SmallFunction<void(float)> onUpdate) {
     Tween& t = Sys().Create(TweenKind::ValueFloat, obj, time);
     t.valueFrom = from;
     t.valueTo = to;
     t.onUpdateFloat = std::move(onUpdate);
     return t;
 }
-Tween& Tweens::MoveBezier(GameObject& obj, std::array<Vec3, 4> pts, float time, bool orientToPath) {
+Tween& Tweens::AlongCurve(GameObject& obj, std::array<Vec3, 4> pts, float time, bool orientToPath) {
     TweenSystem& system = Sys();
     Tween& t = system.Create(TweenKind::Bezier, obj, time);
-    // Callers give start, control near the end, control near the start, end (see MoveBezier).
+    // Callers give start, control near the end, control near the start, end (see AlongCurve).
     system.SetPath(t, {pts[0], pts[2], pts[1], pts[3]});
     t.orientToPath = orientToPath;
     return t;
 }
-Tween& Tweens::DelayedCall(GameObject& obj, float time, SmallFunction<void()> fn) {
-    Tween& t = Sys().Create(TweenKind::DelayedCall, obj, time);
+Tween& Tweens::CallAfter(GameObject& obj, float time, SmallFunction<void()> fn) {
+    Tween& t = Sys().Create(TweenKind::CallAfter, obj, time);
     t.call = std::move(fn);
     return t;
 }
 Tween& Tweens::Get(TweenId id) {
     return Sys().Get(id);
 }
-void Tweens::Cancel(GameObject& obj, bool callOnComplete) {
-    Sys().Cancel(obj, callOnComplete);
+void Tweens::Stop(GameObject& obj, bool callOnComplete) {
+    Sys().Stop(obj, callOnComplete);
 }
-void Tweens::Cancel(TweenId id, bool callOnComplete) {
-    Sys().Cancel(id, callOnComplete);
+void Tweens::Stop(TweenId id, bool callOnComplete) {
+    Sys().Stop(id, callOnComplete);
 }
-void Tweens::CancelAll(bool callOnComplete) {
-    Sys().CancelAll(callOnComplete);
+void Tweens::StopAll(bool callOnComplete) {
+    Sys().StopAll(callOnComplete);
 }
-bool Tweens::IsTweening(GameObject& obj) {
-    return Sys().IsTweening(obj);
+bool Tweens::IsAnimating(GameObject& obj) {
+    return Sys().IsAnimating(obj);
 }
-bool Tweens::IsTweening(TweenId id) {
+bool Tweens::IsAnimating(TweenId id) {
     return Sys().IsAlive(id);
 }
 

@@ -2,7 +2,7 @@
 // The tween system: timed motion of objects and values, stepped once per frame right after
 // Update. Creating a tween returns a Tween& builder (it converts to a TweenId):
 //
-//   Tweens::Move(car, {2.5f, -14}, 0.2f).SetEase(Ease::OutBack).SetOnComplete([&] { ... });
+//   Tweens::ToPosition(car, {2.5f, -14}, 0.2f).Eased(Ease::OutBack).Then([&] { ... });
 //
 // Timing: a tween advances by the frame time from the frame after it was created, so a tween of
 // t seconds ends exactly t seconds (t*60 frames at 60 fps) after the frame that made it; its
@@ -42,7 +42,7 @@ enum class TweenKind : uint8_t {
     ValueFloat,
     ValueColor,
     Bezier,
-    DelayedCall
+    CallAfter
 };
 
 // The curve of a path tween, kept apart from the tween so the others do not carry it.
@@ -53,37 +53,39 @@ struct TweenPath {
 
 class Tween {
 public:
-    Tween& SetEase(Ease e) {
+    Tween& Eased(Ease e) {
         ease = e;
         return *this;
     }
-    Tween& SetDelay(float seconds) {
+    Tween& Delayed(float seconds) {
         delay = seconds;
         return *this;
     }
-    Tween& SetLoopPingPong() {  // endless back and forth
+    Tween& PingPong() {  // endless back and forth
         pingPong = true;
         return *this;
     }
-    Tween& SetOnComplete(SmallFunction<void()> fn) {
+    Tween& Then(SmallFunction<void()> fn) {
         onComplete = std::move(fn);
         return *this;
     }
-    Tween& SetOnUpdate(SmallFunction<void(float)> fn) {
+    Tween& EachStep(SmallFunction<void(float)> fn) {
         onUpdateFloat = std::move(fn);
         return *this;
     }
-    Tween& SetOnUpdateColor(SmallFunction<void(Color)> fn) {
+    Tween& EachStepColor(SmallFunction<void(Color)> fn) {
         onUpdateColor = std::move(fn);
         return *this;
     }
-    Tween& SetOrientToPath(bool on) {
+    Tween& FacingPath(bool on) {
         orientToPath = on;
         return *this;
     }
 
     TweenId id() const { return alive ? (uint64_t(generation) << 32) | index : 0; }
-    operator TweenId() const { return id(); }  // NOLINT: lets `TweenId id = Tweens::Move(...)` read naturally
+    operator TweenId() const {
+        return id();
+    }  // NOLINT: lets `TweenId id = Tweens::ToPosition(...)` read naturally
     bool isAlive() const { return alive; }
 
 private:
@@ -123,10 +125,10 @@ public:
     Tween& Create(TweenKind kind, GameObject& target, float time);
     Tween& Get(TweenId id);  // an inert tween when the id is gone
     void Step(float dt, uint64_t frame);
-    void Cancel(TweenId id, bool callOnComplete = false);
-    void Cancel(GameObject& obj, bool callOnComplete = false);
-    void CancelAll(bool callOnComplete);
-    bool IsTweening(const GameObject& obj) const;
+    void Stop(TweenId id, bool callOnComplete = false);
+    void Stop(GameObject& obj, bool callOnComplete = false);
+    void StopAll(bool callOnComplete);
+    bool IsAnimating(const GameObject& obj) const;
     bool IsAlive(TweenId id) const;
     int activeCount() const { return activeCount_; }
     size_t slotCount() const { return chunks_.size() * kChunk; }
@@ -158,34 +160,34 @@ private:
 // Static entry points that create and control tweens on the current engine's tween system.
 class Tweens {
 public:
-    static Tween& Move(GameObject& obj, Vec3 to, float time);  // world position
-    static Tween& MoveLocal(GameObject& obj, Vec3 to, float time);
-    static Tween& MoveX(GameObject& obj, float x, float time);  // world x
-    static Tween& MoveY(GameObject& obj, float y, float time);  // world y
-    static Tween& MoveLocalX(GameObject& obj, float x, float time);
-    static Tween& MoveLocalY(GameObject& obj, float y, float time);
-    static Tween& Scale(GameObject& obj, Vec3 to, float time);  // local scale
-    static Tween& ScaleX(GameObject& obj, float x, float time);
-    static Tween& ScaleY(GameObject& obj, float y, float time);
-    static Tween& RotateZ(GameObject& obj, float degrees, float time);  // to an absolute local z angle
+    static Tween& ToPosition(GameObject& obj, Vec3 to, float time);  // world position
+    static Tween& ToLocalPosition(GameObject& obj, Vec3 to, float time);
+    static Tween& ToX(GameObject& obj, float x, float time);  // world x
+    static Tween& ToY(GameObject& obj, float y, float time);  // world y
+    static Tween& ToLocalX(GameObject& obj, float x, float time);
+    static Tween& ToLocalY(GameObject& obj, float y, float time);
+    static Tween& ToScale(GameObject& obj, Vec3 to, float time);  // local scale
+    static Tween& ToScaleX(GameObject& obj, float x, float time);
+    static Tween& ToScaleY(GameObject& obj, float y, float time);
+    static Tween& ToAngleZ(GameObject& obj, float degrees, float time);  // to an absolute local z angle
     // Turns by `degrees` about `axis` (local): z turns in the screen plane, x/y flip the sprite.
-    static Tween& RotateAround(GameObject& obj, Vec3 axis, float degrees, float time);
-    static Tween& Value(GameObject& obj, Color from, Color to, float time,
+    static Tween& TurnAbout(GameObject& obj, Vec3 axis, float degrees, float time);
+    static Tween& Blend(GameObject& obj, Color from, Color to, float time,
                         SmallFunction<void(Color)> onUpdate);
-    static Tween& Value(GameObject& obj, float from, float to, float time,
+    static Tween& Blend(GameObject& obj, float from, float to, float time,
                         SmallFunction<void(float)> onUpdate);
     // pts in this order: start, control point near the END, control point
     // near the START, end. Moves at an even speed by arc length; with orientToPath the object's
     // z rotation follows the curve direction measured from the x axis.
-    static Tween& MoveBezier(GameObject& obj, std::array<Vec3, 4> pts, float time, bool orientToPath);
-    static Tween& DelayedCall(GameObject& obj, float time, SmallFunction<void()> fn);
+    static Tween& AlongCurve(GameObject& obj, std::array<Vec3, 4> pts, float time, bool orientToPath);
+    static Tween& CallAfter(GameObject& obj, float time, SmallFunction<void()> fn);
 
     static Tween& Get(TweenId id);
-    static void Cancel(GameObject& obj, bool callOnComplete = false);
-    static void Cancel(TweenId id, bool callOnComplete = false);
-    static void CancelAll(bool callOnComplete);
-    static bool IsTweening(GameObject& obj);
-    static bool IsTweening(TweenId id);
+    static void Stop(GameObject& obj, bool callOnComplete = false);
+    static void Stop(TweenId id, bool callOnComplete = false);
+    static void StopAll(bool callOnComplete);
+    static bool IsAnimating(GameObject& obj);
+    static bool IsAnimating(TweenId id);
 
 private:
     static Tween& CreateTo(TweenKind kind, GameObject& obj, Vec3 to, float time);  // Create, then set `to`

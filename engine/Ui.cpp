@@ -49,8 +49,8 @@ Rect ScreenRectOf(const UiRect& rt, Vec2* scaleOut) {
     const Transform* p = rt.transform().parent();
     Rect parent{0, 0, kReferenceWidth, kReferenceHeight};
     Vec2 scale{1, 1};
-    if (p && !p->gameObject().GetComponent<Canvas>())
-        if (const auto* prt = p->gameObject().GetComponent<UiRect>()) parent = ScreenRectOf(*prt, &scale);
+    if (p && !p->owner().FindOwn<Canvas>())
+        if (const auto* prt = p->owner().FindOwn<UiRect>()) parent = ScreenRectOf(*prt, &scale);
     return rt.Layout(parent, scale, scaleOut);
 }
 }  // namespace
@@ -61,8 +61,8 @@ Rect UiRect::ScreenRect() const {
 
 Rect UiRect::ParentRect() const {
     const Transform* p = transform().parent();
-    if (p && !p->gameObject().GetComponent<Canvas>())
-        if (const auto* prt = p->gameObject().GetComponent<UiRect>()) return prt->ScreenRect();
+    if (p && !p->owner().FindOwn<Canvas>())
+        if (const auto* prt = p->owner().FindOwn<UiRect>()) return prt->ScreenRect();
     return {0, 0, kReferenceWidth, kReferenceHeight};
 }
 
@@ -73,10 +73,10 @@ Vec2 UiRect::size() const {
 
 // --- Button ---
 
-void Button::AddListener(std::function<void()> fn) {
+void Button::WhenClicked(std::function<void()> fn) {
     listeners_.push_back(std::move(fn));
 }
-void Button::RemoveAllListeners() {
+void Button::ClearClickActions() {
     listeners_.clear();
 }
 void Button::Click() {
@@ -101,7 +101,7 @@ struct Extent {
     float viewLeft, viewW, contentLeft, contentW;
 };
 bool Measure(const ScrollView& s, Extent& e) {
-    const auto* view = s.gameObject().GetComponent<UiRect>();
+    const auto* view = s.owner().FindOwn<UiRect>();
     if (!view || !s.content) return false;
     Rect v = view->ScreenRect(), c = s.content->ScreenRect();
     e = {v.x, v.w, c.x, c.w};
@@ -195,7 +195,7 @@ float ScrollView::ViewWidth() const {
     return Measure(*this, e) ? e.viewW : 0;
 }
 
-void ScrollView::LateUpdate() {
+void ScrollView::AfterUpdate() {
     if (dragging_ || !content || !horizontal) return;
     float dt = Time::frameTime();
     if (dt <= 0) return;
@@ -229,7 +229,7 @@ GameObject* UiSystem::Raycast(Vec2 p) const {
         Rect r{it.center.x - it.size.x / 2, it.center.y - it.size.y / 2, it.size.x, it.size.y};
         if (!r.Contains(p) || (it.clipped && !it.clip.Contains(p))) continue;
         GameObject* go = e->scene().Resolve(it.object);
-        if (go && go->activeInHierarchy() && !go->IsDestroyed()) return go;
+        if (go && go->shownInTree() && !go->IsDestroyed()) return go;
     }
     return nullptr;
 }
@@ -238,7 +238,7 @@ namespace {
 template <class T>
 T* InParents(GameObject* go) {
     for (Transform* t = go ? &go->transform() : nullptr; t; t = t->parent())
-        if (auto* c = t->gameObject().GetComponent<T>()) return c;
+        if (auto* c = t->owner().FindOwn<T>()) return c;
     return nullptr;
 }
 constexpr float kDragThreshold = 10;  // reference pixels before a press turns into a drag
@@ -265,14 +265,14 @@ void UiSystem::Process(float dt) {
         GameObject* hit = Raycast(pos);
         Button* b = InParents<Button>(hit);
         ScrollView* s = InParents<ScrollView>(hit);
-        pressed_ = b ? &b->gameObject() : nullptr;
-        scrollTarget_ = s ? &s->gameObject() : nullptr;
+        pressed_ = b ? &b->owner() : nullptr;
+        scrollTarget_ = s ? &s->owner() : nullptr;
         pressPos_ = lastPos_ = pos;
         pointerDown_ = true;
         dragging_ = false;
     }
     if (pointerDown_) {
-        ScrollView* s = scrollTarget_ ? scrollTarget_->GetComponent<ScrollView>() : nullptr;
+        ScrollView* s = scrollTarget_ ? scrollTarget_->FindOwn<ScrollView>() : nullptr;
         if (s && !dragging_ && Vec2::Distance(pos, pressPos_) > kDragThreshold) {
             dragging_ = true;
             pressed_.reset();  // a drag is not a click
@@ -285,12 +285,11 @@ void UiSystem::Process(float dt) {
     if (up && pointerDown_) {
         pointerDown_ = false;
         if (dragging_) {
-            if (ScrollView* s = scrollTarget_ ? scrollTarget_->GetComponent<ScrollView>() : nullptr)
-                s->EndDrag();
+            if (ScrollView* s = scrollTarget_ ? scrollTarget_->FindOwn<ScrollView>() : nullptr) s->EndDrag();
         } else if (GameObject* pg = pressed_.get()) {
-            Button* b = pg->GetComponent<Button>();
+            Button* b = pg->FindOwn<Button>();
             if (b && InParents<Button>(Raycast(pos)) == b && b->interactable && b->enabled &&
-                pg->activeInHierarchy())
+                pg->shownInTree())
                 b->Click();
         }
         dragging_ = false;

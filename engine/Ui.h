@@ -58,7 +58,7 @@ class Image : public Component {
 public:
     SpriteId sprite = 0;  // 0 = a plain rectangle of the colour
     Color color{};
-    float fillAmount = 1;  // horizontal fill from the left
+    float fillFraction = 1;  // horizontal fill from the left
     bool raycastTarget = true;
     bool preserveAspect = false;
 };
@@ -95,10 +95,10 @@ public:
     // Tint applied to the button's image while not interactable.
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
 
-    void AddListener(std::function<void()> fn);
-    void RemoveAllListeners();
+    void WhenClicked(std::function<void()> fn);
+    void ClearClickActions();
     void Click();  // runs the listeners (also when called by code)
-    size_t listenerCount() const { return listeners_.size(); }
+    size_t clickActionCount() const { return listeners_.size(); }
 
 private:
     std::vector<std::function<void()>> listeners_;
@@ -146,7 +146,7 @@ public:
     void BeginDrag();
     void Drag(Vec2 delta, float dt);
     void EndDrag();
-    void LateUpdate() override;
+    void AfterUpdate() override;
 
 private:
     // How far the content, moved by dx, would be past the allowed range (signed, 0 inside).

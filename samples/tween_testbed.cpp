@@ -26,16 +26,16 @@ int main() {
     GameObject& path = scene.CreateObject("Path");
     GameObject& spin = scene.CreateObject("Spin");
 
-    Tweens::MoveX(linear, 10, 1).SetOnComplete([] { Log::Write("Linear done"); });
-    Tweens::MoveX(back, 10, 1).SetEase(Ease::OutBack).SetOnComplete([] { Log::Write("OutBack done"); });
-    Tweens::Scale(delayed, {2, 2, 1}, 0.5f).SetDelay(0.5f).SetOnComplete([] { Log::Write("Delayed done"); });
+    Tweens::ToX(linear, 10, 1).Then([] { Log::Write("Linear done"); });
+    Tweens::ToX(back, 10, 1).Eased(Ease::OutBack).Then([] { Log::Write("OutBack done"); });
+    Tweens::ToScale(delayed, {2, 2, 1}, 0.5f).Delayed(0.5f).Then([] { Log::Write("Delayed done"); });
     Color tint{1, 1, 1, 1};
-    Tweens::Value(pulse, Color{1, 1, 1, 1}, Color{1, 0.2f, 0.2f, 1}, 0.5f, [&tint](Color c) {
+    Tweens::Blend(pulse, Color{1, 1, 1, 1}, Color{1, 0.2f, 0.2f, 1}, 0.5f, [&tint](Color c) {
         tint = c;
-    }).SetLoopPingPong();
+    }).PingPong();
     // Start, control near the end, control near the start, end: a throw off to the right.
-    Tweens::MoveBezier(path, {Vec3{0, 0}, Vec3{12, 4}, Vec3{2, 8}, Vec3{14, 10}}, 1, true);
-    Tweens::RotateAround(spin, {0, 0, 1}, 810, 1);
+    Tweens::AlongCurve(path, {Vec3{0, 0}, Vec3{12, 4}, Vec3{2, 8}, Vec3{14, 10}}, 1, true);
+    Tweens::TurnAbout(spin, {0, 0, 1}, 810, 1);
 
     // --- Update ---
     std::printf("%5s %8s %8s %7s %9s %16s %9s\n", "t", "linear", "outBack", "scale", "pulse.g",
@@ -52,11 +52,11 @@ int main() {
 
     // --- Cancel all, with completions (what a screen change does) ---
     int completions = 0;
-    Tweens::MoveX(linear, 0, 1).SetOnComplete([&completions] { ++completions; });
-    Tweens::MoveX(back, 0, 1).SetOnComplete([&completions] { ++completions; });
+    Tweens::ToX(linear, 0, 1).Then([&completions] { ++completions; });
+    Tweens::ToX(back, 0, 1).Then([&completions] { ++completions; });
     engine.Frame(platform::HeadlessPlatform::kFrameTime);
-    Tweens::CancelAll(true);
+    Tweens::StopAll(true);
     std::printf("cancel-all ran %d completions; pulse still tweening: %s\n", completions,
-                Tweens::IsTweening(pulse) ? "yes" : "no");
+                Tweens::IsAnimating(pulse) ? "yes" : "no");
     return 0;
 }

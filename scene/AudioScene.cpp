@@ -42,7 +42,7 @@ engine::Ref<engine::GameObject> Label(engine::Scene& scene, const char* name) {
 void RegisterFields() {
     constexpr const char* cls = "AudioManager";
     auto expose = [cls](const char* field, auto AudioManager::*member) {
-        engine::Inspector::Register(cls, field, [member]() -> engine::Value {
+        engine::DriverFields::Register(cls, field, [member]() -> engine::Value {
             AudioManager* audio = AudioManager::Instance();
             using T = std::remove_cvref_t<decltype(audio->*member)>;
             if (audio == nullptr) return T{};
@@ -57,18 +57,18 @@ void RegisterFields() {
     expose("sfx", &AudioManager::sfx);
     // What is audible, for checks from the driver: the music source that carries the music, and
     // the volume of the effect sources.
-    engine::Inspector::Register(cls, "musicVolume", []() -> engine::Value {
+    engine::DriverFields::Register(cls, "musicVolume", []() -> engine::Value {
         AudioManager* audio = AudioManager::Instance();
         engine::AudioSource* source = audio ? audio->SilentAudioSource() : nullptr;
         return source ? source->volume : 0.0f;
     });
-    engine::Inspector::Register(cls, "musicClip", []() -> engine::Value {
+    engine::DriverFields::Register(cls, "musicClip", []() -> engine::Value {
         AudioManager* audio = AudioManager::Instance();
         engine::AudioSource* source = audio ? audio->SilentAudioSource() : nullptr;
         if (source == nullptr || !source->isPlaying()) return std::string{};
         return engine::AudioClips::Get(source->clip).name;
     });
-    engine::Inspector::Register(cls, "effectVolume", []() -> engine::Value {
+    engine::DriverFields::Register(cls, "effectVolume", []() -> engine::Value {
         AudioManager* audio = AudioManager::Instance();
         if (audio == nullptr || audio->audioSource.empty() || !audio->audioSource.front()) return 0.0f;
         return audio->audioSource.front()->volume;

@@ -30,7 +30,7 @@ public:
     engine::Ref<engine::Text> label;
     float showSeconds = 5;
 
-    void LateUpdate() override {
+    void AfterUpdate() override {
         const std::string& error = GameplayManager::Instance()->startError;
         if (error != seen_) {
             seen_ = error;
@@ -44,7 +44,7 @@ public:
         }
         if (left_ > 0) left_ -= engine::Time::frameTime();
         const bool on = left_ > 0;
-        if (engine::GameObject* n = notice.get(); n && n->activeSelf() != on) n->SetActive(on);
+        if (engine::GameObject* n = notice.get(); n && n->shownSelf() != on) n->SetShown(on);
     }
 
 private:
@@ -59,11 +59,11 @@ void BuildLevelRefusedNotice(engine::Scene& scene) {
     engine::Image& pill = ui::Picture(scene, "LevelRefusedNotice", &canvas, Anchor::Top, {0, -515}, {900, 64},
                                       ui::look::kWhite, ui::Sprite(sprites::kPill));
     pill.raycastTarget = false;
-    engine::Text& text = ui::Label(scene, "levelRefusedText", &pill.gameObject(), Anchor::Center, {0, 0},
+    engine::Text& text = ui::Label(scene, "levelRefusedText", &pill.owner(), Anchor::Center, {0, 0},
                                    {860, 64}, "", {theme::font::kSmall - 6, ui::look::kText, false});
-    pill.gameObject().SetActive(false);
+    pill.owner().SetShown(false);
     LevelRefusedNotice& watcher = canvas.AddComponent<LevelRefusedNotice>();
-    watcher.notice = &pill.gameObject();
+    watcher.notice = &pill.owner();
     watcher.label = &text;
 }
 

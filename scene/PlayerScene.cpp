@@ -22,8 +22,8 @@ namespace scene {
 
 namespace {
 
+using engine::DriverFields;
 using engine::GameObject;
-using engine::Inspector;
 using engine::Ref;
 using engine::Scene;
 using engine::Value;
@@ -42,18 +42,18 @@ void RegisterTouchScript(TouchScript& touch) {
     auto flag = [ref](bool TouchScript::*field) {
         return [ref, field]() -> Value { return ref ? Value{(*ref.get()).*field} : Value{false}; };
     };
-    Inspector::Register("TouchScript", "tap", flag(&TouchScript::tap));
-    Inspector::Register("TouchScript", "tap_two", flag(&TouchScript::tap_two));
-    Inspector::Register("TouchScript", "swipeLeft", flag(&TouchScript::swipeLeft));
-    Inspector::Register("TouchScript", "swipeRight", flag(&TouchScript::swipeRight));
-    Inspector::Register("TouchScript", "swipeUp", flag(&TouchScript::swipeUp));
-    Inspector::Register("TouchScript", "swipeDown", flag(&TouchScript::swipeDown));
-    Inspector::Register("TouchScript", "SwipeLeft", flag(&TouchScript::swipeLeft));
-    Inspector::Register("TouchScript", "SwipeRight", flag(&TouchScript::swipeRight));
-    Inspector::Register("TouchScript", "SwipeUp", flag(&TouchScript::swipeUp));
-    Inspector::Register("TouchScript", "SwipeDown", flag(&TouchScript::swipeDown));
-    Inspector::Register("TouchScript", "Tap", flag(&TouchScript::tap));
-    Inspector::Register("TouchScript", "TapTwo", flag(&TouchScript::tap_two));
+    DriverFields::Register("TouchScript", "tap", flag(&TouchScript::tap));
+    DriverFields::Register("TouchScript", "tap_two", flag(&TouchScript::tap_two));
+    DriverFields::Register("TouchScript", "swipeLeft", flag(&TouchScript::swipeLeft));
+    DriverFields::Register("TouchScript", "swipeRight", flag(&TouchScript::swipeRight));
+    DriverFields::Register("TouchScript", "swipeUp", flag(&TouchScript::swipeUp));
+    DriverFields::Register("TouchScript", "swipeDown", flag(&TouchScript::swipeDown));
+    DriverFields::Register("TouchScript", "SwipeLeft", flag(&TouchScript::swipeLeft));
+    DriverFields::Register("TouchScript", "SwipeRight", flag(&TouchScript::swipeRight));
+    DriverFields::Register("TouchScript", "SwipeUp", flag(&TouchScript::swipeUp));
+    DriverFields::Register("TouchScript", "SwipeDown", flag(&TouchScript::swipeDown));
+    DriverFields::Register("TouchScript", "Tap", flag(&TouchScript::tap));
+    DriverFields::Register("TouchScript", "TapTwo", flag(&TouchScript::tap_two));
 }
 
 void RegisterCarManager(CarManager& cars) {
@@ -116,8 +116,8 @@ void ListenToTheCars(CarReports& reports) {
         // An empty pool only means no star flies; the star still counts.
         if (GameObject* flying = actions->GetPooledStar()) {
             flying->transform().SetPosition(star.transform().position());
-            if (MoveMe* mover = flying->GetComponent<MoveMe>()) mover->targetPosition = actions->starPosition;
-            flying->SetActive(true);
+            if (MoveMe* mover = flying->FindOwn<MoveMe>()) mover->targetPosition = actions->starPosition;
+            flying->SetShown(true);
         }
     });
 

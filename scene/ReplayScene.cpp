@@ -23,26 +23,26 @@ void BuildReplayBadge(engine::Scene& scene, ReplayManager& replays) {
         ui::Picture(scene, "replayBadgePill", &canvas, ui::Anchor::Top, {0, -(ui::look::kSafeTop + 150)},
                     {440, 110}, ui::look::kWhite, ui::Sprite(sprites::kPill));
     badge.raycastTarget = false;
-    ui::Icon(scene, "replayDot", &badge.gameObject(), ui::Anchor::Left, {40, 0}, {44, 44},
-             sprites::kCarouselDot, ui::look::kAlertRed);
+    ui::Icon(scene, "replayDot", &badge.owner(), ui::Anchor::Left, {40, 0}, {44, 44}, sprites::kCarouselDot,
+             ui::look::kAlertRed);
     ::ui::Translate(ui::Label(
-        scene, "replayBadgeText", &badge.gameObject(), ui::Anchor::Right, {-40, 0}, {320, 110}, N_("REPLAY"),
+        scene, "replayBadgeText", &badge.owner(), ui::Anchor::Right, {-40, 0}, {320, 110}, N_("REPLAY"),
         {theme::font::kButton, ui::look::kText, true, engine::Text::MiddleRight, theme::font::kSmall}));
     engine::Image& hint =
         ui::Picture(scene, "replayHintPill", &canvas, ui::Anchor::Bottom, {0, ui::look::kSafeBottom + 20},
                     {940, 100}, ui::look::kWhite, ui::Sprite(sprites::kPill));
     hint.raycastTarget = false;
     replays.replayHint = &::ui::Translate(
-        ui::Label(scene, "replayHint", &hint.gameObject(), ui::Anchor::Center, {0, 0}, {880, 100},
+        ui::Label(scene, "replayHint", &hint.owner(), ui::Anchor::Center, {0, 0}, {880, 100},
                   N_("Tap, Escape or B: back to the panel"), ui::look::Small(ui::look::kText)));
     replays.replayBadge = &canvas;
-    canvas.SetActive(false);
+    canvas.SetShown(false);
     // The pause button cannot be used in the crash replay: its pictures leave it out.
     if (ActionManager* screens = ActionManager::Instance())
         if (engine::GameObject* pause = screens->pauseCard.button.get()) {
             replays.hiddenInFilm.push_back(pause->id());
             for (int i = 0; i < pause->transform().childCount(); ++i)
-                replays.hiddenInFilm.push_back(pause->transform().GetChild(i)->gameObject().id());
+                replays.hiddenInFilm.push_back(pause->transform().GetChild(i)->owner().id());
         }
 }
 
@@ -60,18 +60,18 @@ void BuildReplayScene(engine::Scene& scene) {
     ActionManager* screens = ActionManager::Instance();
     engine::GameObject* panel = screens ? screens->SwitchLevelPanel.get() : nullptr;
     engine::Transform* cardAt = panel ? panel->transform().Find("card") : nullptr;
-    engine::GameObject* card = cardAt ? &cardAt->gameObject() : nullptr;
-    auto* stack = panel ? panel->GetComponent<StackLayout>() : nullptr;
+    engine::GameObject* card = cardAt ? &cardAt->owner() : nullptr;
+    auto* stack = panel ? panel->FindOwn<StackLayout>() : nullptr;
     if (card == nullptr || stack == nullptr) return;
     engine::Button& watch = ::ui::TranslateCaption(ui::MakeButton(
         scene, "WatchReplayButton", card, ui::Anchor::Top, {0, 0}, {560, 140}, ui::look::kWhite,
         ui::Sprite(sprites::ButtonWide(sprites::ButtonColor::Blue)), N_("REPLAY"), ui::look::ButtonLabel(),
         [] { ReplayManager::Instance()->WatchReplay(); }));
     // Just before the last row (Home and Next/Retry).
-    auto* rect = watch.gameObject().GetComponent<engine::UiRect>();
+    auto* rect = watch.owner().FindOwn<engine::UiRect>();
     stack->rows.insert(stack->rows.end() - (stack->rows.empty() ? 0 : 1), StackLayout::Row{rect, false});
-    watch.gameObject().SetActive(false);
-    replays.watchReplayButton = &watch.gameObject();
+    watch.owner().SetShown(false);
+    replays.watchReplayButton = &watch.owner();
 }
 
 }  // namespace scene

@@ -22,11 +22,11 @@ public:
     engine::Ref<engine::GameObject> banner;
 
     void Start() override { Show(engine::Engine::Require().prefs().behind()); }
-    void LateUpdate() override { Show(engine::Engine::Require().prefs().behind()); }
+    void AfterUpdate() override { Show(engine::Engine::Require().prefs().behind()); }
 
 private:
     void Show(bool on) {
-        if (engine::GameObject* b = banner.get(); b && b->activeSelf() != on) b->SetActive(on);
+        if (engine::GameObject* b = banner.get(); b && b->shownSelf() != on) b->SetShown(on);
     }
 };
 
@@ -39,11 +39,11 @@ void BuildSaveBanner(engine::Scene& scene) {
     engine::Image& pill = ui::Picture(scene, "SaveBanner", &canvas, Anchor::Bottom, {0, 20}, {720, 64},
                                       ui::look::kWhite, ui::Sprite(sprites::kPill));
     pill.raycastTarget = false;  // touches go through to the game underneath
-    ::ui::Translate(ui::Label(scene, "saveBannerText", &pill.gameObject(), Anchor::Center, {0, 0}, {680, 64},
+    ::ui::Translate(ui::Label(scene, "saveBannerText", &pill.owner(), Anchor::Center, {0, 0}, {680, 64},
                               N_("Progress can't be saved right now"),
                               {theme::font::kSmall - 6, ui::look::kText, false}));
-    pill.gameObject().SetActive(false);
-    canvas.AddComponent<SaveBanner>().banner = &pill.gameObject();
+    pill.owner().SetShown(false);
+    canvas.AddComponent<SaveBanner>().banner = &pill.owner();
 }
 
 }  // namespace scene

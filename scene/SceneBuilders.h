@@ -51,7 +51,7 @@ void BuildGameScene(engine::Scene& scene);
 // exists. The handle keeps a destroyed manager from being read.
 template <class M, class Read>
 void Expose(const engine::Ref<M>& manager, const std::string& cls, const std::string& field, Read read) {
-    engine::Inspector::Register(cls, field, [manager, read = std::move(read)]() -> engine::Value {
+    engine::DriverFields::Register(cls, field, [manager, read = std::move(read)]() -> engine::Value {
         if (M* m = manager.get()) return engine::Value(read(*m));
         return engine::Value(std::string("none"));
     });

@@ -57,7 +57,7 @@ void BuildAdCard(engine::Scene& scene, HouseAdService& service) {
     service.adCard = &card;
     service.countdownText = &countdown;
     service.skipButton = &skip;
-    card.SetActive(false);
+    card.SetShown(false);
 }
 
 }  // namespace
@@ -84,17 +84,17 @@ void BuildServicesScene(engine::Scene& scene) {
     scene.CreateObject("AnalyticsManager").AddComponent<AnalyticsManager>();
     scene.CreateObject("NotificationManager").AddComponent<NotificationManager>();
 
-    engine::Inspector::Register("AdManager", "shopRewarded",
-                                [] { return AdManager::Instance()->shopRewarded; });
-    engine::Inspector::Register("AdManager", "IsRewardedAdReady",
-                                [] { return AdManager::Instance()->IsRewardedAdReady(); });
-    engine::Inspector::Register("AdManager", "GoogleAd_ID",
-                                [] { return AdManager::Instance()->GoogleAd_ID; });
-    engine::Inspector::Register("AdManager", "IOSAd_ID", [] { return AdManager::Instance()->IOSAd_ID; });
-    engine::Inspector::Register("AdManager", "rewardedAdVideoID",
-                                [] { return AdManager::Instance()->rewardedAdVideoID; });
+    engine::DriverFields::Register("AdManager", "shopRewarded",
+                                   [] { return AdManager::Instance()->shopRewarded; });
+    engine::DriverFields::Register("AdManager", "IsRewardedAdReady",
+                                   [] { return AdManager::Instance()->IsRewardedAdReady(); });
+    engine::DriverFields::Register("AdManager", "GoogleAd_ID",
+                                   [] { return AdManager::Instance()->GoogleAd_ID; });
+    engine::DriverFields::Register("AdManager", "IOSAd_ID", [] { return AdManager::Instance()->IOSAd_ID; });
+    engine::DriverFields::Register("AdManager", "rewardedAdVideoID",
+                                   [] { return AdManager::Instance()->rewardedAdVideoID; });
 
-    engine::Inspector::RegisterCommand("ad mode", [](std::string_view args) -> std::string {
+    engine::DriverFields::RegisterCommand("ad mode", [](std::string_view args) -> std::string {
         while (!args.empty() && args.front() == ' ') args.remove_prefix(1);
         while (!args.empty() && args.back() == ' ') args.remove_suffix(1);
         HouseAdService::Mode mode;

@@ -38,14 +38,14 @@ constexpr int kLevelTypeCards = 5;
 
 GameObject* ChildOf(GameObject& parent, std::string_view path) {
     engine::Transform* t = parent.transform().Find(path);
-    return t ? &t->gameObject() : nullptr;
+    return t ? &t->owner() : nullptr;
 }
 
 // A page fills the shop panel. Built inactive so its items first run their
 // activation step when the page is shown.
 GameObject& Page(engine::Scene& scene, const std::string& name, GameObject& panel) {
     GameObject& page = scene.CreateObject(name, &panel);
-    page.SetActive(false);
+    page.SetShown(false);
     shopui::Fill(page);
     return page;
 }
@@ -70,7 +70,7 @@ GameObject& SheetBody(engine::Scene& scene, GameObject& panel) {
     Vec2 centre{0, 0};
     Vec2 size{1000, kBodyHeight};
     if (GameObject* sheet = ChildOf(panel, "shopSheet")) {
-        if (auto* rt = sheet->GetComponent<engine::UiRect>()) {
+        if (auto* rt = sheet->FindOwn<engine::UiRect>()) {
             // Hung from the sheet's upper edge, where its title band is.
             const Vec2 sheetSize = rt->size();
             size.x = sheetSize.x;
@@ -107,18 +107,18 @@ void Tabs(engine::Scene& scene, GameObject& panel, ShopManager& shop, const shop
                                                                     theme::font::kButton, art.text, art.tab));
         engine::Ref<ShopManager> ref(&shop);
         auto open = tab.open;
-        b.AddListener([ref, open] {
+        b.WhenClicked([ref, open] {
             if (ShopManager* s = ref.get()) (s->*open)();
         });
-        GameObject* caption = ChildOf(b.gameObject(), "caption");
-        marks.tabs.push_back({b.gameObject().GetComponent<engine::Image>(),
-                              caption ? caption->GetComponent<engine::Text>() : nullptr, nullptr});
+        GameObject* caption = ChildOf(b.owner(), "caption");
+        marks.tabs.push_back({b.owner().FindOwn<engine::Image>(),
+                              caption ? caption->FindOwn<engine::Text>() : nullptr, nullptr});
     }
 }
 
 // After the pages exist: each tab learns the page it opens.
 void TabPages(GameObject& body, GameObject& cars, GameObject& roads, GameObject& bank) {
-    auto* marks = body.GetComponent<ShopTabs>();
+    auto* marks = body.FindOwn<ShopTabs>();
     if (marks == nullptr || marks->tabs.size() != 3) return;
     marks->tabs[0].page = &cars;
     marks->tabs[1].page = &roads;
@@ -133,8 +133,8 @@ Item& ShopItem(engine::Scene& scene, const std::string& name, GameObject& parent
                const shopart::Art& art) {
     engine::Image& picture =
         shopui::Picture(scene, name, &parent, pos, size, Color{1, 1, 1, 1}, art.notBought);
-    picture.gameObject().AddComponent<engine::Button>();
-    Item& item = picture.gameObject().template AddComponent<Item>();
+    picture.owner().AddComponent<engine::Button>();
+    Item& item = picture.owner().template AddComponent<Item>();
     item.buttonImage = &picture;
     item.notBought = art.notBought;
     item.bought = art.bought;
@@ -144,15 +144,15 @@ Item& ShopItem(engine::Scene& scene, const std::string& name, GameObject& parent
 
 template <class Item>
 void FinishItem(engine::Scene& scene, Item& item, Vec2 size, const shopart::Art& art) {
-    GameObject& card = item.gameObject();
+    GameObject& card = item.owner();
     engine::Button& buy = shopui::MakeButton(scene, "button", &card, {0, -size.y * 0.5f + 52},
                                              {size.x - 28, 80}, Color{1, 1, 1, 1}, "", theme::font::kTiny + 2,
                                              art.text, art.buyFace, "buttonCost");
     item.button = &buy;
-    item.buttonCost = ChildOf(buy.gameObject(), "buttonCost")->template GetComponent<engine::Text>();
+    item.buttonCost = ChildOf(buy.owner(), "buttonCost")->template FindOwn<engine::Text>();
     item.buttonCost->minFontSize = theme::font::kTiny - 12;
     engine::Ref<Item> ref(&item);
-    card.template GetComponent<engine::Button>()->AddListener([ref] {
+    card.template FindOwn<engine::Button>()->WhenClicked([ref] {
         if (Item* i = ref.get()) i->OnClick();
     });
 }
@@ -162,10 +162,10 @@ void FinishItem(engine::Scene& scene, Item& item, Vec2 size, const shopart::Art&
 template <class Item>
 void CoverItem(engine::Scene& scene, Item& item, Vec2 size, const shopart::Art& art) {
     // Lets clicks through: the picture under it makes the item current.
-    engine::Image& cover = shopui::Picture(scene, "spriteButtonCover", &item.gameObject(), {0, 0}, size,
+    engine::Image& cover = shopui::Picture(scene, "spriteButtonCover", &item.owner(), {0, 0}, size,
                                            Color{1, 1, 1, 1}, art.cover);
     cover.raycastTarget = false;
-    item.spriteButtonCover = &cover.gameObject();
+    item.spriteButtonCover = &cover.owner();
 }
 
 void CarShop(engine::Scene& scene, GameObject& page, ShopManager& shop, const shopart::Art& art) {
@@ -181,7 +181,7 @@ void CarShop(engine::Scene& scene, GameObject& page, ShopManager& shop, const sh
         CarPurchase& item =
             ShopItem<CarPurchase>(scene, "CarItem" + std::to_string(n), parent, pos, kCarItem, art);
         item.carNumber = n;
-        GameObject& card = item.gameObject();
+        GameObject& card = item.owner();
         shopui::Picture(scene, "carPicture", &card, {0, 16}, {66, 122}, Color{1, 1, 1, 1}, art.CarSprite(n))
             .raycastTarget = false;
         CoverItem(scene, item, kCarItem, art);
@@ -207,7 +207,7 @@ void TrackShop(engine::Scene& scene, GameObject& page, ShopManager& shop, const 
         RoadPurchase& item =
             ShopItem<RoadPurchase>(scene, "RoadItem" + std::to_string(n), parent, pos, kRoadItem, art);
         item.roadNumber = n;
-        GameObject& card = item.gameObject();
+        GameObject& card = item.owner();
         shopui::Picture(scene, "roadPicture", &card, {0, 4}, kRoadPicture, Color{1, 1, 1, 1},
                         art.RoadSprite(n))
             .raycastTarget = false;
@@ -239,13 +239,13 @@ engine::Scene::Template StarReach(const shopart::Art& art) {
         engine::Image& img =
             shopui::Picture(s, "starReach", parent, {0, 0}, {160, 160}, Color{1, 1, 1, 1}, picture);
         img.raycastTarget = false;
-        GameObject& root = img.gameObject();
+        GameObject& root = img.owner();
         engine::Ref<engine::Image> ref(&img);
         engine::Ref<GameObject> self(&root);
-        engine::Tweens::Scale(root, {1.8f, 1.8f, 1}, 0.35f);
-        engine::Tweens::Value(root, 1.0f, 0.0f, 0.35f, [ref](float a) {
+        engine::Tweens::ToScale(root, {1.8f, 1.8f, 1}, 0.35f);
+        engine::Tweens::Blend(root, 1.0f, 0.0f, 0.35f, [ref](float a) {
             if (auto* i = ref.get()) i->color.a = a;
-        }).SetOnComplete([self] {
+        }).Then([self] {
             if (auto* o = self.get()) engine::Destroy(*o);
         });
         return root;
@@ -258,7 +258,7 @@ void BankGuide(engine::Scene& scene, GameObject& page, ShopManager& shop, const 
     engine::Image& totalRow = shopui::Picture(scene, "bankTotalRow", &page, {0, 400}, {820, 120}, white,
                                               engine::Sprites::Find(scene::sprites::kPill));
     totalRow.raycastTarget = false;
-    GameObject& row = totalRow.gameObject();
+    GameObject& row = totalRow.owner();
     shopui::Picture(scene, "star", &row, {-330, 0}, {90, 90}, white, art.star).raycastTarget = false;
     ui::Translate(shopui::Label(scene, "bankTotalCaption", &row, {-80, 0}, {360, 80}, N_("YOUR STARS"),
                                 theme::font::kBody, art.text, true));
@@ -267,7 +267,7 @@ void BankGuide(engine::Scene& scene, GameObject& page, ShopManager& shop, const 
     total.minFontSize = theme::font::kTiny - 12;  // shrinks to fit, as the total it mirrors
     if (GameObject* shown = scene.FindAny("storeCoinText")) {
         auto& mirror = row.AddComponent<TextMirror>();
-        mirror.source = shown->GetComponent<engine::Text>();
+        mirror.source = shown->FindOwn<engine::Text>();
         mirror.target = &total;
     }
 
@@ -306,7 +306,7 @@ void BankGuide(engine::Scene& scene, GameObject& page, ShopManager& shop, const 
         engine::Image& card =
             shopui::Picture(scene, buy.name, &page, {0, y}, {820, 112}, theme::Hex(0xDFE5F4).As<Color>());
         card.raycastTarget = false;
-        GameObject& c = card.gameObject();
+        GameObject& c = card.owner();
         shopui::Picture(scene, "badge", &c, {-330, 0}, {88, 88}, white,
                         engine::Sprites::Find(scene::sprites::ButtonRound(scene::sprites::ButtonColor::Blue)))
             .raycastTarget = false;
@@ -341,7 +341,7 @@ void Bank(engine::Scene& scene, GameObject& page, GameObject& panel, ShopManager
     // Hidden while no ad is ready; the pack around it keeps running its activation step.
     engine::Image& card =
         shopui::Picture(scene, "shopAdObj", &packObj, {0, 0}, {820, 300}, Color{1, 1, 1, 1}, art.bankPack);
-    GameObject& c = card.gameObject();
+    GameObject& c = card.owner();
     // The card's picture has a dark well on the left for the stars and their amount, and a light
     // face for the offer and its button.
     shopui::Picture(scene, "packStars", &c, {-266, 28}, {190, 158}, Color{1, 1, 1, 1}, art.starBunch)
@@ -381,8 +381,8 @@ void LevelTypeItems(engine::Scene& scene) {
         GameObject* play = ChildOf(*card, "playButton");
         GameObject* price = ChildOf(*card, "priceText");
         if (n == 1) {
-            if (buy) buy->SetActive(false);
-            if (play) play->SetActive(true);
+            if (buy) buy->SetShown(false);
+            if (play) play->SetShown(true);
             continue;
         }
         if (!buy || !play || !price) {
@@ -391,16 +391,16 @@ void LevelTypeItems(engine::Scene& scene) {
             continue;
         }
         // Fields first, then the activation step: the card is re-activated once they are set.
-        const bool wasActive = card->activeSelf();
-        card->SetActive(false);
+        const bool wasActive = card->shownSelf();
+        card->SetShown(false);
         StarPurchase& item = card->AddComponent<StarPurchase>();
-        item.button = buy->GetComponent<engine::Button>();
-        item.playButton = play->GetComponent<engine::Button>();
-        item.priceText = price->GetComponent<engine::Text>();
+        item.button = buy->FindOwn<engine::Button>();
+        item.playButton = play->FindOwn<engine::Button>();
+        item.priceText = price->FindOwn<engine::Text>();
         item.coinToPosition = buy;
         item.buttonFunctionNumber = static_cast<ShopManager::ButtonFunc>(n);
         if (n == 5 && screens) screens->defaulter = &item;
-        card->SetActive(wasActive);
+        card->SetShown(wasActive);
     }
 }
 
@@ -411,23 +411,23 @@ std::vector<std::string> AsTexts(const std::vector<int>& values) {
 }
 
 void RegisterFields() {
-    engine::Inspector::Register("ShopManager", "carPrice",
-                                [] { return AsTexts(ShopManager::Instance()->carPrice); });
-    engine::Inspector::Register("ShopManager", "trackPrice",
-                                [] { return AsTexts(ShopManager::Instance()->trackPrice); });
-    engine::Inspector::Register("ShopManager", "currentClicked",
-                                [] { return ShopManager::Instance()->currentClicked; });
-    engine::Inspector::Register("ShopManager", "currentRoadClicked",
-                                [] { return ShopManager::Instance()->currentRoadClicked; });
-    engine::Inspector::Register("ShopManager", "adSeen", [] { return ShopManager::Instance()->adSeen; });
-    engine::Inspector::Register("ShopManager", "CarSaveString",
-                                [] { return ShopManager::Instance()->CarSaveString; });
-    engine::Inspector::Register("ShopManager", "RoadSaveString",
-                                [] { return ShopManager::Instance()->RoadSaveString; });
-    engine::Inspector::Register("ShopManager", "shopCarButtons", [] {
+    engine::DriverFields::Register("ShopManager", "carPrice",
+                                   [] { return AsTexts(ShopManager::Instance()->carPrice); });
+    engine::DriverFields::Register("ShopManager", "trackPrice",
+                                   [] { return AsTexts(ShopManager::Instance()->trackPrice); });
+    engine::DriverFields::Register("ShopManager", "currentClicked",
+                                   [] { return ShopManager::Instance()->currentClicked; });
+    engine::DriverFields::Register("ShopManager", "currentRoadClicked",
+                                   [] { return ShopManager::Instance()->currentRoadClicked; });
+    engine::DriverFields::Register("ShopManager", "adSeen", [] { return ShopManager::Instance()->adSeen; });
+    engine::DriverFields::Register("ShopManager", "CarSaveString",
+                                   [] { return ShopManager::Instance()->CarSaveString; });
+    engine::DriverFields::Register("ShopManager", "RoadSaveString",
+                                   [] { return ShopManager::Instance()->RoadSaveString; });
+    engine::DriverFields::Register("ShopManager", "shopCarButtons", [] {
         return static_cast<int>(ShopManager::Instance()->shopCarButtons.size());
     });
-    engine::Inspector::Register("ShopManager", "shopRoadButtons", [] {
+    engine::DriverFields::Register("ShopManager", "shopRoadButtons", [] {
         return static_cast<int>(ShopManager::Instance()->shopRoadButtons.size());
     });
 }

@@ -55,7 +55,7 @@ void BotPlayer::Update() {
         hands_.Key(*keyHeld_, false);
         keyHeld_.reset();
     }
-    engine::Scene& scene = gameObject().scene();
+    engine::Scene& scene = owner().scene();
     // Drive by the rules of the level on the road, which is not the wanted type when random
     // input (the soak) started another level before the bot could get back to the menu.
     Observation obs;
@@ -74,7 +74,7 @@ void BotPlayer::Update() {
 
 void BotPlayer::Drive(const Observation& seen) {
     Observation obs = seen;
-    engine::GameObject* left = eyes_.Find(gameObject().scene(), Sight::LeftCar);
+    engine::GameObject* left = eyes_.Find(owner().scene(), Sight::LeftCar);
     uint64_t serial = left ? (uint64_t(left->id().index) << 32 | left->id().generation) : 0;
     if (serial != leftCarSerial_) {
         // New cars: forget the moves made for the last ones.
@@ -104,18 +104,18 @@ void BotPlayer::Drive(const Observation& seen) {
 }
 
 engine::GameObject* BotPlayer::Shown(Sight s) {
-    return eyes_.Find(gameObject().scene(), s);
+    return eyes_.Find(owner().scene(), s);
 }
 
 engine::GameObject* BotPlayer::Shown(Sight s, std::string_view child) {
-    engine::GameObject* o = eyes_.FindPath(gameObject().scene(), s, child);
-    return o && o->activeInHierarchy() && !o->IsDestroyed() ? o : nullptr;
+    engine::GameObject* o = eyes_.FindPath(owner().scene(), s, child);
+    return o && o->shownInTree() && !o->IsDestroyed() ? o : nullptr;
 }
 
 bool BotPlayer::Click(engine::GameObject* o) {
     if (!o) return false;
-    auto* button = o->GetComponent<engine::Button>();
-    auto* rect = o->GetComponent<engine::UiRect>();
+    auto* button = o->FindOwn<engine::Button>();
+    auto* rect = o->FindOwn<engine::UiRect>();
     if (!button || !rect || !button->interactable) return false;
     engine::Rect r = rect->ScreenRect();
     if (r.w <= 1 || r.h <= 1) return false;  // still folded away by a tween
@@ -128,7 +128,7 @@ bool BotPlayer::Click(engine::GameObject* o) {
 }
 
 void BotPlayer::WatchLevel() {
-    if (std::optional<LevelResult> r = watch_.Observe(gameObject().scene(), frame_, cfg_.levelType))
+    if (std::optional<LevelResult> r = watch_.Observe(owner().scene(), frame_, cfg_.levelType))
         if (onLevelEnd) onLevelEnd(*r);
 }
 
@@ -196,7 +196,7 @@ void BotPlayer::Navigate() {
     int shown = levelType_.Get(cfg_.levelType);
     if (shown != cfg_.levelType) {
         engine::GameObject* view = Shown(Sight::LevelTypeCarousel);
-        auto* rect = view ? view->GetComponent<engine::UiRect>() : nullptr;
+        auto* rect = view ? view->FindOwn<engine::UiRect>() : nullptr;
         if (!rect) return;
         engine::Vec2 c = rect->ScreenRect().center();
         pointerX_ = c.x;

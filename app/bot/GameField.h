@@ -23,7 +23,7 @@ public:
     T Get(T fallback) {
         engine::Engine* e = engine::Engine::Current();
         if (!e) return fallback;
-        const std::vector<engine::InspectorRegistry::Field>& fields = e->inspector().fields;
+        const std::vector<engine::DriverFieldTable::Field>& fields = e->driverFields().fields;
         if (at_ >= fields.size() || !Is(fields[at_])) {
             at_ = 0;
             while (at_ < fields.size() && !Is(fields[at_])) ++at_;
@@ -35,7 +35,7 @@ public:
     }
 
 private:
-    bool Is(const engine::InspectorRegistry::Field& f) const { return f.cls == cls_ && f.field == field_; }
+    bool Is(const engine::DriverFieldTable::Field& f) const { return f.cls == cls_ && f.field == field_; }
 
     std::string_view cls_, field_;
     size_t at_ = 0;

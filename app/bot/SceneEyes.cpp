@@ -46,7 +46,7 @@ static_assert(size_t(ThingKind::Police) == 1 && size_t(ThingKind::Star) == 3);
 
 bool ChildActive(engine::GameObject& obj, std::string_view name) {
     engine::Transform* t = obj.transform().Find(name);
-    return t && t->gameObject().activeInHierarchy();
+    return t && t->owner().shownInTree();
 }
 
 bool Visible(const engine::SpriteRenderer* sr) {
@@ -106,7 +106,7 @@ bool SceneEyes::Look(engine::Scene& scene, float dt, Observation& out) {
     const engine::Vec3 lp = left->transform().position();
     const engine::Vec3 rp = right->transform().position();
     float halfLength = 2.8f;
-    if (auto* box = left->GetComponent<engine::BoxTrigger>()) halfLength = box->bounds().h * 0.5f;
+    if (auto* box = left->FindOwn<engine::BoxTrigger>()) halfLength = box->bounds().h * 0.5f;
     out.carBottom = std::min(lp.y, rp.y) - halfLength;
     out.carTop = std::max(lp.y, rp.y) + halfLength;
     if (auto p = PairFromLanes(std::min(LaneAt(lp.x), 1), std::max(LaneAt(rp.x), 2))) out.current = *p;
@@ -143,7 +143,7 @@ bool SceneEyes::Look(engine::Scene& scene, float dt, Observation& out) {
         // Occupants of one traffic set hang under the same set object (set / slot / occupant).
         engine::Transform* parent = obj.transform().parent();
         engine::Transform* set = parent ? parent->parent() : nullptr;
-        t.group = set ? int(set->gameObject().id().index) : -1;
+        t.group = set ? int(set->owner().id().index) : -1;
         out.Add(t);
     }
     return true;

@@ -45,7 +45,7 @@ void SceneIndex::Refresh(engine::Scene& scene) {
         // Components are listed in creation order, so a new one is the newest; its owner tells a
         // new component apart from one made where a deleted one was.
         now.newest = components.back();
-        now.newestOwner = now.newest->gameObject().id();
+        now.newestOwner = now.newest->owner().id();
     }
     // Objects that only went away leave handles that answer "gone": no walk needed for them.
     const bool gained = now.scene != mark_.scene || now.newest != mark_.newest ||
@@ -63,8 +63,8 @@ void SceneIndex::Walk(engine::Scene& scene) {
         if (o.IsDestroyed()) return;
         if (int name = names_.IndexOf(o.name); name >= 0) named_.push_back({o.id(), uint16_t(name)});
         if (int tag = tags_.IndexOf(o.tag); tag >= 0)
-            tagged_.push_back({o.id(), uint8_t(tag), o.GetComponent<engine::SpriteRenderer>(),
-                               o.GetComponent<engine::BoxTrigger>()});
+            tagged_.push_back(
+                {o.id(), uint8_t(tag), o.FindOwn<engine::SpriteRenderer>(), o.FindOwn<engine::BoxTrigger>()});
     });
     // Grouped by name, each group in creation order, so a question reads only its own name's.
     // A few dozen entries, mostly in order already: an insertion sort, which keeps the order of
@@ -87,7 +87,7 @@ engine::GameObject* SceneIndex::Find(engine::Scene& scene, size_t name) {
     Refresh(scene);
     for (uint32_t i = firstOf_[name]; i < firstOf_[name + 1]; ++i) {
         engine::GameObject* o = scene.Resolve(named_[i].id);
-        if (o && o->activeInHierarchy() && !o->IsDestroyed()) return o;
+        if (o && o->shownInTree() && !o->IsDestroyed()) return o;
     }
     return nullptr;
 }
@@ -98,8 +98,8 @@ engine::GameObject* SceneIndex::FindPath(engine::Scene& scene, size_t name, std:
     for (int pass = 0; pass < 2; ++pass)
         for (uint32_t i = firstOf_[name]; i < firstOf_[name + 1]; ++i) {
             engine::GameObject* o = scene.Resolve(named_[i].id);
-            if (!o || o->IsDestroyed() || (pass == 0 && !o->activeInHierarchy())) continue;
-            if (engine::Transform* t = o->transform().Find(rest)) return &t->gameObject();
+            if (!o || o->IsDestroyed() || (pass == 0 && !o->shownInTree())) continue;
+            if (engine::Transform* t = o->transform().Find(rest)) return &t->owner();
         }
     return nullptr;
 }

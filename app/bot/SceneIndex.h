@@ -64,7 +64,7 @@ public:
     struct TaggedObject {
         engine::ObjectId id{};
         uint8_t tag = 0;                            // its place in the tags list
-        engine::SpriteRenderer* picture = nullptr;  // its first of each, as GetComponent finds them
+        engine::SpriteRenderer* picture = nullptr;  // its first of each, as FindOwn finds them
         engine::BoxTrigger* box = nullptr;
     };
     // Every object with one of the tags, in creation order, as the last walk saw it (active or
@@ -76,7 +76,7 @@ public:
     // The object while it is alive and active in the hierarchy, else nullptr.
     static engine::GameObject* Live(const engine::Scene& scene, const TaggedObject& t) {
         engine::GameObject* o = scene.Resolve(t.id);
-        return o && o->activeInHierarchy() && !o->IsDestroyed() ? o : nullptr;
+        return o && o->shownInTree() && !o->IsDestroyed() ? o : nullptr;
     }
 
     // Walks over the scene so far.

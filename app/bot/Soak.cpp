@@ -29,13 +29,13 @@ long PeakRssKb() {
 }
 
 int IntField(const char* cls, const char* field) {
-    if (auto v = engine::Inspector::Get(cls, field))
+    if (auto v = engine::DriverFields::Get(cls, field))
         if (auto* p = std::get_if<int>(&*v)) return *p;
     return 0;
 }
 
 bool BoolField(const char* cls, const char* field) {
-    if (auto v = engine::Inspector::Get(cls, field))
+    if (auto v = engine::DriverFields::Get(cls, field))
         if (auto* p = std::get_if<bool>(&*v)) return *p;
     return false;
 }
@@ -65,7 +65,7 @@ public:
         if (complete && failed) return "the level is both complete and failed";
         int panels = 0;
         scene.ForEachObject([&](engine::GameObject& o) {
-            if (o.name == "SwitchLevelPanel" && o.activeInHierarchy() && !o.IsDestroyed()) ++panels;
+            if (o.name == "SwitchLevelPanel" && o.shownInTree() && !o.IsDestroyed()) ++panels;
         });
         if (panels > 1) return std::to_string(panels) + " level-end panels are open";
 
@@ -155,9 +155,8 @@ SoakReport Soak(const SoakOptions& options, std::ostream& out) {
             } else if (roll < 0.016) {
                 buttons.clear();
                 game.scene().FindAllOfType(buttons);
-                std::erase_if(buttons, [](engine::Button* b) {
-                    return !b->interactable || Spared(b->gameObject().name);
-                });
+                std::erase_if(buttons,
+                              [](engine::Button* b) { return !b->interactable || Spared(b->owner().name); });
                 if (!buttons.empty()) {
                     engine::Ref<engine::Button> pick(buttons[rng() % buttons.size()]);
                     game.input().Call([pick] {

@@ -117,7 +117,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* twinlane_web_query(const char* line)
 extern "C" EMSCRIPTEN_KEEPALIVE const char* twinlane_web_where(const char* name) {
     static std::string reply;
     engine::GameObject* object = game ? game->FindActive(name) : nullptr;
-    const engine::UiRect* rect = object ? object->GetComponent<engine::UiRect>() : nullptr;
+    const engine::UiRect* rect = object ? object->FindOwn<engine::UiRect>() : nullptr;
     if (rect == nullptr) {
         reply = std::string("error: no active object with a rectangle named ") + name;
         return reply.c_str();
@@ -208,7 +208,7 @@ int RunPage() {
     // The page's loading screen has covered the wait already: the player's first frame is the
     // menu itself, and Play takes a tap as soon as it shows, not after the cover's fade.
     if (engine::GameObject* cover = game->FindActive("transitionImage")) {
-        if (auto* image = cover->GetComponent<engine::Image>()) {
+        if (auto* image = cover->FindOwn<engine::Image>()) {
             image->color.a = 0;
             image->raycastTarget = false;
             startCover = image;

@@ -56,8 +56,8 @@ void ReplayPlayer::HideDeadControls() {
     if (screens == nullptr || !screens->watchingReplay) return;
     for (engine::GameObject* o :
          {screens->HomeButton.get(), screens->NextretryButton.get(), screens->SecondaryHomeButton.get(),
-          screens->rewardedAdButton ? &screens->rewardedAdButton->gameObject() : nullptr})
-        if (o != nullptr && o->activeSelf()) o->SetActive(false);
+          screens->rewardedAdButton ? &screens->rewardedAdButton->owner() : nullptr})
+        if (o != nullptr && o->shownSelf()) o->SetShown(false);
 }
 
 ReplayPlayer::~ReplayPlayer() {

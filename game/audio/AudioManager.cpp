@@ -15,7 +15,7 @@ constexpr const char* kSfxKey = "sfx";
 void AudioManager::Start() {
     audioSource.clear();
     std::vector<engine::AudioSource*> found;
-    gameObject().GetComponents<engine::AudioSource>(found);
+    owner().FindAllOwn<engine::AudioSource>(found);
     for (engine::AudioSource* source : found) audioSource.emplace_back(source);
     ApplyLevels();
     CheckAudio();
@@ -42,8 +42,8 @@ void AudioManager::SetSoundLevel(int percent) {
 
 void AudioManager::ShowSwitch(engine::Ref<engine::GameObject>& onLabel,
                               engine::Ref<engine::GameObject>& offLabel, bool on) {
-    if (engine::GameObject* off = offLabel.get()) off->SetActive(!on);
-    if (engine::GameObject* shown = onLabel.get()) shown->SetActive(on);
+    if (engine::GameObject* off = offLabel.get()) off->SetShown(!on);
+    if (engine::GameObject* shown = onLabel.get()) shown->SetShown(on);
 }
 
 void AudioManager::CheckAudio() {
@@ -152,7 +152,7 @@ void AudioManager::SFXOneShotSound(engine::ClipId clip) {
 void AudioManager::RandomClip(int maxLimit, const std::vector<engine::ClipId>& clip) {
     const int count = std::min(maxLimit, static_cast<int>(clip.size()));
     if (count <= 0) return;
-    const int index = engine::Random::Range(0, count - 1);
+    const int index = engine::Random::IntInclusive(0, count - 1);
     SFXOneShotSound(clip[static_cast<std::size_t>(index)]);
 }
 

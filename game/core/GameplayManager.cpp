@@ -138,7 +138,7 @@ void GameplayManager::IsPlaying(bool playing) {
     TrafficManager::Instance()->ResetSpawnTime();
 }
 
-void GameplayManager::LateUpdate() {
+void GameplayManager::AfterUpdate() {
     if (isPlaying && !levelComplete && !levelFailed) {
         TrafficManager::Instance()->TrafficControl();
         CarManager::Instance()->Control();
@@ -202,7 +202,7 @@ bool GameplayManager::ShowTutorial() {
 
 float GameplayManager::CurrentTrafficSpawnInterval() {
     if (LearningStatus() == 0) return LicenseTrafficSpawnInterval();
-    return interval + engine::Random::Range(SpawnoffsetinCheck(), spawnTimeOffsetHigh);
+    return interval + engine::Random::Uniform(SpawnoffsetinCheck(), spawnTimeOffsetHigh);
 }
 
 float GameplayManager::LicenseTrafficSpawnInterval() {
@@ -230,7 +230,7 @@ namespace {
 struct CameraRestore {
     engine::Ref<engine::Camera> camera;
     ~CameraRestore() {
-        if (engine::Camera* still = camera.get()) CameraRest::EndShake(still->gameObject());
+        if (engine::Camera* still = camera.get()) CameraRest::EndShake(still->owner());
     }
 };
 
@@ -240,15 +240,15 @@ engine::Routine GameplayManager::Shake(float duration, float magnitude) {
     engine::Camera* camera = gameCamera.get();
     if (camera == nullptr) co_return;
     // The camera's rest is kept apart: a shake already running has moved the camera off it.
-    CameraRest::BeginShake(camera->gameObject());
+    CameraRest::BeginShake(camera->owner());
     const CameraRestore restore{gameCamera};
     float elapsed = 0;
     while (elapsed < duration) {
         camera = gameCamera.get();
         if (camera == nullptr) co_return;
         // The offsets replace the position rather than adding to it, so the shake cannot drift.
-        const engine::Vec3 offset{engine::Random::Range(-1.0f, 1.0f) * magnitude,
-                                  engine::Random::Range(-1.0f, 1.0f) * magnitude, 0};
+        const engine::Vec3 offset{engine::Random::Uniform(-1.0f, 1.0f) * magnitude,
+                                  engine::Random::Uniform(-1.0f, 1.0f) * magnitude, 0};
         // With reduced motion the camera holds still; the draws stay, so a level plays the same.
         if (!Settings::ReducedMotion()) camera->transform().SetLocalPosition(offset);
         elapsed += engine::Time::frameTime();

@@ -79,7 +79,7 @@ public:
     engine::Routine Shake(float duration, float magnitude);
 
     void Start() override;
-    void LateUpdate() override;
+    void AfterUpdate() override;
 
 private:
     const std::string LearningKey = "Learning";

@@ -36,7 +36,7 @@ public:
         m_Instance = engine::Ref<T>(running->scene().FindFirstOfType<T>());
         if (!m_Instance) {
             engine::GameObject& holder = running->scene().CreateObject(Name() + " (Singleton)");
-            // Attaching runs T's Awake, which may read Instance again: that call's search finds
+            // Attaching runs T's OnCreated, which may read Instance again: that call's search finds
             // the component being attached.
             T& created = holder.AddComponent<T>();
             if (!m_Instance) m_Instance = engine::Ref<T>(&created);
@@ -45,7 +45,7 @@ public:
     }
 
     // A manager that overrides either hook calls this base version too.
-    void OnApplicationQuit() override {
+    void OnEngineQuit() override {
         SyncRun();
         m_ShuttingDown = true;
     }

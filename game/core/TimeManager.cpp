@@ -7,7 +7,7 @@ bool TimeManager::RunTime() const {
     return !gameplay->gamePaused && gameplay->isPlaying;
 }
 
-void TimeManager::LateUpdate() {
+void TimeManager::AfterUpdate() {
     Time();
 }
 

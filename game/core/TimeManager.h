@@ -9,8 +9,8 @@ public:
     // The clock runs only while a level plays unpaused.
     bool RunTime() const;
 
-    void LateUpdate() override;
-    // Same step as LateUpdate; kept for callers that drive the clock by hand.
+    void AfterUpdate() override;
+    // Same step as AfterUpdate; kept for callers that drive the clock by hand.
     void Time();
     // The clock as a count of running frames; a replay starts a level with the clock it had.
     long long RunningFrames() const { return runningFrames; }

@@ -70,7 +70,7 @@ bool LevelData::Apply(const CSVReader::Table& data, const Checked& checked, int 
     // gives way to the next sound one of the range rather than stopping the player.
     if (level > 100) {
         constexpr int kFirst = 51, kLast = 98;
-        const int drawn = engine::Random::Range(kFirst, kLast);
+        const int drawn = engine::Random::IntInclusive(kFirst, kLast);
         level = drawn;
         for (int step = 0; step <= kLast - kFirst; ++step) {
             const int row = kFirst + (drawn - kFirst + step) % (kLast - kFirst + 1);

@@ -19,7 +19,7 @@ void CarController::CarPosition(bool right, bool left, bool extremeLeft, bool ex
 }
 
 void CarController::OnTriggerBegin(engine::TriggerBox& other) {
-    GameObject& hit = other.gameObject();
+    GameObject& hit = other.owner();
     if (hit.HasTag("License")) {
         OnLicense(hit);
     } else if (hit.HasTag("Traffic")) {
@@ -32,7 +32,7 @@ void CarController::OnTriggerBegin(engine::TriggerBox& other) {
 }
 
 void CarController::OnLicense(GameObject& license) {
-    TrafficCarContoller* occupant = license.GetComponent<TrafficCarContoller>();
+    TrafficCarContoller* occupant = license.FindOwn<TrafficCarContoller>();
     // A caught license drives on hidden until the end of the road; a car swiping back into it,
     // or the other car meeting it, must not catch it (and raise the streak) a second time.
     if (occupant != nullptr && occupant->collected) return;
@@ -44,10 +44,10 @@ void CarController::OnLicense(GameObject& license) {
 }
 
 void CarController::OnTraffic(engine::TriggerBox& traffic) {
-    if (TrafficCarContoller* occupant = traffic.gameObject().GetComponent<TrafficCarContoller>()) {
+    if (TrafficCarContoller* occupant = traffic.owner().FindOwn<TrafficCarContoller>()) {
         occupant->hitByCar = true;
     }
-    if (GameObject* light = carLight_1.get()) light->SetActive(false);
+    if (GameObject* light = carLight_1.get()) light->SetShown(false);
     // The burst goes where the two cars met: the point of the traffic box nearest to this car.
     const engine::Rect box = traffic.bounds();
     const engine::Vec3 self = transform().position();
@@ -58,12 +58,12 @@ void CarController::OnTraffic(engine::TriggerBox& traffic) {
 
 void CarController::OnStar(GameObject& star) {
     if (reports) reports->starPicked.Raise(*this, star);
-    star.SetActive(false);
+    star.SetShown(false);
 }
 
 void CarController::OnDefaulter(GameObject& police) {
     if (reports) reports->policePushed.Raise(*this, police);
-    if (TrafficCarContoller* occupant = police.GetComponent<TrafficCarContoller>()) {
+    if (TrafficCarContoller* occupant = police.FindOwn<TrafficCarContoller>()) {
         occupant->defaulterPushed = true;
     }
 }

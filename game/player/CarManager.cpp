@@ -82,12 +82,12 @@ void CarManager::PlayerSpawn() {
 
 Ref<CarController> CarManager::SpawnCar(Transform& at, GameObject& holder, const char* name, bool hitter,
                                         Ref<GameObject>& car) {
-    GameObject& copy = gameObject().scene().Instantiate(SelectedPlayer(), at.position());
+    GameObject& copy = owner().scene().BuildFrom(SelectedPlayer(), at.position());
     copy.transform().SetEulerAngles(Vec3{});
     copy.transform().SetParent(&holder.transform(), true);
     copy.name = name;
     car = Ref<GameObject>(&copy);
-    Ref<CarController> controller(copy.GetComponent<CarController>());
+    Ref<CarController> controller(copy.FindOwn<CarController>());
     controller->isHitter = hitter;
     controller->reports = &reports;
     return controller;
@@ -126,14 +126,14 @@ void CarManager::SetStartingLaneFlags() {
 void CarManager::SetCarsTrailActive(bool setActive) {
     for (CarController* car : {leftCarContoller.get(), rightCarController.get()}) {
         if (car == nullptr) continue;
-        if (GameObject* trail = car->carTrail.get()) trail->SetActive(setActive);
+        if (GameObject* trail = car->carTrail.get()) trail->SetShown(setActive);
     }
 }
 
 void CarManager::GetLanePoints() {
     GameplayManager* gameplay = gameplayManager.get();
     if (gameplay == nullptr) {
-        engine::Log::Error("Gameplay manager is null in " + gameObject().name);
+        engine::Log::Error("Gameplay manager is null in " + owner().name);
         return;
     }
     const float leftY = leftCar ? leftCar->transform().position().y : transform().position().y;
@@ -146,7 +146,7 @@ void CarManager::GetLanePoints() {
 
 void CarManager::CarInPosition() {
     canControlCar = true;
-    Tweens::Move(gameObject(), EndToEndPos->transform().position(), 1.0f).SetOnComplete([this] {
+    Tweens::ToPosition(owner(), EndToEndPos->transform().position(), 1.0f).Then([this] {
         SetCarsTrailActive(true);
         gameplayManager->IsPlaying(true);
     });
@@ -189,8 +189,8 @@ void CarManager::MoveCar(GameObject& car, const Vec3& target, float tilt) {
     AudioManager* audio = AudioManager::Instance();
     audio->RandomClip(static_cast<int>(audio->carSwitchLane.size()), audio->carSwitchLane);
 
-    Tweens::RotateZ(car, tilt, rotateTime).SetOnComplete([this, carRef = Ref<GameObject>(&car)] {
-        if (GameObject* tilted = carRef.get()) Tweens::RotateZ(*tilted, 0.0f, rotateTime);
+    Tweens::ToAngleZ(car, tilt, rotateTime).Then([this, carRef = Ref<GameObject>(&car)] {
+        if (GameObject* tilted = carRef.get()) Tweens::ToAngleZ(*tilted, 0.0f, rotateTime);
     });
     StartRoutine(
         AllLerp::Instance()->MoveLerp(0.0f, car, car.transform().position(), target, shiftTime, shiftSpeed));
@@ -253,7 +253,7 @@ void CarManager::UpdateLaneType() {
 
 void CarManager::CarOnWin() {
     canControlCar = false;
-    Tweens::Move(gameObject(), CarsFarEnd->transform().position(), 0.9f).SetOnComplete([] {
+    Tweens::ToPosition(owner(), CarsFarEnd->transform().position(), 0.9f).Then([] {
         ActionManager::Instance()->PopIn(true);
     });
     AudioManager* audio = AudioManager::Instance();

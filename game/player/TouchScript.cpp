@@ -6,7 +6,7 @@ using engine::Input;
 using engine::TouchPhase;
 using engine::Vec2;
 
-void TouchScript::Awake() {
+void TouchScript::OnCreated() {
     instance = engine::Ref<TouchScript>(this);
 }
 

@@ -29,7 +29,7 @@ public:
 
     void Reset();
 
-    void Awake() override;
+    void OnCreated() override;
     void Update() override;
     void OnDestroy() override;
 

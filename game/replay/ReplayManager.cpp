@@ -63,7 +63,7 @@ void ReplayManager::LevelStarting() {
 
 void ReplayManager::ShowBadge(bool shown, const std::string& hint) {
     if (engine::Text* label = replayHint.get()) label->text = hint;
-    if (engine::GameObject* badge = replayBadge.get()) badge->SetActive(shown);
+    if (engine::GameObject* badge = replayBadge.get()) badge->SetShown(shown);
 }
 
 void ReplayManager::Keep(const engine::DrawList& picture, float dt) {
@@ -92,7 +92,7 @@ void ReplayManager::Keep(const engine::DrawList& picture, float dt) {
     count_ = std::min(count_ + 1, kShots);
 }
 
-void ReplayManager::LateUpdate() {
+void ReplayManager::AfterUpdate() {
     GameplayManager* gameplay = GameplayManager::Instance();
     if (gameplay == nullptr) return;
     if (filming_) {
@@ -100,7 +100,7 @@ void ReplayManager::LateUpdate() {
         if (gameplay->levelComplete) {
             filming_ = false;
         } else {
-            // The picture of the frame before this one: this frame's is drawn after LateUpdate.
+            // The picture of the frame before this one: this frame's is drawn after AfterUpdate.
             Keep(engine.drawList(), engine.frameTime());
             if (gameplay->levelFailed) {
                 sinceCrash_ = std::max(sinceCrash_, 0.0f) + engine.frameTime();
@@ -115,9 +115,9 @@ void ReplayManager::LateUpdate() {
         ActionManager* screens = ActionManager::Instance();
         engine::GameObject* nextRetry = screens ? screens->NextretryButton.get() : nullptr;
         // Not while a recorded level is watched: it shows the recording's own crash.
-        bool offered = filmReady_ && gameplay->levelFailed && nextRetry && nextRetry->activeSelf() &&
+        bool offered = filmReady_ && gameplay->levelFailed && nextRetry && nextRetry->shownSelf() &&
                        !(screens && screens->watchingReplay);
-        if (button->activeSelf() != offered) button->SetActive(offered);
+        if (button->shownSelf() != offered) button->SetShown(offered);
     }
 }
 
@@ -172,7 +172,7 @@ void ReplayManager::Picture(engine::DrawList& out) const {
     const Shot& shot = shots_[(first_ + shown_) % kShots];
     out.Assign(shot.items, shot.clear, shot.hasCamera);
     // Marked as a replay, so it is never taken for the level going on.
-    if (const engine::GameObject* badge = replayBadge.get(); badge && badge->activeSelf())
+    if (const engine::GameObject* badge = replayBadge.get(); badge && badge->shownSelf())
         out.AppendCanvas(*badge);
 }
 

@@ -62,7 +62,7 @@ public:
     // Whether there is a crash to show.
     bool HasCrashReplay() const { return filmReady_; }
 
-    void LateUpdate() override;
+    void AfterUpdate() override;
     void OnDestroy() override;
 
 private:

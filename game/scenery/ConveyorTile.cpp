@@ -3,7 +3,7 @@
 #include "engine/Time.h"
 #include "game/core/GameplayManager.h"
 
-void ConveyorTile::LateUpdate() {
+void ConveyorTile::AfterUpdate() {
     const GameplayManager* gameplay = GameplayManager::Instance();
     if (!gameplay->isPlaying || gameplay->levelComplete || gameplay->levelFailed || gameplay->gamePaused) {
         return;

@@ -13,7 +13,7 @@ public:
 
     // The tile's y above its manager's bottom mark.
     virtual float GetDisctanceFromEnd() = 0;
-    void LateUpdate() override;
+    void AfterUpdate() override;
 
     // Moves the tile one frame's travel down, once per frame at most.
     void Slide(float step);

@@ -5,14 +5,14 @@
 using engine::GameObject;
 
 engine::Vec3 CameraRest::BeginShake(GameObject& camera) {
-    CameraRest* place = camera.GetComponent<CameraRest>();
+    CameraRest* place = camera.FindOwn<CameraRest>();
     if (place == nullptr) place = &camera.AddComponent<CameraRest>();
     if (place->shakes++ == 0) place->rest = camera.transform().localPosition();
     return place->rest;
 }
 
 void CameraRest::EndShake(GameObject& camera) {
-    CameraRest* place = camera.GetComponent<CameraRest>();
+    CameraRest* place = camera.FindOwn<CameraRest>();
     if (place == nullptr || place->shakes <= 0) return;
     if (--place->shakes == 0)
         camera.transform().SetLocalPosition(engine::Vec3{place->rest.x, place->rest.y, 0});
@@ -27,14 +27,14 @@ GameObject& EffectManager::Effect(const engine::Scene::Template& effect, engine:
             if (freeSlot == nullptr) freeSlot = &slot;
             continue;
         }
-        if (slot.source == &effect && !object->activeSelf()) {
+        if (slot.source == &effect && !object->shownSelf()) {
             object->transform().SetPosition(at);
             object->transform().SetEulerAngles(engine::Vec3{});
-            object->SetActive(true);
+            object->SetShown(true);
             return *object;
         }
     }
-    GameObject& created = gameObject().scene().Instantiate(effect, at);
+    GameObject& created = owner().scene().BuildFrom(effect, at);
     created.transform().SetEulerAngles(engine::Vec3{});
     if (freeSlot != nullptr) {
         *freeSlot = Pooled{&effect, engine::Ref<GameObject>(&created)};
@@ -45,10 +45,10 @@ GameObject& EffectManager::Effect(const engine::Scene::Template& effect, engine:
 }
 
 void EffectManager::Warm(const engine::Scene::Template& effect, int count) {
-    engine::Scene& scene = gameObject().scene();
+    engine::Scene& scene = owner().scene();
     for (int i = 0; i < count; ++i) {
-        GameObject& created = scene.Instantiate(effect, engine::Vec3{});
-        created.SetActive(false);
+        GameObject& created = scene.BuildFrom(effect, engine::Vec3{});
+        created.SetShown(false);
         placed.push_back(Pooled{&effect, engine::Ref<GameObject>(&created)});
     }
 }

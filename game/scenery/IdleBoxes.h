@@ -12,6 +12,6 @@ public:
     std::vector<engine::Color> colors;
     engine::Ref<engine::SpriteRenderer> sr;
 
-    void OnEnable() override;
+    void OnShown() override;
     void RandomColor();
 };

@@ -7,10 +7,10 @@
 using engine::Tweens;
 using engine::Vec3;
 
-void MoveMe::OnEnable() {
+void MoveMe::OnShown() {
     transform().SetLocalScale(Vec3{0.6f, 0.6f, 0.0f});
     if (!targetPosition) {
-        engine::Destroy(gameObject());
+        engine::Destroy(owner());
         return;
     }
     MoveMeToTarget();
@@ -18,11 +18,11 @@ void MoveMe::OnEnable() {
 
 void MoveMe::MoveMeToTarget() {
     journeyStart = transform().position();
-    Tweens::Scale(gameObject(), Vec3{1.0f, 1.0f, 0.0f}, kFlightTime);
+    Tweens::ToScale(owner(), Vec3{1.0f, 1.0f, 0.0f}, kFlightTime);
     // A value tween rather than a move, so the flight follows the target if it moves.
-    Tweens::Value(gameObject(), 0.0f, 1.0f, kFlightTime, [this](float t) {
-        StepJourney(t);
-    }).SetOnComplete([this] { OnJourneyEnd(); });
+    Tweens::Blend(owner(), 0.0f, 1.0f, kFlightTime, [this](float t) { StepJourney(t); }).Then([this] {
+        OnJourneyEnd();
+    });
 }
 
 void MoveMe::StepJourney(float t) {
@@ -34,5 +34,5 @@ void MoveMe::StepJourney(float t) {
 
 void MoveMe::OnJourneyEnd() {
     ActionManager::Instance()->UpdateCoinStatus();
-    gameObject().SetActive(false);
+    owner().SetShown(false);
 }

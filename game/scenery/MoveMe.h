@@ -11,7 +11,7 @@ public:
 
     void MoveMeToTarget();
     void OnJourneyEnd();
-    void OnEnable() override;
+    void OnShown() override;
 
     static constexpr float kFlightTime = 0.5f;
 

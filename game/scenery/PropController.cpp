@@ -11,5 +11,5 @@ float PropController::ChainSpeed() {
 }
 
 void PropController::Recycle() {
-    PropManager::Instance()->DestroyRoadProp(gameObject(), false);
+    PropManager::Instance()->DestroyRoadProp(owner(), false);
 }

@@ -15,8 +15,8 @@ using engine::Ref;
 namespace {
 
 TileConveyor<PropController> Conveyor(PropManager& m) {
-    return {m.gameObject().scene(), m.pooledRoadProps, m.pooledPropParent, m.amountToPool,
-            m.MaxRoadProp,          m.RoadPropCount,   m.SpawnedRoadProp,  m.tempSpawnPoint};
+    return {m.owner().scene(), m.pooledRoadProps, m.pooledPropParent, m.amountToPool,
+            m.MaxRoadProp,     m.RoadPropCount,   m.SpawnedRoadProp,  m.tempSpawnPoint};
 }
 
 }  // namespace

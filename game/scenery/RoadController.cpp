@@ -11,5 +11,5 @@ float RoadController::ChainSpeed() {
 }
 
 void RoadController::Recycle() {
-    RoadManager::Instance()->DestroyRoad(gameObject(), false);
+    RoadManager::Instance()->DestroyRoad(owner(), false);
 }

@@ -13,8 +13,8 @@ using engine::Ref;
 namespace {
 
 TileConveyor<RoadController> Conveyor(RoadManager& m) {
-    return {m.gameObject().scene(), m.pooledRoads,   m.pooledRoad, m.amountToPool, m.MaxRoad, m.RoadCount,
-            m.SpawnedRoad,          m.tempSpawnPoint};
+    return {m.owner().scene(), m.pooledRoads, m.pooledRoad,  m.amountToPool,
+            m.MaxRoad,         m.RoadCount,   m.SpawnedRoad, m.tempSpawnPoint};
 }
 
 }  // namespace
@@ -26,8 +26,7 @@ void RoadManager::CreatePool() {
 void RoadManager::LayRoad() {
     tempSpawnPoint = SpawnPoint;
     if (!roadBg.empty()) {
-        GameObject& bg =
-            gameObject().scene().Instantiate(roadBg.front(), transform().position(), &gameObject());
+        GameObject& bg = owner().scene().BuildFrom(roadBg.front(), transform().position(), &owner());
         bg.transform().SetEulerAngles(engine::Vec3{});
         spawnedBg = Ref<GameObject>(&bg);
     }

@@ -4,10 +4,10 @@
 #include "engine/Object.h"
 #include "engine/Tween.h"
 
-void SelfDestroy::OnEnable() {
+void SelfDestroy::OnShown() {
     switch (destroyType) {
         case DestroyType::Destroy:
-            engine::Tweens::DelayedCall(gameObject(), waitTime, [this] { engine::Destroy(gameObject()); });
+            engine::Tweens::CallAfter(owner(), waitTime, [this] { engine::Destroy(owner()); });
             break;
         case DestroyType::Deactivate:
             StartRoutine(DeactivateWithWait());
@@ -17,5 +17,5 @@ void SelfDestroy::OnEnable() {
 
 engine::Routine SelfDestroy::DeactivateWithWait() {
     co_await engine::WaitSeconds{waitTime};
-    gameObject().SetActive(false);
+    owner().SetShown(false);
 }

@@ -11,6 +11,6 @@ public:
     DestroyType destroyType = DestroyType::Deactivate;
     float waitTime = 1.0f;
 
-    void OnEnable() override;
+    void OnShown() override;
     engine::Routine DeactivateWithWait();
 };

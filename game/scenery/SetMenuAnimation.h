@@ -8,9 +8,9 @@ class SetMenuAnimation : public engine::Component {
 public:
     enum class AnimName { Type1 = 0, Type2 = 1, Type3 = 2, Type4 = 3, type5 = 4 };
 
-    engine::Ref<engine::Animator> menuAnim;
+    engine::Ref<engine::StatePlayer> menuAnim;
     AnimName animName = AnimName::Type1;
 
-    void OnEnable() override;
+    void OnShown() override;
     void SetAniamtion();
 };

@@ -32,8 +32,8 @@ struct TileConveyor {
         const engine::Scene::Template& tile = tileTemplate();
         for (int i = 0; i < amountToPool; ++i) {
             engine::GameObject& copy =
-                scene.Instantiate(tile, poolParent->transform().position(), poolParent.get());
-            copy.SetActive(false);
+                scene.BuildFrom(tile, poolParent->transform().position(), poolParent.get());
+            copy.SetShown(false);
             copy.transform().SetParent(&poolParent->transform());
             pool.push_back(engine::Ref<engine::GameObject>(&copy));
         }
@@ -47,9 +47,9 @@ struct TileConveyor {
             engine::GameObject* tile = GetPooled();
             if (tile == nullptr) return;
             tile->transform().SetPosition(tempSpawnPoint->transform().position());
-            tempSpawnPoint = tile->template GetComponent<Tile>()->SpawnPoint;
+            tempSpawnPoint = tile->template FindOwn<Tile>()->SpawnPoint;
             tile->transform().SetParent(&chainParent);
-            tile->SetActive(true);
+            tile->SetShown(true);
             spawned = engine::Ref<engine::GameObject>(tile);
             ++count;
         }
@@ -60,18 +60,18 @@ struct TileConveyor {
     void Spawn(Speed speed) {
         engine::GameObject* tile = GetPooled();
         if (tile == nullptr) return;
-        Tile* joined = tile->template GetComponent<Tile>();
+        Tile* joined = tile->template FindOwn<Tile>();
         tile->transform().SetPosition(tempSpawnPoint->transform().position());
         tile->transform().SetEulerAngles(engine::Vec3{});
         // The tile below may not have had this frame's travel yet (tiles step in pool order). Give
         // the new tile the same travel now, so the two stay joined whatever the order.
-        const Tile* below = spawned ? spawned->template GetComponent<Tile>() : nullptr;
+        const Tile* below = spawned ? spawned->template FindOwn<Tile>() : nullptr;
         if (below != nullptr && !below->SlidThisFrame()) {
             joined->Slide(speed() * engine::Time::frameTime());
         } else {
             joined->Slide(0.0f);
         }
-        tile->SetActive(true);
+        tile->SetShown(true);
         tempSpawnPoint = joined->SpawnPoint;
         spawned = engine::Ref<engine::GameObject>(tile);
         ++count;
@@ -84,14 +84,14 @@ struct TileConveyor {
         --count;
         // The new tile is taken before the old one goes, so the pool of five always has one free.
         Spawn(speed);
-        tile.SetActive(false);
+        tile.SetShown(false);
     }
 
     engine::GameObject* GetPooled() const {
         const int n = std::min<int>(amountToPool, static_cast<int>(pool.size()));
         for (int i = 0; i < n; ++i) {
             engine::GameObject* tile = pool[i].get();
-            if (tile != nullptr && !tile->activeInHierarchy()) return tile;
+            if (tile != nullptr && !tile->shownInTree()) return tile;
         }
         return nullptr;
     }

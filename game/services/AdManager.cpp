@@ -104,7 +104,7 @@ void AdManager::OnAdFinished(std::string_view /*placementId*/, ShowResult result
             if (started)
                 screens->ShowSwitchUIButtons();
             else if (engine::Button* b = screens->rewardedAdButton.get())
-                b->gameObject().SetActive(true);
+                b->owner().SetShown(true);
             break;
         case ShowResult::Skipped:
             screens->ShowSwitchUIButtons();

@@ -81,9 +81,9 @@ void AnalyticsManager::NotifClicked(const std::string& notif, int number) {
     Client().LogEvent(NOTIF_CLICKED, notif, number);
 }
 
-void AnalyticsManager::OnApplicationQuit() {
+void AnalyticsManager::OnEngineQuit() {
     if (analyticsClient) analyticsClient->Flush();
-    Singleton<AnalyticsManager>::OnApplicationQuit();
+    Singleton<AnalyticsManager>::OnEngineQuit();
 }
 
 void AnalyticsManager::OnDestroy() {

@@ -41,7 +41,7 @@ public:
     void NotifClicked(const std::string& notif, int number);
 
     // Nothing may be lost on a normal quit: both hooks hand the buffer to the client.
-    void OnApplicationQuit() override;
+    void OnEngineQuit() override;
     void OnDestroy() override;
 
 private:

@@ -95,9 +95,9 @@ void HouseAdService::Skip() {
 void HouseAdService::ShowCard(bool visible) {
     if (visible && !skipBound && skipButton) {
         skipBound = true;
-        skipButton->AddListener([this] { Skip(); });
+        skipButton->WhenClicked([this] { Skip(); });
     }
-    if (auto* card = adCard.get()) card->SetActive(visible);
+    if (auto* card = adCard.get()) card->SetShown(visible);
 }
 
 void HouseAdService::UpdateCountdown() {

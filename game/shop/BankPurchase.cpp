@@ -17,10 +17,10 @@ constexpr float kFlightSeconds = 1.0f;
 constexpr float kFoldSeconds = 0.2f;
 }  // namespace
 
-void BankPurchase::OnEnable() {
+void BankPurchase::OnShown() {
     if (!buttonBound) {
         if (auto* b = buyButton.get()) {
-            b->AddListener([this] { SetButton(); });
+            b->WhenClicked([this] { SetButton(); });
             buttonBound = true;
         }
     }
@@ -30,11 +30,11 @@ void BankPurchase::OnEnable() {
     }
 }
 
-void BankPurchase::OnDisable() {
+void BankPurchase::OnHidden() {
     // The shop can be closed (back key) or the page switched while the bunch is still flying.
     // The stars are already stored; what must not be lost is the shop's close button.
     if (auto* coin = spawnedCoin.get()) {
-        engine::Tweens::Cancel(*coin, false);
+        engine::Tweens::Stop(*coin, false);
         engine::Destroy(*coin);
         spawnedCoin = {};
         RestoreCloseButton(false);
@@ -51,8 +51,8 @@ void BankPurchase::GiveCoin(int starsEarned) {
     ActionManager* screens = ActionManager::Instance();
     if (auto* close = screens->storeCloseButton.get()) {
         engine::Ref<engine::GameObject> ref(close);
-        engine::Tweens::ScaleY(*close, 0, kCloseButtonTweenSeconds).SetOnComplete([ref] {
-            if (auto* o = ref.get()) o->SetActive(false);
+        engine::Tweens::ToScaleY(*close, 0, kCloseButtonTweenSeconds).Then([ref] {
+            if (auto* o = ref.get()) o->SetShown(false);
         });
     }
     LevelManager* levels = LevelManager::Instance();
@@ -60,8 +60,7 @@ void BankPurchase::GiveCoin(int starsEarned) {
     // Stored before any animation, so an interrupted delivery loses nothing.
     levels->stars().Earn(starsEarned);
     // Closed during the ad (the back key): nothing else brings the menu's total up to date.
-    if (engine::GameObject* shopPanel = screens->ShopPanel.get();
-        !shopPanel || !shopPanel->activeInHierarchy()) {
+    if (engine::GameObject* shopPanel = screens->ShopPanel.get(); !shopPanel || !shopPanel->shownInTree()) {
         screens->SetStars();
     }
 
@@ -74,12 +73,12 @@ void BankPurchase::GiveCoin(int starsEarned) {
         return;
     }
     // Made under the bunch parent and resting on it: a UI object is placed by its parent.
-    engine::GameObject& bunch = engine::Instantiate(bunchOfCoinSpawn, {}, parent);
+    engine::GameObject& bunch = engine::BuildFrom(bunchOfCoinSpawn, {}, parent);
     spawnedCoin = engine::Ref<engine::GameObject>(&bunch);
     bunch.transform().SetLocalScale({2, 2, 2});
     bunch.transform().SetLocalPosition({0, 0, 0});
     if (bunch.transform().childCount() > 1) {
-        if (auto* label = bunch.transform().GetChild(1)->gameObject().GetComponent<engine::Text>()) {
+        if (auto* label = bunch.transform().GetChild(1)->owner().FindOwn<engine::Text>()) {
             label->text = ui::Count(starsEarned);
         }
     }
@@ -89,11 +88,11 @@ void BankPurchase::GiveCoin(int starsEarned) {
 void BankPurchase::MoveMe(engine::GameObject* coin) {
     if (!coin) return;
     engine::Ref<engine::GameObject> bunch(coin);
-    engine::Tweens::DelayedCall(*coin, kFlightDelaySeconds, [this, bunch] {
+    engine::Tweens::CallAfter(*coin, kFlightDelaySeconds, [this, bunch] {
         engine::GameObject* b = bunch.get();
         if (!b) return;
-        engine::Tweens::Scale(*b, {1, 1, 1}, kFlightSeconds);
-        engine::Tweens::MoveLocal(*b, FlightTarget(*b), kFlightSeconds).SetOnComplete([this, bunch] {
+        engine::Tweens::ToScale(*b, {1, 1, 1}, kFlightSeconds);
+        engine::Tweens::ToLocalPosition(*b, FlightTarget(*b), kFlightSeconds).Then([this, bunch] {
             engine::GameObject* arrived = bunch.get();
             if (!arrived) return;
             UpdateStarStatus(0, LevelManager::Instance()->GetStars(), currentCoinValue);
@@ -101,7 +100,7 @@ void BankPurchase::MoveMe(engine::GameObject* coin) {
             if (shop->coinReachEffect) {
                 engine::Transform* at = arrived->transform().parent();
                 engine::GameObject& effect =
-                    engine::Instantiate(shop->coinReachEffect, {}, at ? &at->gameObject() : nullptr);
+                    engine::BuildFrom(shop->coinReachEffect, {}, at ? &at->owner() : nullptr);
                 effect.transform().SetLocalPosition(arrived->transform().localPosition());
             }
             spawnedCoin = {};
@@ -114,8 +113,8 @@ void BankPurchase::MoveMe(engine::GameObject* coin) {
 engine::Vec3 BankPurchase::FlightTarget(engine::GameObject& bunch) {
     engine::GameObject* reach = reachPoint.get();
     if (!reach) return bunch.transform().localPosition();
-    auto* from = bunch.GetComponent<engine::UiRect>();
-    auto* to = reach->GetComponent<engine::UiRect>();
+    auto* from = bunch.FindOwn<engine::UiRect>();
+    auto* to = reach->FindOwn<engine::UiRect>();
     if (!from || !to) return reach->transform().position();
     // The bunch still rests on its parent: the flight is the gap between the two rectangles'
     // centres, in the parent's scale (UI offsets are scaled with their parent).
@@ -123,7 +122,7 @@ engine::Vec3 BankPurchase::FlightTarget(engine::GameObject& bunch) {
     const engine::Rect b = to->ScreenRect();
     engine::Vec2 scale{1, 1};
     if (engine::Transform* p = bunch.transform().parent()) {
-        if (auto* prt = p->gameObject().GetComponent<engine::UiRect>()) {
+        if (auto* prt = p->owner().FindOwn<engine::UiRect>()) {
             const engine::Rect pr = prt->ScreenRect();
             const engine::Vec2 s = prt->size();
             if (s.x > 0 && pr.w > 0) scale.x = pr.w / s.x;
@@ -139,10 +138,10 @@ void BankPurchase::RestoreCloseButton(bool animate) {
     ActionManager* screens = ActionManager::Instance();
     engine::GameObject* close = screens ? screens->storeCloseButton.get() : nullptr;
     if (!close) return;
-    engine::Tweens::Cancel(*close, false);
-    close->SetActive(true);
+    engine::Tweens::Stop(*close, false);
+    close->SetShown(true);
     if (animate) {
-        engine::Tweens::ScaleY(*close, 1, kCloseButtonTweenSeconds);
+        engine::Tweens::ToScaleY(*close, 1, kCloseButtonTweenSeconds);
     } else {
         engine::Vec3 s = close->transform().localScale();
         s.y = 1;
@@ -160,9 +159,9 @@ engine::Routine BankPurchase::StarValueLerp(engine::Ref<engine::Text> textToChan
     co_await starcount::Count(textToChange, changeThisValue, start, end, time, speed);
     starcount::ShowAccount(textToChange);
     if (bankPack == ShopManager::BankPack::OneAd) {
-        engine::Ref<engine::GameObject> self(&gameObject());
-        engine::Tweens::ScaleY(gameObject(), 0, kFoldSeconds).SetOnComplete([self] {
-            if (auto* o = self.get()) o->SetActive(false);
+        engine::Ref<engine::GameObject> self(&owner());
+        engine::Tweens::ToScaleY(owner(), 0, kFoldSeconds).Then([self] {
+            if (auto* o = self.get()) o->SetShown(false);
         });
     }
 }

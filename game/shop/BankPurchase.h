@@ -19,8 +19,8 @@ public:
     engine::Ref<engine::Button> buyButton;
     int currentCoinValue = 0;
 
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnShown() override;
+    void OnHidden() override;
 
     void SetButton();
     void GiveCoin(int starsEarned);

@@ -9,12 +9,12 @@
 #include "game/ui/ActionManager.h"
 #include "game/ui/GameText.h"
 
-void CatalogueItem::OnEnable() {
+void CatalogueItem::OnShown() {
     ShopManager* shop = ShopManager::Instance();
     if (Number() == rules_.ownedFromStart) engine::Store::SetInt(OwnershipKey(), 1);
     (shop->*rules_.refresh)();
     shop->*rules_.current = SelectedNumber();
-    if (auto* cover = spriteButtonCover.get()) cover->SetActive(Number() != shop->*rules_.current);
+    if (auto* cover = spriteButtonCover.get()) cover->SetShown(Number() != shop->*rules_.current);
     SetProperties();
     // A tap on the price buys (or asks for stars) at once, without a tap on the card first.
     SetButtonFunction();
@@ -58,7 +58,7 @@ void CatalogueItem::SetImage() {
         }
     }
     if (auto* cover = spriteButtonCover.get())
-        cover->SetActive(Number() != ShopManager::Instance()->*rules_.current);
+        cover->SetShown(Number() != ShopManager::Instance()->*rules_.current);
 }
 
 void CatalogueItem::OnClick() {
@@ -74,8 +74,8 @@ void CatalogueItem::SetButtonFunction() {
     auto* b = button.get();
     if (!b) return;
     // One binding however often the item is clicked, so one press buys once.
-    b->RemoveAllListeners();
-    b->AddListener([this] { Buy(); });
+    b->ClearClickActions();
+    b->WhenClicked([this] { Buy(); });
 }
 
 void CatalogueItem::Buy() {

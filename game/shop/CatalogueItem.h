@@ -41,7 +41,7 @@ public:
     engine::SpriteId selected = 0;
     engine::Ref<engine::GameObject> spriteButtonCover;
 
-    void OnEnable() override;
+    void OnShown() override;
 
     void SetImage();
     // Writes the cost or Select/Selected label again (after a change of language).

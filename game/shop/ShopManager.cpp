@@ -19,9 +19,9 @@ void RefreshItems(engine::GameObject* parent, std::vector<engine::Ref<Item>>& fo
                   std::vector<Item*>& scratch) {
     found.clear();
     scratch.clear();
-    if (parent && parent->activeInHierarchy()) parent->GetComponentsInChildren<Item>(scratch, false);
+    if (parent && parent->shownInTree()) parent->FindAllBelow<Item>(scratch, false);
     for (Item* item : scratch) {
-        if (item->gameObject().activeInHierarchy()) found.emplace_back(item);
+        if (item->owner().shownInTree()) found.emplace_back(item);
     }
     for (auto& item : found) {
         if (Item* i = item.get()) i->ShowState();
@@ -49,16 +49,16 @@ void ShopManager::OpenBank() {
 
 void ShopManager::OpenPage(engine::GameObject& page) {
     for (engine::GameObject* other : {carShop.get(), trackShop.get(), bank.get()}) {
-        if (!other || other == &page || !other->activeSelf()) continue;
+        if (!other || other == &page || !other->shownSelf()) continue;
         engine::Ref<engine::GameObject> ref(other);
-        engine::Tweens::Scale(*other, {0, 0, 0}, kPageTweenSeconds).SetOnComplete([ref] {
-            if (auto* o = ref.get()) o->SetActive(false);
+        engine::Tweens::ToScale(*other, {0, 0, 0}, kPageTweenSeconds).Then([ref] {
+            if (auto* o = ref.get()) o->SetShown(false);
         });
     }
     // A shrink still running on the chosen page would hide it when it completes.
-    engine::Tweens::Cancel(page, false);
-    page.SetActive(true);
-    engine::Tweens::Scale(page, {1, 1, 1}, kPageTweenSeconds);
+    engine::Tweens::Stop(page, false);
+    page.SetShown(true);
+    engine::Tweens::ToScale(page, {1, 1, 1}, kPageTweenSeconds);
 }
 
 int ShopManager::SetButtonFunction(ButtonFunc buttonFunctionNumber) {
@@ -87,5 +87,5 @@ void ShopManager::ResetRoadPurchase() {
 }
 
 void ShopManager::AdViewStatus(bool canShowAd) {
-    if (auto* pack = shopAdObj.get()) pack->SetActive(canShowAd);
+    if (auto* pack = shopAdObj.get()) pack->SetShown(canShowAd);
 }

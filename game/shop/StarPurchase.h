@@ -18,7 +18,7 @@ public:
     ShopManager::ButtonFunc buttonFunctionNumber = ShopManager::ButtonFunc::LevelType1;
     const int regularPrice = 60;
 
-    void OnEnable() override;
+    void OnShown() override;
 
     void Set();
     engine::Routine SetForDefaulter();

@@ -12,7 +12,7 @@ namespace {
 
 Lane* ParentSet(engine::Transform& slot) {
     engine::Transform* parent = slot.parent();
-    return parent != nullptr ? parent->gameObject().GetComponent<Lane>() : nullptr;
+    return parent != nullptr ? parent->owner().FindOwn<Lane>() : nullptr;
 }
 
 }  // namespace
@@ -28,11 +28,11 @@ void CarSelect::SpawnRespectedTraffic() {
 }
 
 void CarSelect::SpawnLicense() {
-    engine::Scene& scene = gameObject().scene();
+    engine::Scene& scene = owner().scene();
     engine::GameObject& license =
-        scene.Instantiate(TrafficManager::Instance()->licenseObj, transform().position(), &gameObject());
+        scene.BuildFrom(TrafficManager::Instance()->licenseObj, transform().position(), &owner());
     theLicense = &license;
-    if (auto* occupant = license.GetComponent<TrafficCarContoller>()) occupant->lane = ParentSet(transform());
+    if (auto* occupant = license.FindOwn<TrafficCarContoller>()) occupant->lane = ParentSet(transform());
 }
 
 void CarSelect::SpawnNormalCar() {
@@ -45,11 +45,11 @@ void CarSelect::SpawnDefaulter() {
 
 void CarSelect::SpawnOneOf(const std::vector<engine::Scene::Template>& cars) {
     if (cars.empty()) return;
-    const int pick = engine::Random::Range(0, static_cast<int>(cars.size()) - 1);
-    engine::GameObject& car = gameObject().scene().Instantiate(cars[static_cast<std::size_t>(pick)],
-                                                               transform().position(), &gameObject());
+    const int pick = engine::Random::IntInclusive(0, static_cast<int>(cars.size()) - 1);
+    engine::GameObject& car =
+        owner().scene().BuildFrom(cars[static_cast<std::size_t>(pick)], transform().position(), &owner());
     theCar = &car;
-    if (auto* occupant = car.GetComponent<TrafficCarContoller>()) {
+    if (auto* occupant = car.FindOwn<TrafficCarContoller>()) {
         occupant->currentLane = laneName;
         occupant->lane = ParentSet(transform());
     }
@@ -68,9 +68,9 @@ void CarSelect::ThrowCar(engine::Transform& pos, float finalRotation) {
     for (std::size_t i = 0; i < pathPoints.size(); ++i) {
         curve[i] = pathPoints[i] ? pathPoints[i]->transform().position() : pos.position();
     }
-    engine::Ref<engine::GameObject> slot(&gameObject());
-    engine::Tweens::MoveBezier(*car, curve, 1.0f, true).SetOnComplete([slot] {
+    engine::Ref<engine::GameObject> slot(&owner());
+    engine::Tweens::AlongCurve(*car, curve, 1.0f, true).Then([slot] {
         if (slot) engine::Destroy(*slot.get());
     });
-    engine::Tweens::RotateAround(*car, engine::Vec3{0, 0, 1}, finalRotation, 1.0f);
+    engine::Tweens::TurnAbout(*car, engine::Vec3{0, 0, 1}, finalRotation, 1.0f);
 }

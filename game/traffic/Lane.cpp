@@ -38,12 +38,12 @@ bool DrawShift(const ShiftChance (&rows)[N], int level) {
 
 void SetCanChange(engine::GameObject* occupant, bool can) {
     if (occupant == nullptr) return;
-    if (auto* car = occupant->GetComponent<TrafficCarContoller>()) car->canChangeLane = can;
+    if (auto* car = occupant->FindOwn<TrafficCarContoller>()) car->canChangeLane = can;
 }
 
 }  // namespace
 
-void Lane::Awake() {
+void Lane::OnCreated() {
     // Two occupants at most; reserving here keeps lane changes from allocating mid-level.
     child.reserve(2);
     laneNames.reserve(4);
@@ -107,10 +107,10 @@ void Lane::MoveBoth() {
 void Lane::MoveSeprately() {
     if (child.empty()) return;
     const int last = static_cast<int>(child.size()) - 1;
-    if (engine::Random::Range(0, last) == 1) {
+    if (engine::Random::IntInclusive(0, last) == 1) {
         MoveBoth();
     } else {
-        SetCanChange(child[static_cast<std::size_t>(engine::Random::Range(0, last))].get(), true);
+        SetCanChange(child[static_cast<std::size_t>(engine::Random::IntInclusive(0, last))].get(), true);
     }
 }
 

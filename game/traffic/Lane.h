@@ -24,7 +24,7 @@ public:
     bool lastSet = false;
     List<engine::Ref<CarSelect>> carSelect;
 
-    void Awake() override;
+    void OnCreated() override;
     void Update() override;
 
     void UpdateType();

@@ -17,7 +17,7 @@ public:
         std::array<T, N> result{};
         std::size_t out = 0;
         for (std::size_t n = N; n > 0;) {
-            const auto i = static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(n) - 1));
+            const auto i = static_cast<std::size_t>(engine::Random::IntInclusive(0, static_cast<int>(n) - 1));
             result[out++] = working[i];
             --n;
             working[i] = working[n];
@@ -31,7 +31,7 @@ public:
         std::vector<T> result;
         result.reserve(working.size());
         for (std::size_t n = working.size(); n > 0;) {
-            const auto i = static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(n) - 1));
+            const auto i = static_cast<std::size_t>(engine::Random::IntInclusive(0, static_cast<int>(n) - 1));
             result.push_back(working[i]);
             --n;
             working[i] = std::move(working[n]);

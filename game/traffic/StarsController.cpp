@@ -6,16 +6,16 @@
 #include "game/scenery/RoadManager.h"
 #include "game/traffic/TrafficManager.h"
 
-void StarsController::OnEnable() {
+void StarsController::OnShown() {
     // Road speed, so the star lies still on the road.
     starSpeed = RoadManager::Instance()->RoadSpeed();
 }
 
-void StarsController::LateUpdate() {
+void StarsController::AfterUpdate() {
     GameplayManager* gameplay = GameplayManager::Instance();
     if (!gameplay->isPlaying || gameplay->gamePaused) return;
     if (TrafficManager::Instance()->GetDistance(transform(), *gameplay->TrafficEndPoint(), -0.5f) <= 0) {
-        gameObject().SetActive(false);
+        owner().SetShown(false);
         return;
     }
     transform().Translate(engine::Vec3{0, -starSpeed * engine::Time::frameTime(), 0});

@@ -6,6 +6,6 @@ class StarsController : public engine::Component {
 public:
     float starSpeed = 0;
 
-    void OnEnable() override;
-    void LateUpdate() override;
+    void OnShown() override;
+    void AfterUpdate() override;
 };

@@ -16,7 +16,7 @@
 #include "game/ui/ActionManager.h"
 
 bool TrafficCarContoller::IsDefaulter() {
-    return gameObject().HasTag("Defaulter");
+    return owner().HasTag("Defaulter");
 }
 
 void TrafficCarContoller::Start() {
@@ -34,11 +34,11 @@ void TrafficCarContoller::AddToLane() {
     if (set == nullptr) return;
     if (GameplayManager::Instance()->IsLearning()) {
         if (addedToLane) return;
-        set->child.push_back(&gameObject());
+        set->child.push_back(&owner());
         set->laneNames.push_back(currentLane);
         addedToLane = true;
     } else {
-        set->child.push_back(&gameObject());
+        set->child.push_back(&owner());
         set->laneNames.push_back(currentLane);
         StartRoutine(ShifterWait());
     }
@@ -63,7 +63,7 @@ void TrafficCarContoller::LaneChangeDistanceSet() {
     }
 }
 
-void TrafficCarContoller::LateUpdate() {
+void TrafficCarContoller::AfterUpdate() {
     GameplayManager* gameplay = GameplayManager::Instance();
     if (gameplay->isPlaying && !gameplay->gamePaused) MoveCar();
 
@@ -72,17 +72,15 @@ void TrafficCarContoller::LateUpdate() {
         // The smoke stays where the crash happened instead of flying off with the car.
         if (engine::ParticleEmitter* s = smoke.get())
             s->simulationSpace = engine::ParticleEmitter::Space::World;
-        if (CarSelect* slot = transform().parent()
-                                  ? transform().parent()->gameObject().GetComponent<CarSelect>()
-                                  : nullptr) {
+        if (CarSelect* slot =
+                transform().parent() ? transform().parent()->owner().FindOwn<CarSelect>() : nullptr) {
             slot->ThrowCar(transform(), AfterHitRotation());
         }
         StopAllRoutines();
     } else if (defaulterPushed) {
         defaulterPushed = false;
-        if (CarSelect* slot = transform().parent()
-                                  ? transform().parent()->gameObject().GetComponent<CarSelect>()
-                                  : nullptr) {
+        if (CarSelect* slot =
+                transform().parent() ? transform().parent()->owner().FindOwn<CarSelect>() : nullptr) {
             slot->ThrowCar(transform(), AfterHitRotation());
         }
     }
@@ -100,13 +98,13 @@ void TrafficCarContoller::MoveCar() {
         engine::Transform* set = slot != nullptr ? slot->parent() : nullptr;
         if (traffic->isLearning) {
             carSpeed = 0;
-            if (set != nullptr) engine::Destroy(set->gameObject());
+            if (set != nullptr) engine::Destroy(set->owner());
         } else {
             ++levels->vehicleReached;
             levels->lastSet = lastSet;
             levels->CheckPassedCar();
             // The last set keeps driving so the win test is repeated until it holds.
-            if (!lastSet && set != nullptr) engine::Destroy(set->gameObject());
+            if (!lastSet && set != nullptr) engine::Destroy(set->owner());
         }
     } else if (traffic->isLearning && levels->streakCompleted) {
         carSpeed = 0;
@@ -182,23 +180,23 @@ void TrafficCarContoller::SetNewLane() {
         engine::GameObject* lit = (change.toTheRight ? indicatorRight : indicatorLeft).get();
         engine::GameObject* unlit = (change.toTheRight ? indicatorLeft : indicatorRight).get();
         newPos = engine::Vec3{target->position().x, transform().position().y, 0};
-        if (lit != nullptr) lit->SetActive(true);
-        if (unlit != nullptr) unlit->SetActive(false);
+        if (lit != nullptr) lit->SetShown(true);
+        if (unlit != nullptr) unlit->SetShown(false);
         return;
     }
 }
 
 engine::Routine TrafficCarContoller::LaneChangeRoutine() {
     co_await engine::WaitSeconds{laneChangeWait};
-    const float t = engine::Random::Range(0.2f, 0.45f);
-    engine::Tweens::RotateZ(gameObject(), rotation, 0.15f);
+    const float t = engine::Random::Uniform(0.2f, 0.45f);
+    engine::Tweens::ToAngleZ(owner(), rotation, 0.15f);
     engine::Ref<TrafficCarContoller> self(this);
-    engine::Tweens::MoveX(gameObject(), newPos.x, t).SetOnComplete([self] {
+    engine::Tweens::ToX(owner(), newPos.x, t).Then([self] {
         TrafficCarContoller* car = self.get();
         if (car == nullptr) return;
-        engine::Tweens::RotateZ(car->gameObject(), 0, 0.15f);
-        if (auto* l = car->indicatorLeft.get()) l->SetActive(false);
-        if (auto* r = car->indicatorRight.get()) r->SetActive(false);
+        engine::Tweens::ToAngleZ(car->owner(), 0, 0.15f);
+        if (auto* l = car->indicatorLeft.get()) l->SetShown(false);
+        if (auto* r = car->indicatorRight.get()) r->SetShown(false);
         car->currentLane = car->newLane;
         if (Lane* set = car->lane.get()) {
             set->laneNames.push_back(car->newLane);
@@ -218,12 +216,11 @@ float TrafficCarContoller::GetDistance(engine::Transform& obj1, engine::Transfor
 void TrafficCarContoller::GiveStreakAndRemove() {
     Lane* set = lane.get();
     if (GameplayManager::Instance()->IsLearning() && addedToLane && set != nullptr) {
-        auto it =
-            std::find(set->child.begin(), set->child.end(), engine::Ref<engine::GameObject>(&gameObject()));
+        auto it = std::find(set->child.begin(), set->child.end(), engine::Ref<engine::GameObject>(&owner()));
         if (it != set->child.end()) set->child.erase(it);
     }
     if (set != nullptr) set->CheckChild();
-    if (destroyEffect) gameObject().scene().Instantiate(destroyEffect, transform().position());
+    if (destroyEffect) owner().scene().BuildFrom(destroyEffect, transform().position());
     if (engine::SpriteRenderer* picture = sr.get()) picture->enabled = false;
 }
 
@@ -231,12 +228,12 @@ engine::Routine TrafficCarContoller::RemoveLicense() {
     co_await engine::WaitSeconds{TrafficManager::Instance()->carRemoveWaitTime};
     const engine::Vec3 scale = transform().localScale();
     engine::Ref<TrafficCarContoller> self(this);
-    StartRoutine(AllLerp::Instance()->ScaleLerp(0, gameObject(), engine::Vec2{scale.x, scale.y},
+    StartRoutine(AllLerp::Instance()->ScaleLerp(0, owner(), engine::Vec2{scale.x, scale.y},
                                                 engine::Vec2{0, 0}, 0.5f, 4, [self] {
                                                     if (self) self->InactiveLicense();
                                                 }));
 }
 
 void TrafficCarContoller::InactiveLicense() {
-    gameObject().SetActive(false);
+    owner().SetShown(false);
 }

@@ -44,7 +44,7 @@ public:
     bool IsDefaulter();
 
     void Start() override;
-    void LateUpdate() override;
+    void AfterUpdate() override;
 
     void GiveStreakAndRemove();
     float AfterHitRotation();

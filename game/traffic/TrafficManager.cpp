@@ -50,7 +50,7 @@ bool TrafficManager::TrafficYetToSpawn() {
 }
 
 void TrafficManager::ResetSpawnTime() {
-    OrderNumber = engine::Random::Range(0, 3);
+    OrderNumber = engine::Random::IntInclusive(0, 3);
     time = TimeManager::Instance()->GameTime();
     singleLaneList = ShuffleList(singleLaneList);
 }
@@ -103,7 +103,7 @@ int TrafficManager::Order() {
 }
 
 engine::GameObject* TrafficManager::SelectedTraffic(int type) {
-    engine::Scene& scene = gameObject().scene();
+    engine::Scene& scene = owner().scene();
     const engine::Vec3 at = TrafficStartPoint()->position();
     engine::GameObject* set = nullptr;
     int laneType = 0;
@@ -113,17 +113,17 @@ engine::GameObject* TrafficManager::SelectedTraffic(int type) {
             singleLaneList = ShuffleList(singleLaneList);
         }
         const int k = singleLaneList[lastSpawnedNumber];
-        set = &scene.Instantiate(lanes[k], at, &gameObject());
+        set = &scene.BuildFrom(lanes[k], at, &owner());
         laneType = k + 1;
         ++lastSpawnedNumber;
     } else if (type >= 5 && type <= 8) {
-        set = &scene.Instantiate(lanes[type - 1], at, &gameObject());
+        set = &scene.BuildFrom(lanes[type - 1], at, &owner());
         laneType = type;
     } else {
         // No such set type: nothing new, and the previous set must not get a second round of occupants.
         return SpawnedTrafficCar.get();
     }
-    Lane* lane = set->GetComponent<Lane>();
+    Lane* lane = set->FindOwn<Lane>();
     lane->laneType = laneType;
     SpawnedTrafficCar = set;
     // Learning sets come without limit; rather than grow the list mid-level, drop the sets
@@ -157,7 +157,7 @@ void TrafficManager::MakeRandomSetList() {
     }
     // A short level may have fewer candidates than the limit: then every candidate is a hitter set.
     while (static_cast<int>(RandomHitterSetList.size()) < hitterLimit && !TotalHitterSetList.empty()) {
-        const int pick = engine::Random::Range(0, static_cast<int>(TotalHitterSetList.size()) - 1);
+        const int pick = engine::Random::IntInclusive(0, static_cast<int>(TotalHitterSetList.size()) - 1);
         RandomHitterSetList.push_back(TotalHitterSetList[pick]);
         TotalHitterSetList.erase(TotalHitterSetList.begin() + pick);
     }
@@ -167,16 +167,16 @@ void TrafficManager::MakeRandomSetList() {
 void TrafficManager::GetHitterLimit() {
     const int level = LevelManager::Instance()->currentLevel;
     if (level <= 10) {
-        hitterLimit = engine::Random::Range(4, 6);
+        hitterLimit = engine::Random::IntInclusive(4, 6);
     } else if (level <= 25) {
-        hitterLimit = engine::Random::Range(9, 12);
+        hitterLimit = engine::Random::IntInclusive(9, 12);
     } else {
-        hitterLimit = engine::Random::Range(7, 14);
+        hitterLimit = engine::Random::IntInclusive(7, 14);
     }
 }
 
 void TrafficManager::SetCarHitter() {
-    Lane* lane = SpawnedTrafficCar ? SpawnedTrafficCar->GetComponent<Lane>() : nullptr;
+    Lane* lane = SpawnedTrafficCar ? SpawnedTrafficCar->FindOwn<Lane>() : nullptr;
     if (lane == nullptr) return;
     auto& slots = lane->carSelect;
     if (LevelManager::Instance()->levelType == LevelType::Defaulter &&
@@ -186,7 +186,7 @@ void TrafficManager::SetCarHitter() {
         if (Both()) {
             for (auto& slot : slots) slot->isDefaulter = true;
         } else {
-            slots[engine::Random::Range(0, static_cast<int>(slots.size()) - 1)]->isDefaulter = true;
+            slots[engine::Random::IntInclusive(0, static_cast<int>(slots.size()) - 1)]->isDefaulter = true;
         }
     }
     for (auto& slot : slots) slot->SpawnRespectedTraffic();
@@ -226,13 +226,13 @@ float TrafficManager::GetDistance(engine::Transform& obj1, engine::Transform& ob
 void TrafficManager::SpawnStarList() {
     GameplayManager* gameplay = GameplayManager::Instance();
     gameplay->creatingPools = true;
-    engine::Scene& scene = gameObject().scene();
+    engine::Scene& scene = owner().scene();
     const engine::Vec3 at = TrafficStartPoint()->position();
     spawnedStarList.clear();
     spawnedStarList.reserve(static_cast<std::size_t>(std::max(totalStarToSpawn, 0)));
     for (int i = 0; i < totalStarToSpawn; ++i) {
-        engine::GameObject& s = scene.Instantiate(star, at);
-        s.SetActive(false);
+        engine::GameObject& s = scene.BuildFrom(star, at);
+        s.SetShown(false);
         spawnedStarList.push_back(&s);
     }
     gameplay->creatingPools = false;
@@ -255,7 +255,7 @@ engine::Routine TrafficManager::SpawnStars(float trafficSpawnGap) {
         const engine::Vec2 p = GetRandomLanePosition();
         s->transform().SetPosition(engine::Vec3{p.x, p.y, 0});
         s->transform().SetEulerAngles(engine::Vec3{});
-        s->SetActive(true);
+        s->SetShown(true);
     }
 }
 
@@ -264,14 +264,14 @@ engine::GameObject* TrafficManager::GetPooledStar() {
         std::min(spawnedStarList.size(), static_cast<std::size_t>(std::max(totalStarToSpawn, 0)));
     for (std::size_t i = 0; i < n; ++i) {
         engine::GameObject* s = spawnedStarList[i].get();
-        if (s != nullptr && !s->activeInHierarchy()) return s;
+        if (s != nullptr && !s->shownInTree()) return s;
     }
     return nullptr;
 }
 
 engine::Vec2 TrafficManager::GetRandomLanePosition() {
     float x = 0;
-    switch (engine::Random::Range(1, 4)) {
+    switch (engine::Random::IntInclusive(1, 4)) {
         case 1:
             x = ExtremeLeft();
             break;

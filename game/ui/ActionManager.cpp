@@ -30,7 +30,7 @@ namespace {
 
 using ui::IsActive;
 using ui::ObjectOf;
-using ui::SetActive;
+using ui::SetShown;
 using ui::SetText;
 
 constexpr Vec3 kZero{0, 0, 0};
@@ -55,7 +55,7 @@ engine::Routine ActionManager::FadeOutWithCallback(float waitTime, engine::Ref<e
 engine::Routine ActionManager::Fade(bool& fading, float waitTime, engine::Ref<engine::Image> image,
                                     float start, float end, float time, float speed,
                                     std::function<void()> onComplete) {
-    SetActive(transitionPanel, true);
+    SetShown(transitionPanel, true);
     transitionCompleted = false;
     fading = true;
     const int fade = ++fadeSerial;
@@ -91,7 +91,7 @@ void ActionManager::StartFadeOut(float waitTime) {
 }
 
 void ActionManager::TransitionComplete() {
-    SetActive(transitionPanel, false);
+    SetShown(transitionPanel, false);
     transitionCompleted = true;
 }
 
@@ -103,9 +103,9 @@ void ActionManager::Start() {
     LevelManager::Instance()->stars().Listen(
         *this, [this](const StarAccount::Change& c) { OnStarAccountChanged(c); });
     StartFadeOut(transitionWaitTime);
-    SetActive(GuideObj, GameplayManager::Instance()->newTypeUnlocked);
-    SetActive(MenuPanel, true);
-    SetActive(IngamePanel, false);
+    SetShown(GuideObj, GameplayManager::Instance()->newTypeUnlocked);
+    SetShown(MenuPanel, true);
+    SetShown(IngamePanel, false);
     AudioManager* audio = AudioManager::Instance();
     audio->PlayMusic(audio->MenuMusic);
 }
@@ -132,8 +132,8 @@ engine::Routine ActionManager::PlayPressed(float /*waitTime*/, bool play) {
         co_await engine::WaitWhile{[this, covered] { return fadingIn && !(quickStart && covered); }};
     }
     GameplayManager::Instance()->StartGame();
-    SetActive(MenuPanel, !play);
-    SetActive(IngamePanel, true);
+    SetShown(MenuPanel, !play);
+    SetShown(IngamePanel, true);
     AudioManager* audio = AudioManager::Instance();
     audio->PlayMusic(audio->GameMusic);
     StartFadeOut(quickStart ? 0.f : 0.5f);
@@ -146,27 +146,27 @@ void ActionManager::PopIn(bool active) {
     GameObject* panel = SwitchLevelPanel.get();
     if (panel == nullptr) return;
     panel->transform().SetLocalScale(kZero);
-    panel->SetActive(active);
+    panel->SetShown(active);
     SetText(levelNumber, LevelTitle(isLearning));
     SetSwitchPanelDescriptions();
     HideSwitcUiButtons();
     SetText(totalStarCountText, ui::Count(LevelManager::Instance()->TotalStarsCollected));
 
-    Tweens::Scale(*panel, kOne, 0.5f).SetEase(engine::Ease::OutBack).SetOnComplete([this] {
+    Tweens::ToScale(*panel, kOne, 0.5f).Eased(engine::Ease::OutBack).Then([this] {
         // Cut short by a level switch: the panel is on its way out, so no music, no star count.
         if (cancellingTweens) return;
         AudioManager* audio = AudioManager::Instance();
         audio->PlayMusic(audio->MenuMusic);
-        if (GameObject* t = ObjectOf(switchPanelAwsmText)) t->SetActive(true);
-        if (GameObject* t = ObjectOf(switchPanelStreak2)) t->SetActive(true);
+        if (GameObject* t = ObjectOf(switchPanelAwsmText)) t->SetShown(true);
+        if (GameObject* t = ObjectOf(switchPanelStreak2)) t->SetShown(true);
         if (TrafficManager::Instance()->isLearning) {
             ShowSwitchUIButtons();
             return;
         }
         LevelManager* levels = LevelManager::Instance();
         if (levels->levelType == LevelType::Defaulter && CarManager::Instance()->defaulterMissed) {
-            SetActive(HomeButton, true);
-            SetActive(NextretryButton, true);
+            SetShown(HomeButton, true);
+            SetShown(NextretryButton, true);
             return;
         }
         StartRoutine(levels->AddStarsToAccount([this] { ShowSwitchUIButtons(); }));
@@ -183,7 +183,7 @@ void ActionManager::SetSwitchPanelDescriptions() {
     engine::Image* face = nextRetryImg.get();
     engine::Button* adButton = rewardedAdButton.get();
     auto showAdButton = [adButton](bool on) {
-        if (adButton != nullptr) adButton->gameObject().SetActive(on);
+        if (adButton != nullptr) adButton->owner().SetShown(on);
     };
 
     if (game->levelComplete) {
@@ -201,7 +201,7 @@ void ActionManager::SetSwitchPanelDescriptions() {
                 // Bound once, so one press starts one ad however often the panel opens.
                 if (adButton != nullptr && !rewardedAdBound) {
                     rewardedAdBound = true;
-                    adButton->AddListener([] { AdManager::Instance()->ShowRewardedVideo(); });
+                    adButton->WhenClicked([] { AdManager::Instance()->ShowRewardedVideo(); });
                 }
             } else {
                 SetText(switchPanelStreak2, ui::Tr("Level Complete"));
@@ -220,9 +220,9 @@ void ActionManager::SetSwitchPanelDescriptions() {
 }
 
 void ActionManager::HideSwitcUiButtons() {
-    SetActive(SecondaryHomeButton, false);
-    SetActive(HomeButton, false);
-    SetActive(NextretryButton, false);
+    SetShown(SecondaryHomeButton, false);
+    SetShown(HomeButton, false);
+    SetShown(NextretryButton, false);
 }
 
 void ActionManager::ShowSwitchUIButtons() {
@@ -230,36 +230,36 @@ void ActionManager::ShowSwitchUIButtons() {
     levels->SaveStars();
     if (GameplayManager::Instance()->newTypeUnlocked) {
         if (GameObject* home = SecondaryHomeButton.get()) {
-            home->SetActive(true);
-            Tweens::ScaleX(*home, 1, 0.2f);
+            home->SetShown(true);
+            Tweens::ToScaleX(*home, 1, 0.2f);
         }
     } else {
         GameObject* home = HomeButton.get();
         GameObject* next = NextretryButton.get();
         if (home != nullptr && next != nullptr) {
-            home->SetActive(true);
-            next->SetActive(true);
+            home->SetShown(true);
+            next->SetShown(true);
             // An ad that ended right after it started would otherwise finish folding them away.
-            Tweens::Cancel(*home);
-            Tweens::Cancel(*next);
-            Tweens::ScaleX(*next, 0, 0);
-            Tweens::ScaleX(*home, 0, 0).SetOnComplete([this] {
-                if (GameObject* h = HomeButton.get()) Tweens::ScaleX(*h, 1, 0.2f);
-                if (GameObject* n = NextretryButton.get()) Tweens::ScaleX(*n, 1, 0.2f);
+            Tweens::Stop(*home);
+            Tweens::Stop(*next);
+            Tweens::ToScaleX(*next, 0, 0);
+            Tweens::ToScaleX(*home, 0, 0).Then([this] {
+                if (GameObject* h = HomeButton.get()) Tweens::ToScaleX(*h, 1, 0.2f);
+                if (GameObject* n = NextretryButton.get()) Tweens::ToScaleX(*n, 1, 0.2f);
             });
         }
     }
     if (engine::Button* adButton = rewardedAdButton.get()) {
         const bool shown = !adWatched && levels->levelType == LevelType::Defaulter &&
                            CarManager::Instance()->defaulterMissed;
-        adButton->gameObject().SetActive(shown);
+        adButton->owner().SetShown(shown);
     }
 }
 
 void ActionManager::WatchingAd() {
     AnalyticsManager::Instance()->AdForCoin();
-    if (GameObject* home = HomeButton.get()) Tweens::ScaleX(*home, 0, 0.2f);
-    if (GameObject* next = NextretryButton.get()) Tweens::ScaleX(*next, 0, 0.2f);
+    if (GameObject* home = HomeButton.get()) Tweens::ToScaleX(*home, 0, 0.2f);
+    if (GameObject* next = NextretryButton.get()) Tweens::ToScaleX(*next, 0, 0.2f);
 }
 
 // --- Next, Retry and Home ---------------------------------------------------------------------
@@ -325,7 +325,7 @@ void ActionManager::ResetRoadsAndPools() {
 engine::Routine ActionManager::NextPressed() {
     StartFadeIn();
     co_await engine::WaitWhile{[this] { return fadingIn; }};
-    SetActive(SwitchLevelPanel, false);
+    SetShown(SwitchLevelPanel, false);
     ResetScene();
     co_await WaitUnlessQuick(0.2f);
     ReleaseSwitchLock();
@@ -335,7 +335,7 @@ engine::Routine ActionManager::NextPressed() {
 engine::Routine ActionManager::RetryPressed() {
     StartFadeIn();
     co_await engine::WaitWhile{[this] { return fadingIn; }};
-    SetActive(SwitchLevelPanel, false);
+    SetShown(SwitchLevelPanel, false);
     co_await WaitUnlessQuick(0.2f);
     ResetScene();
     co_await WaitUnlessQuick(0.3f);
@@ -352,10 +352,10 @@ engine::Routine ActionManager::HomePressed() {
 
 engine::Routine ActionManager::HomeUnderCover() {
     GameplayManager* game = GameplayManager::Instance();
-    SetActive(MenuPanel, true);
+    SetShown(MenuPanel, true);
     ShowAlertCanvas(false);
-    SetActive(GuideObj, game->newTypeUnlocked);
-    SetActive(SwitchLevelPanel, false);
+    SetShown(GuideObj, game->newTypeUnlocked);
+    SetShown(SwitchLevelPanel, false);
     MoveTopPanel({0, 400}, 0.5f);
     ResetRoadsAndPools();
     game->LevelSwitch();
@@ -373,15 +373,15 @@ void ActionManager::MoveTopPanel(engine::Vec2 to, float time) {
     if (rect == nullptr) return;
     const engine::Vec2 from = rect->positionInParent;
     engine::Ref<engine::UiRect> handle(rect);
-    Tweens::Value(rect->gameObject(), 0.f, 1.f, time, [handle, from, to](float t) {
+    Tweens::Blend(rect->owner(), 0.f, 1.f, time, [handle, from, to](float t) {
         if (engine::UiRect* r = handle.get()) r->positionInParent = engine::Vec2::Lerp(from, to, t);
     });
 }
 
 void ActionManager::IngameTopIn() {
     const bool learning = GameplayManager::Instance()->IsLearning();
-    SetActive(streakObj, learning);
-    SetActive(starCounterObj, !learning);
+    SetShown(streakObj, learning);
+    SetShown(starCounterObj, !learning);
     MoveTopPanel({0, 0}, 0.5f);
 }
 
@@ -410,16 +410,16 @@ void ActionManager::OnPressStore() {
     if (shop == nullptr) return;
     PlayButtonSound();
     shop->transform().SetLocalScale(kZero);
-    shop->SetActive(true);
+    shop->SetShown(true);
     ShopManager* pages = ShopManager::Instance();
     if (GameObject* bank = pages->bank.get()) {
-        bank->SetActive(true);
+        bank->SetShown(true);
         bank->transform().SetLocalScale(kOne);
     }
-    if (GameObject* track = pages->trackShop.get()) track->SetActive(false);
-    if (GameObject* cars = pages->carShop.get()) cars->SetActive(false);
+    if (GameObject* track = pages->trackShop.get()) track->SetShown(false);
+    if (GameObject* cars = pages->carShop.get()) cars->SetShown(false);
     SetText(storeCoinText, ui::Count(LevelManager::Instance()->GetStars()));
-    Tweens::Scale(*shop, kOne, 0.2f).SetOnComplete([this] { ReleaseLockFromTween(); });
+    Tweens::ToScale(*shop, kOne, 0.2f).Then([this] { ReleaseLockFromTween(); });
 }
 
 void ActionManager::OnCloseStore() {
@@ -427,8 +427,8 @@ void ActionManager::OnCloseStore() {
     if (shop == nullptr) return;
     PlayButtonSound();
     SetStars();
-    Tweens::Scale(*shop, kZero, 0.2f).SetOnComplete([this] {
-        SetActive(ShopPanel, false);
+    Tweens::ToScale(*shop, kZero, 0.2f).Then([this] {
+        SetShown(ShopPanel, false);
         ReleaseLockFromTween();
     });
 }
@@ -437,8 +437,8 @@ void ActionManager::ShowLowCoinPopUp() {
     GameObject* popUp = lowCoinWarning.get();
     if (popUp == nullptr) return;
     popUp->transform().SetLocalScale(kZero);
-    popUp->SetActive(true);
-    Tweens::Scale(*popUp, kOne, 0.2f);
+    popUp->SetShown(true);
+    Tweens::ToScale(*popUp, kOne, 0.2f);
 }
 
 void ActionManager::CloseShowLowCoinPopUp() {
@@ -452,9 +452,9 @@ void ActionManager::OnPressGetCoins() {
 void ActionManager::CloseLowCoinPopUp(bool thenOpenStore) {
     GameObject* popUp = LockFor(lowCoinWarning);
     if (popUp == nullptr) return;
-    Tweens::Scale(*popUp, kZero, 0.2f).SetOnComplete([this, thenOpenStore] {
+    Tweens::ToScale(*popUp, kZero, 0.2f).Then([this, thenOpenStore] {
         ReleaseLockFromTween();
-        SetActive(lowCoinWarning, false);
+        SetShown(lowCoinWarning, false);
         if (thenOpenStore && !cancellingTweens) OnPressStore();
     });
 }
@@ -475,22 +475,22 @@ void ActionManager::QuitPanelStatus() {
     } else if (IsActive(QuitPanel)) {
         // Already asking.
     } else if (GameObject* quit = QuitPanel.get()) {
-        quit->SetActive(true);
+        quit->SetShown(true);
         quit->transform().SetLocalScale(kZero);
-        Tweens::Scale(*quit, kOne, 0.2f);
+        Tweens::ToScale(*quit, kOne, 0.2f);
     }
 }
 
 void ActionManager::OnQuitPressed() {
     GameObject* quit = QuitPanel.get();
     if (quit == nullptr) return;
-    Tweens::Scale(*quit, kZero, 0.2f).SetOnComplete([] { engine::Application::Quit(); });
+    Tweens::ToScale(*quit, kZero, 0.2f).Then([] { engine::Application::Quit(); });
 }
 
 void ActionManager::OnCancelQuiting() {
     GameObject* quit = QuitPanel.get();
     if (quit == nullptr) return;
-    Tweens::Scale(*quit, kZero, 0.2f).SetOnComplete([this] { SetActive(QuitPanel, false); });
+    Tweens::ToScale(*quit, kZero, 0.2f).Then([this] { SetShown(QuitPanel, false); });
 }
 
 void ActionManager::RateUs() {
@@ -511,12 +511,12 @@ void ActionManager::RateUs() {
 
 void ActionManager::ShowRateUsNote(const std::string& text) {
     if (engine::Text* label = rateUsNoteText.get()) label->text = text;
-    SetActive(rateUsNote, true);
+    SetShown(rateUsNote, true);
     StartRoutine(HideRateUsNote(++rateUsNoteSerial));
 }
 
 engine::Routine ActionManager::HideRateUsNote(int serial) {
     co_await engine::WaitSeconds{2.5f};
     // A later press shows the note for its own time.
-    if (serial == rateUsNoteSerial) SetActive(rateUsNote, false);
+    if (serial == rateUsNoteSerial) SetShown(rateUsNote, false);
 }

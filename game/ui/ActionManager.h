@@ -93,10 +93,10 @@ public:
     engine::Ref<engine::GameObject> ObjectivePanel;
     engine::Ref<engine::Text> levelNumberText;
     engine::Ref<engine::Text> levelObjectiveTxt;
-    engine::Ref<engine::Animator> handAnimation;
+    engine::Ref<engine::StatePlayer> handAnimation;
     std::string animationName;
     engine::Ref<engine::Text> swipeInstructionText;
-    engine::Ref<engine::Animator> menuHand;
+    engine::Ref<engine::StatePlayer> menuHand;
     engine::Ref<engine::GameObject> GuideObj2;
     engine::Ref<engine::Text> typeInfoText;
     std::vector<std::string> defaulterDescription;

@@ -42,8 +42,8 @@ engine::Routine ActionManager::ShowObjective() {
         co_return;
     }
     if (GameObject* panel = card.get()) {
-        panel->SetActive(true);
-        Tweens::ScaleY(*panel, 1, 0.2f);
+        panel->SetShown(true);
+        Tweens::ToScaleY(*panel, 1, 0.2f);
     }
     if (quick) {
         co_await WaitUnlessQuick(2.5f);
@@ -53,13 +53,13 @@ engine::Routine ActionManager::ShowObjective() {
     quickStartArmed = quickStart = false;
     if (GameObject* panel = card.get()) {
         // A tap while the card was still opening: it folds from where it got to.
-        if (quick) Tweens::Cancel(*panel);
-        Tweens::ScaleY(*panel, 0, 0.2f).SetOnComplete([card, quick] {
+        if (quick) Tweens::Stop(*panel);
+        Tweens::ToScaleY(*panel, 0, 0.2f).Then([card, quick] {
             if (quick)
                 Instance()->DriveInSteered();
             else
                 CarManager::Instance()->CarInPosition();
-            if (GameObject* p = card.get()) p->SetActive(false);
+            if (GameObject* p = card.get()) p->SetShown(false);
         });
     }
 }
@@ -90,39 +90,38 @@ void ActionManager::ShowTutHand() {
     engine::Text* instruction = swipeInstructionText.get();
     if (instruction == nullptr) return;
     GameplayManager* game = GameplayManager::Instance();
-    GameObject& text = instruction->gameObject();
-    text.SetActive(game->activateHelper);
-    Tweens::Scale(text, {1, 1, 1}, 0.3f).SetOnComplete([this] { HandAnimation(); });
-    if (text.transform().childCount() > 0)
-        text.transform().GetChild(0)->gameObject().SetActive(CanShowTutHand());
+    GameObject& text = instruction->owner();
+    text.SetShown(game->activateHelper);
+    Tweens::ToScale(text, {1, 1, 1}, 0.3f).Then([this] { HandAnimation(); });
+    if (text.transform().childCount() > 0) text.transform().GetChild(0)->owner().SetShown(CanShowTutHand());
     game->gamePaused = game->activateHelper && game->ShowTutorial();
 }
 
 void ActionManager::HandAnimation() {
-    engine::Animator* hand = handAnimation.get();
-    if (hand != nullptr && hand->gameObject().activeSelf()) hand->SetTrigger(animationName);
+    engine::StatePlayer* hand = handAnimation.get();
+    if (hand != nullptr && hand->owner().shownSelf()) hand->Cue(animationName);
 }
 
 void ActionManager::ShowMenuhelp() {
     if (!GameplayManager::Instance()->newTypeUnlocked) return;
-    if (engine::Animator* hand = menuHand.get()) hand->SetTrigger("Swipe_Left");
+    if (engine::StatePlayer* hand = menuHand.get()) hand->Cue("Swipe_Left");
 }
 
 void ActionManager::ShowGameTypeInfo() {
     if (GameObject* guide = GuideObj2.get()) {
-        guide->SetActive(true);
-        Tweens::ScaleX(*guide, 1, 0.1f);
+        guide->SetShown(true);
+        Tweens::ToScaleX(*guide, 1, 0.1f);
     }
-    if (engine::Text* page = typeInfoText.get()) Tweens::ScaleX(page->gameObject(), 1, 0.1f);
+    if (engine::Text* page = typeInfoText.get()) Tweens::ToScaleX(page->owner(), 1, 0.1f);
     GuideTextForDefaulter(false);
 }
 
 void ActionManager::GuideTextForDefaulter(bool ShowHand) {
-    if (engine::Animator* hand = menuHand.get()) hand->gameObject().SetActive(ShowHand);
+    if (engine::StatePlayer* hand = menuHand.get()) hand->owner().SetShown(ShowHand);
     engine::Text* page = typeInfoText.get();
     if (InfoNo == 0 || InfoNo == 1) {
         if (page != nullptr) {
-            Tweens::ScaleX(page->gameObject(), 1, 0.1f);
+            Tweens::ToScaleX(page->owner(), 1, 0.1f);
             const auto index = static_cast<std::size_t>(InfoNo);
             if (index < defaulterDescription.size()) page->text = ui::Tr(defaulterDescription[index]);
         }
@@ -133,8 +132,8 @@ void ActionManager::GuideTextForDefaulter(bool ShowHand) {
         // sequence already holds it, that sequence is the one starting a level.
         const bool startLevel = screen_.TakesPress();
         screen_.Hold();
-        Tweens::ScaleX(*guide, 0, 0.2f).SetOnComplete([this, startLevel] {
-            ui::SetActive(GuideObj2, false);
+        Tweens::ToScaleX(*guide, 0, 0.2f).Then([this, startLevel] {
+            ui::SetShown(GuideObj2, false);
             if (!startLevel) return;
             if (cancellingTweens) {
                 ReleaseLockFromTween();

@@ -19,7 +19,7 @@
 
 using engine::GameObject;
 using engine::Tweens;
-using ui::SetActive;
+using ui::SetShown;
 using ui::SetText;
 
 // --- Flying stars -----------------------------------------------------------------------------
@@ -32,8 +32,8 @@ void ActionManager::CreateStarPool() {
     if (starUI && parent != nullptr) {
         uiStarPool.reserve(static_cast<std::size_t>(std::max(amountToPool, 0)));
         for (int i = 0; i < amountToPool; ++i) {
-            GameObject& star = engine::Instantiate(starUI, parent->transform().position(), parent);
-            star.SetActive(false);
+            GameObject& star = engine::BuildFrom(starUI, parent->transform().position(), parent);
+            star.SetShown(false);
             uiStarPool.emplace_back(&star);
         }
     }
@@ -45,7 +45,7 @@ GameObject* ActionManager::GetPooledStar() {
         std::min(uiStarPool.size(), static_cast<std::size_t>(std::max(amountToPool, 0)));
     for (std::size_t i = 0; i < count; ++i) {
         GameObject* star = uiStarPool[i].get();
-        if (star != nullptr && !star->activeInHierarchy()) return star;
+        if (star != nullptr && !star->shownInTree()) return star;
     }
     return nullptr;
 }
@@ -59,8 +59,8 @@ void ActionManager::ResetPooledStars() {
 
 void ActionManager::PulseScale(GameObject& target) {
     engine::Ref<GameObject> handle(&target);
-    Tweens::Scale(target, {1.15f, 1.15f, 1}, 0.1f).SetOnComplete([handle] {
-        if (GameObject* t = handle.get()) Tweens::Scale(*t, {1, 1, 1}, 0.1f);
+    Tweens::ToScale(target, {1.15f, 1.15f, 1}, 0.1f).Then([handle] {
+        if (GameObject* t = handle.get()) Tweens::ToScale(*t, {1, 1, 1}, 0.1f);
     });
 }
 
@@ -73,7 +73,7 @@ engine::Routine ActionManager::DestroyWhenLanded(engine::Ref<GameObject> star) {
     // The mover deactivates a star when it lands; nothing reuses purchase stars, so drop them.
     co_await engine::WaitWhile{[star] {
         GameObject* s = star.get();
-        return s != nullptr && s->activeSelf();
+        return s != nullptr && s->shownSelf();
     }};
     if (GameObject* s = star.get()) engine::Destroy(*s);
 }
@@ -82,7 +82,7 @@ namespace {
 
 // The centre of a UI object on the reference screen.
 engine::Vec2 ScreenCentre(GameObject& obj) {
-    auto* rect = obj.GetComponent<engine::UiRect>();
+    auto* rect = obj.FindOwn<engine::UiRect>();
     if (rect == nullptr) return obj.transform().position().xy();
     const engine::Rect r = rect->ScreenRect();
     return {r.x + r.w * 0.5f, r.y + r.h * 0.5f};
@@ -93,11 +93,11 @@ engine::Vec2 ScreenCentre(GameObject& obj) {
 void ActionManager::CoinUiToUi(GameObject* fromPosition, GameObject* toPosition) {
     engine::Image* icon = menuStarImg.get();
     if (!starUI || icon == nullptr || fromPosition == nullptr || toPosition == nullptr) return;
-    GameObject& parent = icon->gameObject();
+    GameObject& parent = icon->owner();
     // UI pictures sit where their layout puts them, not at their transform position, so the
     // star flies in offsets from the menu star: towards a marker under it placed over the target.
     GameObject* marker = nullptr;
-    if (engine::Transform* found = parent.transform().Find("starTarget")) marker = &found->gameObject();
+    if (engine::Transform* found = parent.transform().Find("starTarget")) marker = &found->owner();
     if (marker == nullptr) {
         marker = &engine::CurrentScene().CreateObject("starTarget", &parent);
         marker->AddComponent<engine::UiRect>().rectSize = {0, 0};
@@ -105,11 +105,11 @@ void ActionManager::CoinUiToUi(GameObject* fromPosition, GameObject* toPosition)
     const engine::Vec2 origin = ScreenCentre(parent);
     marker->transform().SetLocalPosition(engine::Vec3(ScreenCentre(*toPosition) - origin));
 
-    GameObject& star = engine::Instantiate(starUI, parent.transform().position(), &parent);
-    if (auto* start = star.GetComponent<StarFlightStart>()) start->fromWorld = false;
-    if (MoveMe* mover = star.GetComponent<MoveMe>()) mover->targetPosition = marker;
+    GameObject& star = engine::BuildFrom(starUI, parent.transform().position(), &parent);
+    if (auto* start = star.FindOwn<StarFlightStart>()) start->fromWorld = false;
+    if (MoveMe* mover = star.FindOwn<MoveMe>()) mover->targetPosition = marker;
     star.transform().SetLocalPosition(engine::Vec3(ScreenCentre(*fromPosition) - origin));
-    star.SetActive(true);
+    star.SetShown(true);
     StartRoutine(DestroyWhenLanded(&star));
 }
 
@@ -124,7 +124,7 @@ void ActionManager::OnStarAccountChanged(const StarAccount::Change& change) {
     if (change.cause != StarAccount::Cause::Merged) return;
     totalGameStar += change.after - change.before;
     SetText(totalStarText, std::to_string(totalGameStar));
-    if (engine::GameObject* shop = ShopPanel.get(); shop && shop->activeInHierarchy())
+    if (engine::GameObject* shop = ShopPanel.get(); shop && shop->shownInTree())
         SetText(storeCoinText, std::to_string(change.after));
 }
 
@@ -136,33 +136,33 @@ void ActionManager::SetAlertColour(engine::Color colour) {
 }
 
 void ActionManager::ShowAlertCanvas(bool accident) {
-    SetActive(alertObj, accident);
+    SetShown(alertObj, accident);
     if (accident && Settings::ReducedMotion()) {
         SetAlertColour(redDark);  // steady: no pulse
         return;
     }
     if (accident) {
-        Tweens::Value(gameObject(), redLite, redDark, 0.5f, [this](engine::Color c) {
+        Tweens::Blend(owner(), redLite, redDark, 0.5f, [this](engine::Color c) {
             SetAlertColour(c);
-        }).SetLoopPingPong();
+        }).PingPong();
         return;
     }
     // Ends the endless red pulse and, with it, every other tween still running.
     const bool outer = cancellingTweens;
     cancellingTweens = true;
-    Tweens::CancelAll(true);
+    Tweens::StopAll(true);
     cancellingTweens = outer;
 }
 
 void ActionManager::LicenseCollectEffectCanvas(bool starCollected) {
-    SetActive(alertObj, starCollected && !Settings::ReducedMotion());
+    SetShown(alertObj, starCollected && !Settings::ReducedMotion());
     if (!starCollected || Settings::ReducedMotion()) return;
-    Tweens::Value(gameObject(), cyanLite, cyanDark, 0.2f, [this](engine::Color c) {
+    Tweens::Blend(owner(), cyanLite, cyanDark, 0.2f, [this](engine::Color c) {
         SetAlertColour(c);
-    }).SetOnComplete([this] {
-        Tweens::Value(gameObject(), cyanDark, cyanLite, 0.2f, [this](engine::Color c) {
+    }).Then([this] {
+        Tweens::Blend(owner(), cyanDark, cyanLite, 0.2f, [this](engine::Color c) {
             SetAlertColour(c);
-        }).SetOnComplete([this] { SetActive(alertObj, false); });
+        }).Then([this] { SetShown(alertObj, false); });
     });
 }
 
@@ -171,7 +171,7 @@ void ActionManager::ScaleStreakText(bool streakGot) {
     engine::Text* label = streakTxt.get();
     if (label == nullptr) return;
     engine::Transform* parent = label->transform().parent();
-    if (parent != nullptr) PulseScale(parent->gameObject());
+    if (parent != nullptr) PulseScale(parent->owner());
 }
 
 void ActionManager::StreakMissed(engine::Ref<engine::Image> image) {
@@ -194,7 +194,8 @@ namespace {
 
 std::string RandomLine(const std::vector<std::string>& lines) {
     if (lines.empty()) return {};
-    return lines[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(lines.size()) - 1))];
+    return lines[static_cast<std::size_t>(
+        engine::Random::IntInclusive(0, static_cast<int>(lines.size()) - 1))];
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include "game/levels/LevelManager.h"
 
 // Drawn again by the next Update whenever the menu comes back.
-void CarouselDots::OnEnable() {
+void CarouselDots::OnShown() {
     shown = -1;
 }
 
@@ -23,10 +23,10 @@ void CarouselDots::Show(int levelType) {
     }
 }
 
-void LockedCardCover::LateUpdate() {
+void LockedCardCover::AfterUpdate() {
     engine::GameObject* button = buyButton.get();
     engine::GameObject* picture = cover.get();
     if (button == nullptr || picture == nullptr) return;
-    const bool locked = button->activeSelf();
-    if (picture->activeSelf() != locked) picture->SetActive(locked);
+    const bool locked = button->shownSelf();
+    if (picture->shownSelf() != locked) picture->SetShown(locked);
 }

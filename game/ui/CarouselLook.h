@@ -16,7 +16,7 @@ public:
     engine::Color lit{1, 1, 1, 1};
     engine::Color unlit{1, 1, 1, 0.35f};
 
-    void OnEnable() override;
+    void OnShown() override;
     void Update() override;
 
 private:
@@ -31,5 +31,5 @@ public:
     engine::Ref<engine::GameObject> buyButton;
     engine::Ref<engine::GameObject> cover;
 
-    void LateUpdate() override;
+    void AfterUpdate() override;
 };

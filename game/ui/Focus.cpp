@@ -17,7 +17,7 @@ namespace {
 
 bool IsUnder(const GameObject* o, const GameObject* ancestor) {
     for (const engine::Transform* t = o ? &o->transform() : nullptr; t; t = t->parent())
-        if (&t->gameObject() == ancestor) return true;
+        if (&t->owner() == ancestor) return true;
     return false;
 }
 
@@ -30,13 +30,13 @@ GameObject* HitAt(const engine::DrawList& list, engine::Scene& scene, engine::Ve
         const engine::Rect r{it.center.x - it.size.x / 2, it.center.y - it.size.y / 2, it.size.x, it.size.y};
         if (!r.Contains(p) || (it.clipped && !it.clip.Contains(p))) continue;
         GameObject* go = scene.Resolve(it.object);
-        if (go && go->activeInHierarchy() && !go->IsDestroyed()) return go;
+        if (go && go->shownInTree() && !go->IsDestroyed()) return go;
     }
     return nullptr;
 }
 
 engine::Rect ScreenRectOf(const GameObject& o) {
-    const auto* rect = o.GetComponent<engine::UiRect>();
+    const auto* rect = o.FindOwn<engine::UiRect>();
     return rect ? rect->ScreenRect() : engine::Rect{};
 }
 
@@ -54,14 +54,14 @@ bool Focus::InPlay() const {
 
 GameObject* Focus::CarouselButton() const {
     ScrollRectSnap* snap = carousel.get();
-    if (snap == nullptr || !snap->gameObject().activeInHierarchy()) return nullptr;
+    if (snap == nullptr || !snap->owner().shownInTree()) return nullptr;
     const int card = std::clamp(snap->currentPoint, 0, kLastCard) + 1;
-    engine::Scene& scene = gameObject().scene();
+    engine::Scene& scene = owner().scene();
     const std::string cardName = "LevelTypeCard" + std::to_string(card);
     for (const char* face : {"/playButton", "/button"}) {
         GameObject* o = scene.FindPath(cardName + face);
-        if (o == nullptr || !o->activeInHierarchy()) continue;
-        const auto* button = o->GetComponent<engine::Button>();
+        if (o == nullptr || !o->shownInTree()) continue;
+        const auto* button = o->FindOwn<engine::Button>();
         if (button != nullptr && button->enabled && button->interactable) return o;
     }
     return nullptr;
@@ -73,11 +73,11 @@ void Focus::Gather() {
     engine::Scene& scene = engine.scene();
     // Built now rather than taken from the last frame: a backend that draws nothing keeps none.
     const engine::DrawList& list = engine.BuildDrawList();
-    const GameObject* view = carousel ? &carousel->gameObject() : nullptr;
+    const GameObject* view = carousel ? &carousel->owner() : nullptr;
     buttons_.clear();
     scene.FindAllOfType<engine::Button>(buttons_);
     for (engine::Button* button : buttons_) {
-        GameObject& o = button->gameObject();
+        GameObject& o = button->owner();
         if (!button->enabled || !button->interactable || IsUnder(&o, view)) continue;
         const engine::Rect rect = ScreenRectOf(o);
         if (rect.w <= 1 || rect.h <= 1) continue;  // folded away by a tween
@@ -164,7 +164,7 @@ void Focus::Apply(const FocusInput& in) {
     if (in.press) {
         // The carousel's card may have turned to another face since it was gathered.
         GameObject* target = currentOnCarousel_ ? CarouselButton() : current_.get();
-        auto* button = target ? target->GetComponent<engine::Button>() : nullptr;
+        auto* button = target ? target->FindOwn<engine::Button>() : nullptr;
         if (button != nullptr && button->interactable) button->Click();
     }
 }
@@ -190,7 +190,7 @@ std::string Focus::path() {
     if (o == nullptr) return {};
     // The shortest tail of its path that finds this very object and starts with a name no other
     // object has, so it says which card or item it is on.
-    const engine::Scene& scene = gameObject().scene();
+    const engine::Scene& scene = owner().scene();
     auto unique = [&scene](const std::string& name) {
         int n = 0;
         scene.ForEachObject(
@@ -201,7 +201,7 @@ std::string Focus::path() {
     std::string head = o->name;
     for (engine::Transform* t = o->transform().parent(); t; t = t->parent()) {
         if (scene.FindPath(p) == o && unique(head)) break;
-        head = t->gameObject().name;
+        head = t->owner().name;
         p = head + "/" + p;
     }
     return p;
@@ -209,13 +209,13 @@ std::string Focus::path() {
 
 void Focus::ShowRing(bool on) {
     engine::UiRect* r = ring.get();
-    if (r != nullptr && r->gameObject().activeSelf() != on) r->gameObject().SetActive(on);
+    if (r != nullptr && r->owner().shownSelf() != on) r->owner().SetShown(on);
 }
 
-void Focus::LateUpdate() {
+void Focus::AfterUpdate() {
     GameObject* focused = ringShown && !InPlay() ? current_.get() : nullptr;
     engine::UiRect* r = ring.get();
-    if (focused == nullptr || r == nullptr || !focused->activeInHierarchy()) {
+    if (focused == nullptr || r == nullptr || !focused->shownInTree()) {
         ShowRing(false);
         return;
     }

@@ -37,7 +37,7 @@ public:
     bool ringShown = false;
 
     void Update() override;
-    void LateUpdate() override;
+    void AfterUpdate() override;
 
     // The focused control now (nullptr: none, as in play), as the driver reads it between
     // frames: its name, and a path `press` finds it by.

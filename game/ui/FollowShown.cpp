@@ -1,9 +1,9 @@
 #include "game/ui/FollowShown.h"
 
-void FollowShown::LateUpdate() {
+void FollowShown::AfterUpdate() {
     engine::GameObject* lead = leader.get();
     engine::GameObject* follow = follower.get();
     if (lead == nullptr || follow == nullptr) return;
-    follow->SetActive(lead->activeInHierarchy());
+    follow->SetShown(lead->shownInTree());
     follow->transform().SetLocalScale(lead->transform().localScale());
 }

@@ -10,5 +10,5 @@ public:
     engine::Ref<engine::GameObject> leader;
     engine::Ref<engine::GameObject> follower;
 
-    void LateUpdate() override;
+    void AfterUpdate() override;
 };

@@ -39,8 +39,8 @@ void ShowMessage(engine::Text& label, const Translated& t) {
 }  // namespace
 
 engine::Text& Translate(engine::Text& label) {
-    Translated* t = label.gameObject().GetComponent<Translated>();
-    if (t == nullptr) t = &label.gameObject().AddComponent<Translated>();
+    Translated* t = label.owner().FindOwn<Translated>();
+    if (t == nullptr) t = &label.owner().AddComponent<Translated>();
     t->id = label.text;
     t->counts.clear();
     ShowMessage(label, *t);
@@ -48,8 +48,8 @@ engine::Text& Translate(engine::Text& label) {
 }
 
 engine::Text& Translate(engine::Text& label, std::string_view id, std::vector<long long> counts) {
-    Translated* t = label.gameObject().GetComponent<Translated>();
-    if (t == nullptr) t = &label.gameObject().AddComponent<Translated>();
+    Translated* t = label.owner().FindOwn<Translated>();
+    if (t == nullptr) t = &label.owner().AddComponent<Translated>();
     t->id = std::string(id);
     t->counts = std::move(counts);
     ShowMessage(label, *t);
@@ -57,11 +57,11 @@ engine::Text& Translate(engine::Text& label, std::string_view id, std::vector<lo
 }
 
 engine::Button& TranslateCaption(engine::Button& button) {
-    engine::Transform& tf = button.gameObject().transform();
+    engine::Transform& tf = button.owner().transform();
     for (int i = 0; i < tf.childCount(); ++i) {
-        engine::GameObject& child = tf.GetChild(i)->gameObject();
+        engine::GameObject& child = tf.GetChild(i)->owner();
         if (child.name != "caption") continue;
-        if (auto* label = child.GetComponent<engine::Text>()) Translate(*label);
+        if (auto* label = child.FindOwn<engine::Text>()) Translate(*label);
     }
     return button;
 }
@@ -70,7 +70,7 @@ void Relabel(engine::Scene& scene) {
     std::vector<Translated*> labels;
     scene.FindAllOfType(labels, true);
     for (Translated* t : labels)
-        if (auto* label = t->gameObject().GetComponent<engine::Text>()) ShowMessage(*label, *t);
+        if (auto* label = t->owner().FindOwn<engine::Text>()) ShowMessage(*label, *t);
 
     // The counts on the screens that can be open while the language changes.
     if (ActionManager* screens = ActionManager::Instance()) {

@@ -5,10 +5,9 @@
 #include "game/core/GameplayManager.h"
 #include "game/scenery/ColorSwitch.h"
 
-void LevelEndHeadline::OnEnable() {
+void LevelEndHeadline::OnShown() {
     const std::array<engine::Color, 2>& pair =
         GameplayManager::Instance()->levelFailed ? loseColours : winColours;
-    if (auto* label = gameObject().GetComponent<engine::Text>()) label->color = pair[0];
-    if (auto* blink = gameObject().GetComponent<ColorSwitch>())
-        blink->colors.assign(pair.begin(), pair.end());
+    if (auto* label = owner().FindOwn<engine::Text>()) label->color = pair[0];
+    if (auto* blink = owner().FindOwn<ColorSwitch>()) blink->colors.assign(pair.begin(), pair.end());
 }

@@ -12,5 +12,5 @@ public:
     std::array<engine::Color, 2> winColours{};
     std::array<engine::Color, 2> loseColours{};
 
-    void OnEnable() override;
+    void OnShown() override;
 };

@@ -12,7 +12,7 @@ constexpr float kResumeBesideHome = 190;
 }  // namespace
 
 void PauseCard::ShowButton(bool shown) {
-    ui::SetActive(button, shown);
+    ui::SetShown(button, shown);
 }
 
 bool PauseCard::HomeShown() const {
@@ -20,15 +20,15 @@ bool PauseCard::HomeShown() const {
 }
 
 void PauseCard::Open(bool withHome) {
-    ui::SetActive(homeButton, withHome);
+    ui::SetShown(homeButton, withHome);
     // Resume sits beside Home, or alone in the card's middle.
     if (engine::GameObject* home = homeButton.get()) {
         if (engine::Transform* card = home->transform().parent())
             if (engine::Transform* resume = card->Find("ResumeButton"))
-                if (auto* rect = resume->gameObject().GetComponent<engine::UiRect>())
+                if (auto* rect = resume->owner().FindOwn<engine::UiRect>())
                     rect->positionInParent.x = withHome ? kResumeBesideHome : 0.0f;
     }
-    ui::SetActive(panel, true);
+    ui::SetShown(panel, true);
     AudioManager::Instance()->DuckMusic(true);
     engine::GameObject* stillRunning = keeper.get();
     engine::Engine::Require().SetPaused(true,
@@ -36,7 +36,7 @@ void PauseCard::Open(bool withHome) {
 }
 
 void PauseCard::Close() {
-    ui::SetActive(panel, false);
+    ui::SetShown(panel, false);
     AudioManager::Instance()->DuckMusic(false);
     engine::Engine::Require().SetPaused(false);
 }

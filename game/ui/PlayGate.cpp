@@ -13,7 +13,7 @@ void PlayGate::Refresh() {
     if (engine::Button* b = button.get()) b->interactable = Playable(shownType);
 }
 
-void PlayGate::OnEnable() {
+void PlayGate::OnShown() {
     Refresh();
 }
 

@@ -9,7 +9,7 @@ class PlayGate : public engine::Component {
 public:
     engine::Ref<engine::Button> button;
 
-    void OnEnable() override;
+    void OnShown() override;
     void Update() override;
 
     bool Playable(int levelType) const;

@@ -29,7 +29,7 @@ constexpr int kLastCard = 4;
 }  // namespace
 
 void ScrollRectSnap::Start() {
-    scroll = gameObject().GetComponent<engine::ScrollView>();
+    scroll = owner().FindOwn<engine::ScrollView>();
     if (engine::ScrollView* view = scroll.get()) view->inertia = false;
 
     stepSize = screens > 1 ? 1.0f / static_cast<float>(screens - 1) : 0.0f;
@@ -54,7 +54,7 @@ void ScrollRectSnap::Start() {
     ActionManager::Instance()->SetStars();
 }
 
-void ScrollRectSnap::OnEnable() {
+void ScrollRectSnap::OnShown() {
     StartRoutine(MenuShown());
     ActionManager::Instance()->SetStars();
 }
@@ -135,8 +135,8 @@ void ScrollRectSnap::Update() {
 
         const int selected = SelectedPosition();
         ActionManager* screens = ActionManager::Instance();
-        ui::SetActive(screens->GuideObj,
-                      GameplayManager::Instance()->newTypeUnlocked && currentType == selected);
+        ui::SetShown(screens->GuideObj,
+                     GameplayManager::Instance()->newTypeUnlocked && currentType == selected);
         // Stored once: the flag only ever goes to 1 here, and every store write is a disk sync.
         if (engine::Store::GetInt("LevelPurchaseTut", 0) != 1) {
             LevelManager::Instance()->SaveLevelTypePurchaseTut(1);

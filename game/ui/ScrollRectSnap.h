@@ -26,7 +26,7 @@ public:
     int nextPoint = 0;
 
     void Start() override;
-    void OnEnable() override;
+    void OnShown() override;
     void Update() override;
 
     // Bound to the scroll view's drag and end-of-drag events.

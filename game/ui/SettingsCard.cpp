@@ -35,30 +35,30 @@ void SettingsCard::Start() {
 void SettingsCard::OpenSettings() {
     engine::GameObject* card = panel.get();
     ActionManager* screens = ActionManager::Instance();
-    if (card == nullptr || card->activeSelf() || (screens && screens->buttonPressed)) return;
+    if (card == nullptr || card->shownSelf() || (screens && screens->buttonPressed)) return;
     ButtonSound();
     Refresh();
     closing_ = false;
     card->transform().SetLocalScale({0, 0, 1});
-    card->SetActive(true);
-    engine::Tweens::Scale(*card, {1, 1, 1}, kPopTime);
+    card->SetShown(true);
+    engine::Tweens::ToScale(*card, {1, 1, 1}, kPopTime);
 }
 
 void SettingsCard::CloseSettings() {
     engine::GameObject* card = panel.get();
-    if (card == nullptr || !card->activeSelf() || closing_) return;
+    if (card == nullptr || !card->shownSelf() || closing_) return;
     ButtonSound();
     closing_ = true;
     engine::Ref<engine::GameObject> ref(card);
-    engine::Tweens::Scale(*card, {0, 0, 1}, kPopTime).SetOnComplete([this, ref] {
-        if (engine::GameObject* c = ref.get()) c->SetActive(false);
+    engine::Tweens::ToScale(*card, {0, 0, 1}, kPopTime).Then([this, ref] {
+        if (engine::GameObject* c = ref.get()) c->SetShown(false);
         closing_ = false;
     });
 }
 
 bool SettingsCard::CloseOnBack() {
     engine::GameObject* card = panel.get();
-    if (card == nullptr || !card->activeSelf()) return false;
+    if (card == nullptr || !card->shownSelf()) return false;
     CloseSettings();
     return true;
 }
@@ -126,7 +126,7 @@ void SettingsCard::ApplyLargerText() {
     if (sized_.empty()) {
         std::vector<engine::Text*> found;
         for (auto& root : largerTextRoots)
-            if (engine::GameObject* r = root.get()) r->GetComponentsInChildren<engine::Text>(found, true);
+            if (engine::GameObject* r = root.get()) r->FindAllBelow<engine::Text>(found, true);
         // Titles, numbers and button captions are large already; the smaller words grow.
         for (engine::Text* t : found)
             if (t->fontSize <= Settings::kLargerTextUpTo)

@@ -5,7 +5,7 @@ int ShopTabs::OpenTab() const {
     float largest = 0;
     for (std::size_t i = 0; i < tabs.size(); ++i) {
         const engine::GameObject* page = tabs[i].page.get();
-        if (page == nullptr || !page->activeSelf()) continue;
+        if (page == nullptr || !page->shownSelf()) continue;
         const float scale = page->transform().localScale().x;
         if (open < 0 || scale > largest) {
             open = static_cast<int>(i);
@@ -15,7 +15,7 @@ int ShopTabs::OpenTab() const {
     return open;
 }
 
-void ShopTabs::LateUpdate() {
+void ShopTabs::AfterUpdate() {
     const int open = OpenTab();
     for (std::size_t i = 0; i < tabs.size(); ++i) {
         const bool lit = static_cast<int>(i) == open;

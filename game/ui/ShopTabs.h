@@ -20,7 +20,7 @@ public:
     std::vector<Tab> tabs;
     engine::Color openFace{}, openText{}, closedFace{}, closedText{};
 
-    void LateUpdate() override;
+    void AfterUpdate() override;
     // The index of the open page's tab, or -1 when no page shows.
     int OpenTab() const;
 };

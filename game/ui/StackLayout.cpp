@@ -9,7 +9,7 @@ float StackLayout::Arrange() {
     bool first = true;
     for (const Row& row : rows) {
         engine::UiRect* rect = row.rect.get();
-        if (rect == nullptr || (!row.keepsRoom && !rect->gameObject().activeSelf())) continue;
+        if (rect == nullptr || (!row.keepsRoom && !rect->owner().shownSelf())) continue;
         if (!first) y += gap;
         first = false;
         rect->positionInParent.y = -y;

@@ -24,7 +24,7 @@ public:
     float fixedTop = 0;  // heights of the card's top and bottom slices
     float fixedBottom = 0;
 
-    void LateUpdate() override { Arrange(); }
+    void AfterUpdate() override { Arrange(); }
     // Places the rows and sizes the card; returns the card's height.
     float Arrange();
 };

@@ -4,12 +4,12 @@
 #include "engine/Render.h"
 #include "engine/Ui.h"
 
-void StarFlightStart::OnEnable() {
+void StarFlightStart::OnShown() {
     if (!fromWorld) return;
     engine::Camera* camera = engine::Camera::main();
     engine::Transform* parent = transform().parent();
     if (camera == nullptr || parent == nullptr) return;
-    auto* parentRect = parent->gameObject().GetComponent<engine::UiRect>();
+    auto* parentRect = parent->owner().FindOwn<engine::UiRect>();
     if (parentRect == nullptr) return;
     const engine::Vec2 screen = camera->WorldToScreenPoint(transform().position());
     const engine::Rect r = parentRect->ScreenRect();

@@ -10,5 +10,5 @@ public:
     // Off for stars that are already placed on the canvas (purchase flights).
     bool fromWorld = true;
 
-    void OnEnable() override;
+    void OnShown() override;
 };

@@ -1,6 +1,6 @@
 #include "game/ui/TextMirror.h"
 
-void TextMirror::LateUpdate() {
+void TextMirror::AfterUpdate() {
     const engine::Text* from = source.get();
     engine::Text* to = target.get();
     // Copied only when it changed, so a still number costs no allocation.

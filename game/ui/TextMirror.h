@@ -9,5 +9,5 @@ public:
     engine::Ref<engine::Text> source;
     engine::Ref<engine::Text> target;
 
-    void LateUpdate() override;
+    void AfterUpdate() override;
 };

@@ -9,19 +9,19 @@
 
 namespace ui {
 
-inline void SetActive(const engine::Ref<engine::GameObject>& obj, bool on) {
-    if (engine::GameObject* go = obj.get()) go->SetActive(on);
+inline void SetShown(const engine::Ref<engine::GameObject>& obj, bool on) {
+    if (engine::GameObject* go = obj.get()) go->SetShown(on);
 }
 
 inline bool IsActive(const engine::Ref<engine::GameObject>& obj) {
     engine::GameObject* go = obj.get();
-    return go != nullptr && go->activeSelf();
+    return go != nullptr && go->shownSelf();
 }
 
 template <class C>
 engine::GameObject* ObjectOf(const engine::Ref<C>& component) {
     C* c = component.get();
-    return c != nullptr ? &c->gameObject() : nullptr;
+    return c != nullptr ? &c->owner() : nullptr;
 }
 
 inline void SetText(const engine::Ref<engine::Text>& label, const std::string& text) {

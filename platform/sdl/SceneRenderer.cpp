@@ -113,7 +113,7 @@ void SceneRenderer::SetClip(bool clipped, const engine::Rect& clip) {
 }
 
 void SceneRenderer::DrawQuad(SDL_Texture* texture, const engine::DrawItem& item) {
-    if (texture == nullptr || item.color.a <= 0 || item.fillAmount <= 0) return;
+    if (texture == nullptr || item.color.a <= 0 || item.fillFraction <= 0) return;
     SDL_FRect dst = ToOutput(item.center, item.size);
     if (dst.w <= 0 || dst.h <= 0) return;
     int tw = 0, th = 0;
@@ -121,7 +121,7 @@ void SceneRenderer::DrawQuad(SDL_Texture* texture, const engine::DrawItem& item)
     SDL_Rect src{0, 0, tw, th};
     // The fill shows the left part; turning still happens about the full rectangle's centre.
     SDL_FPoint pivot{dst.w * 0.5f, dst.h * 0.5f};
-    float fill = std::min(item.fillAmount, 1.0f);
+    float fill = std::min(item.fillFraction, 1.0f);
     if (fill < 1.0f) {
         src.w = std::max(1, int(std::lround(float(tw) * fill)));
         if (item.flipX) src.x = tw - src.w;
@@ -215,7 +215,7 @@ bool SceneRenderer::SameLook(const Shown& shown, const engine::DrawItem& item, u
     return a.kind == item.kind && a.sprite == item.sprite && shown.spriteVersion == spriteVersion &&
            a.center == item.center && a.size == item.size && a.rotation == item.rotation &&
            a.color == item.color && a.flipX == item.flipX && a.flipY == item.flipY &&
-           a.fillAmount == item.fillAmount && a.clipped == item.clipped &&
+           a.fillFraction == item.fillFraction && a.clipped == item.clipped &&
            (!a.clipped || a.clip == item.clip) && (a.text == nullptr) == (item.text == nullptr) &&
            shown.textHash == textHash && a.fontSize == item.fontSize && a.minFontSize == item.minFontSize &&
            a.align == item.align && a.bold == item.bold;

@@ -8,7 +8,7 @@ namespace scene::art {
 
 namespace {
 
-float Clamp01(float v) {
+float ClampToUnit(float v) {
     return v < 0 ? 0 : (v > 1 ? 1 : v);
 }
 float Len(float x, float y) {
@@ -33,7 +33,7 @@ float SdEllipse(P2 p, P2 c, float rx, float ry) {
 float SdSegment(P2 p, P2 a, P2 b) {
     const float pax = p.x - a.x, pay = p.y - a.y, bax = b.x - a.x, bay = b.y - a.y;
     const float bb = bax * bax + bay * bay;
-    const float h = bb > 0 ? Clamp01((pax * bax + pay * bay) / bb) : 0;
+    const float h = bb > 0 ? ClampToUnit((pax * bax + pay * bay) / bb) : 0;
     return Len(pax - bax * h, pay - bay * h);
 }
 
@@ -45,7 +45,7 @@ float SdPolygon(P2 p, std::span<const P2> v) {
         const float ex = v[j].x - v[i].x, ey = v[j].y - v[i].y;
         const float wx = p.x - v[i].x, wy = p.y - v[i].y;
         const float ee = ex * ex + ey * ey;
-        const float h = ee > 0 ? Clamp01((wx * ex + wy * ey) / ee) : 0;
+        const float h = ee > 0 ? ClampToUnit((wx * ex + wy * ey) / ee) : 0;
         const float bx = wx - ex * h, by = wy - ey * h;
         d = std::min(d, bx * bx + by * by);
         const bool c1 = p.y >= v[i].y;
@@ -151,7 +151,7 @@ Painter::PixelBox Painter::ToPixels(Bounds b, float m) const {
 Col Painter::PaintAt(const Paint& p, P2 lp) const {
     const float dx = p.p1.x - p.p0.x, dy = p.p1.y - p.p0.y;
     const float dd = dx * dx + dy * dy;
-    const float t = dd > 0 ? Clamp01(((lp.x - p.p0.x) * dx + (lp.y - p.p0.y) * dy) / dd) : 0;
+    const float t = dd > 0 ? ClampToUnit(((lp.x - p.p0.x) * dx + (lp.y - p.p0.y) * dy) / dd) : 0;
     return Col::Mix(p.from, p.to, t);
 }
 

@@ -3,7 +3,7 @@
 namespace scene::shopui {
 
 engine::UiRect& Rect(engine::GameObject& obj, engine::Vec2 pos, engine::Vec2 size) {
-    auto* rt = obj.GetComponent<engine::UiRect>();
+    auto* rt = obj.FindOwn<engine::UiRect>();
     if (!rt) rt = &obj.AddComponent<engine::UiRect>();
     rt->anchorMin = {0.5f, 0.5f};
     rt->anchorMax = {0.5f, 0.5f};
@@ -14,7 +14,7 @@ engine::UiRect& Rect(engine::GameObject& obj, engine::Vec2 pos, engine::Vec2 siz
 }
 
 engine::UiRect& Fill(engine::GameObject& obj) {
-    auto* rt = obj.GetComponent<engine::UiRect>();
+    auto* rt = obj.FindOwn<engine::UiRect>();
     if (!rt) rt = &obj.AddComponent<engine::UiRect>();
     rt->Stretch();
     return *rt;
@@ -53,9 +53,9 @@ engine::Button& MakeButton(engine::Scene& scene, const std::string& name, engine
                            const std::string& caption, int fontSize, engine::Color captionColor,
                            engine::SpriteId sprite, const std::string& captionName) {
     engine::Image& image = Picture(scene, name, parent, pos, size, face, sprite);
-    auto& button = image.gameObject().AddComponent<engine::Button>();
+    auto& button = image.owner().AddComponent<engine::Button>();
     if (!caption.empty() || captionName != "caption") {
-        Label(scene, captionName, &image.gameObject(), {0, 0}, size, caption, fontSize, captionColor, true);
+        Label(scene, captionName, &image.owner(), {0, 0}, size, caption, fontSize, captionColor, true);
     }
     return button;
 }

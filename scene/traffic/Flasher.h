@@ -21,7 +21,7 @@ public:
     float halfPeriod = 0.25f;  // seconds per look
     float phase = 0;           // start offset into the cycle
 
-    void OnEnable() override {
+    void OnShown() override {
         elapsed = phase;
         Apply();
     }

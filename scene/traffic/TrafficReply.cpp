@@ -20,8 +20,8 @@ engine::GameObject* FirstOccupant(Lane& set) {
         CarSelect* slot = slotRef.get();
         if (slot == nullptr) continue;
         for (engine::GameObject* occupant : {slot->theCar.get(), slot->theLicense.get()}) {
-            if (occupant == nullptr || !occupant->activeInHierarchy()) continue;
-            auto* behaviour = occupant->GetComponent<TrafficCarContoller>();
+            if (occupant == nullptr || !occupant->shownInTree()) continue;
+            auto* behaviour = occupant->FindOwn<TrafficCarContoller>();
             if (behaviour != nullptr && behaviour->collected) continue;
             return occupant;
         }
@@ -40,8 +40,8 @@ std::string TrafficReply(TrafficManager& traffic, float playerCarsY) {
     std::vector<Entry> entries;
     for (auto& setRef : traffic.spawnedLane) {
         engine::GameObject* setObject = setRef.get();
-        if (setObject == nullptr || !setObject->activeInHierarchy()) continue;
-        Lane* set = setObject->GetComponent<Lane>();
+        if (setObject == nullptr || !setObject->shownInTree()) continue;
+        Lane* set = setObject->FindOwn<Lane>();
         if (set == nullptr) continue;
         engine::GameObject* occupant = FirstOccupant(*set);
         if (occupant == nullptr) continue;

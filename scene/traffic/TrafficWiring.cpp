@@ -100,7 +100,7 @@ GameObject& AddFlashingLight(Scene& scene, GameObject& parent, const char* name,
     flasher.on = on;
     flasher.off = off;
     flasher.halfPeriod = halfPeriod;
-    light.SetActive(active);
+    light.SetShown(active);
     return light;
 }
 
@@ -179,13 +179,13 @@ Scene::Template LicenseBurstTemplate() {
         GameObject& root = scene.CreateObject("LicenseBurst", parent);
         auto& ring = AddPicture(root, sprites::kLicenseBurst, kWhite, Vec2{5, 5}, kTrafficSortingOrder + 2);
         root.transform().SetLocalScale(Vec3{0.4f, 0.4f, 1});
-        engine::Tweens::Scale(root, Vec3{1.2f, 1.2f, 1}, 0.35f);
+        engine::Tweens::ToScale(root, Vec3{1.2f, 1.2f, 1}, 0.35f);
         engine::Ref<engine::SpriteRenderer> picture(&ring);
-        engine::Tweens::Value(root, 1.0f, 0.0f, 0.35f, [picture](float a) {
+        engine::Tweens::Blend(root, 1.0f, 0.0f, 0.35f, [picture](float a) {
             if (engine::SpriteRenderer* r = picture.get()) r->color.a = a;
         });
         engine::Ref<GameObject> self(&root);
-        engine::Tweens::DelayedCall(root, 0.4f, [self] {
+        engine::Tweens::CallAfter(root, 0.4f, [self] {
             if (self) engine::Destroy(*self.get());
         });
         return root;
@@ -257,7 +257,7 @@ engine::Value IntList(const T& list) {
 void RegisterFields(TrafficManager& manager) {
     engine::Ref<TrafficManager> ref(&manager);
     auto row = [ref](const char* field, auto read) {
-        engine::Inspector::Register("TrafficManager", field, [ref, read]() -> engine::Value {
+        engine::DriverFields::Register("TrafficManager", field, [ref, read]() -> engine::Value {
             if (TrafficManager* m = ref.get()) return read(*m);
             return std::string("none");
         });
@@ -317,7 +317,7 @@ void BuildTrafficObjects(Scene& scene) {
 
     RegisterFields(manager);
     engine::Ref<TrafficManager> ref(&manager);
-    engine::Inspector::RegisterCommand("traffic", [ref](std::string_view) -> std::string {
+    engine::DriverFields::RegisterCommand("traffic", [ref](std::string_view) -> std::string {
         TrafficManager* m = ref.get();
         return m != nullptr ? TrafficReply(*m, PlayerCarsY()) : std::string("[]");
     });

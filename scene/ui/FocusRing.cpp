@@ -53,7 +53,7 @@ void BuildFocusScene(engine::Scene& scene) {
     auto& rect = ring.AddComponent<engine::UiRect>();
     Frame(scene, ring, 0, 16, {0.06f, 0.07f, 0.12f, 0.9f});
     Frame(scene, ring, 4, 9, {1.0f, 0.86f, 0.1f, 1});
-    ring.SetActive(false);
+    ring.SetShown(false);
 
     // On the object that runs while the game is paused: the "Paused" card has the focus too.
     Focus& focus = keeper->AddComponent<Focus>();
@@ -65,7 +65,7 @@ void BuildFocusScene(engine::Scene& scene) {
     focus.mainButtons = {"ResumeButton",   "NextretryButton", "SecondaryHomeButton", "PressPlay",
                          Focus::kCarousel, "buyButton",       "OpenCarShop",         "MusicVolumeDown"};
     if (GameObject* carousel = scene.FindAny("LevelTypeCarousel"))
-        focus.carousel = carousel->GetComponent<ScrollRectSnap>();
+        focus.carousel = carousel->FindOwn<ScrollRectSnap>();
 
     const engine::Ref<Focus> ref(&focus);
     Expose(ref, "Focus", "name", [](Focus& f) { return f.name(); });

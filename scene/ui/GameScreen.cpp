@@ -26,8 +26,8 @@ void BuildTopBar(engine::Scene& scene, engine::GameObject& ingame, ActionManager
     // Anchored to the top edge; (0, 400) puts it out of sight, (0, 0) slides it in.
     engine::Image& bar = Icon(scene, "inGameTopPanel", &ingame, Anchor::Top, {0, 400},
                               {engine::kReferenceWidth, kTopBarHeight}, sprites::kTopBar);
-    engine::GameObject& top = bar.gameObject();
-    screens.inGameTopPanel = top.GetComponent<engine::UiRect>();
+    engine::GameObject& top = bar.owner();
+    screens.inGameTopPanel = top.FindOwn<engine::UiRect>();
     const engine::Vec2 pill = look::V(theme::ui::kPill);
 
     // Streak of a learning level: "3 / 7".
@@ -51,21 +51,21 @@ void BuildTopBar(engine::Scene& scene, engine::GameObject& ingame, ActionManager
     Icon(scene, "pill", &stars, Anchor::Center, {0, 0}, pill, sprites::kPill);
     engine::Image& icon =
         Icon(scene, "starPosition", &stars, Anchor::Left, {14, 0}, {86, 86}, sprites::kIconStar);
-    screens.starPosition = &icon.gameObject();
+    screens.starPosition = &icon.owner();
     screens.starCountShow = &Label(scene, "starCountShow", &stars, Anchor::Right, {-30, 0}, {190, pill.y},
                                    "0", look::Count(theme::font::kLarge, look::kStar));
     screens.starCounterObj = &stars;
-    stars.SetActive(false);
+    stars.SetShown(false);
 
     // Pause, at the bar's left end beside the counter; shown only while a level plays.
     const engine::Vec2 round = look::V(theme::ui::kButtonRound) * 0.72f;
     engine::Button& pause = MakeButton(scene, "PauseButton", &top, Anchor::BottomLeft, {look::kSafeSide, 24},
                                        round, look::kWhite, Sprite(sprites::ButtonRound(ButtonColor::Blue)),
                                        "", look::Body(), [] { ActionManager::Instance()->OnPressPause(); });
-    Icon(scene, "icon", &pause.gameObject(), Anchor::Center, {0, 0}, look::V(theme::ui::kIcon) * 0.8f,
+    Icon(scene, "icon", &pause.owner(), Anchor::Center, {0, 0}, look::V(theme::ui::kIcon) * 0.8f,
          sprites::kIconPause);
-    screens.pauseCard.button = &pause.gameObject();
-    pause.gameObject().SetActive(false);
+    screens.pauseCard.button = &pause.owner();
+    pause.owner().SetShown(false);
 }
 
 void BuildAlerts(engine::Scene& scene, engine::GameObject& ingame, ActionManager& screens) {
@@ -76,13 +76,13 @@ void BuildAlerts(engine::Scene& scene, engine::GameObject& ingame, ActionManager
     engine::Image& right =
         Icon(scene, "r_alert", &alert, Anchor::Right, {0, 0}, edge, sprites::kEdgeAlert, screens.redLite);
     // The strip is painted for the left edge; mirror it about its centre for the right one.
-    auto* rect = right.gameObject().GetComponent<engine::UiRect>();
+    auto* rect = right.owner().FindOwn<engine::UiRect>();
     rect->pivot = {0.5f, 0.5f};
     rect->positionInParent = {-edge.x * 0.5f, 0};
     right.transform().SetLocalScale({-1, 1, 1});
     screens.r_alert = &right;
     screens.alertObj = &alert;
-    alert.SetActive(false);
+    alert.SetShown(false);
 
     screens.streakMissed =
         &Icon(scene, "streakMissed", &ingame, Anchor::Center, {0, 320}, {220, 220}, sprites::kStreakMissed,
@@ -98,26 +98,26 @@ void BuildTutorial(engine::Scene& scene, engine::GameObject& ingame, ActionManag
     // Over the lower road, above the cars and clear of the player's thumb.
     engine::Text& instruction = Label(scene, "swipeInstructionText", &ingame, Anchor::Center, {0, -120},
                                       {960, 130}, "", {theme::font::kHeadline, look::kText, true});
-    engine::GameObject& text = instruction.gameObject();
+    engine::GameObject& text = instruction.owner();
     engine::Image& hand = Icon(scene, "tutorialHand", &text, Anchor::Center, {0, -260},
                                look::V(theme::ui::kHand), sprites::kHandTutorial);
-    auto& animator = hand.gameObject().AddComponent<engine::Animator>();
+    auto& animator = hand.owner().AddComponent<engine::StatePlayer>();
     AddSwipeStates(animator, 260, true);
     screens.handAnimation = &animator;
     screens.swipeInstructionText = &instruction;
     text.transform().SetLocalScale({0, 0, 1});
-    text.SetActive(false);
+    text.SetShown(false);
     auto& follow = plateHolder.AddComponent<FollowShown>();
     follow.leader = &text;
-    follow.follower = &plate.gameObject();
-    plate.gameObject().SetActive(false);
+    follow.follower = &plate.owner();
+    plate.owner().SetShown(false);
 }
 
 void BuildObjective(engine::Scene& scene, engine::GameObject& ingame, ActionManager& screens) {
     const engine::Vec2 size = look::V(theme::ui::kPanelObjective);
     engine::Image& card =
         Icon(scene, "ObjectivePanel", &ingame, Anchor::Center, {0, 260}, size, sprites::kPanelObjective);
-    engine::GameObject& panel = card.gameObject();
+    engine::GameObject& panel = card.owner();
     screens.levelNumberText = &Label(scene, "levelNumberText", &panel, Anchor::Top, {0, -22},
                                      {size.x - 80, 110}, "", look::Large(look::kText));
     Translate(Label(scene, "objectiveCaption", &panel, Anchor::Center, {0, -10}, {size.x - 80, 60},
@@ -129,14 +129,14 @@ void BuildObjective(engine::Scene& scene, engine::GameObject& ingame, ActionMana
                                        {size.x - 80, 110}, "", objective);
     screens.ObjectivePanel = &panel;
     panel.transform().SetLocalScale({1, 0, 1});
-    panel.SetActive(false);
+    panel.SetShown(false);
 }
 
 // The flying UI star: an inactive star picture with the mover that flies it to its target.
 engine::GameObject& BuildFlyingStar(engine::Scene& scene, engine::GameObject* parent) {
     engine::GameObject& star = scene.CreateObject("starUI", parent);
     // Inactive before the mover is attached: the mover acts on activation.
-    star.SetActive(false);
+    star.SetShown(false);
     Place(star, Anchor::Center, {0, 0}, {86, 86});
     engine::Image& image = star.AddComponent<engine::Image>();
     image.color = look::kWhite;

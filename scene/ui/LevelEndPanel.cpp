@@ -28,7 +28,7 @@ constexpr float kRowGap = 36;
 constexpr float kLastRowMargin = theme::ui::kPanelInsetBottom + 56;
 
 engine::UiRect& RectOf(engine::GameObject& obj) {
-    return *obj.GetComponent<engine::UiRect>();
+    return *obj.FindOwn<engine::UiRect>();
 }
 
 }  // namespace
@@ -58,14 +58,14 @@ void BuildLevelEndPanel(engine::Scene& scene, engine::GameObject& ingamePanel, A
         Label(scene, "switchPanelStreak2", &panel, Anchor::Top, {0, 0}, {inner, 100}, "", look::Large());
     // The headline blinks between two golds after a win (three times faster) and between two
     // reds after a crash.
-    ColorSwitch& blink = headline.gameObject().AddComponent<ColorSwitch>();
+    ColorSwitch& blink = headline.owner().AddComponent<ColorSwitch>();
     blink.colors = {look::kWin, look::C(theme::kStarDeep)};
     blink.text = engine::Ref<engine::Text>(&headline);
-    headline.gameObject().SetActive(false);
-    auto& tint = headline.gameObject().AddComponent<LevelEndHeadline>();
+    headline.owner().SetShown(false);
+    auto& tint = headline.owner().AddComponent<LevelEndHeadline>();
     tint.winColours = {look::kWin, look::C(theme::kStarDeep)};
     tint.loseColours = {look::C(theme::kLoseText), look::C(theme::Hex(0xC4162E))};
-    subline.gameObject().SetActive(false);
+    subline.owner().SetShown(false);
     screens.switchPanelAwsmText = &headline;
     screens.switchPanelStreak2 = &subline;
 
@@ -73,27 +73,25 @@ void BuildLevelEndPanel(engine::Scene& scene, engine::GameObject& ingamePanel, A
     const engine::Vec2 pill = look::V(theme::ui::kPill);
     engine::Image& total =
         Icon(scene, "StarTotal", &panel, Anchor::Top, {0, 0}, {pill.x + 80, pill.y + 20}, sprites::kPill);
-    Icon(scene, "starIcon", &total.gameObject(), Anchor::Left, {20, 0}, {96, 96}, sprites::kIconStar);
-    screens.totalStarCountText =
-        &Label(scene, "totalStarCountText", &total.gameObject(), Anchor::Right, {-30, 0}, {260, pill.y}, "0",
-               look::Count(theme::font::kLarge, look::kText));
+    Icon(scene, "starIcon", &total.owner(), Anchor::Left, {20, 0}, {96, 96}, sprites::kIconStar);
+    screens.totalStarCountText = &Label(scene, "totalStarCountText", &total.owner(), Anchor::Right, {-30, 0},
+                                        {260, pill.y}, "0", look::Count(theme::font::kLarge, look::kText));
 
     // Keep the level's stars by watching an ad (after a DEFAULTER level with a police escape).
     engine::Button& ad =
         MakeButton(scene, "rewardedAdButton", &panel, Anchor::Top, {0, 0}, {640, 150}, look::kWhite,
                    Sprite(sprites::ButtonWide(ButtonColor::Purple)), "", look::Body(), nullptr);
     // Icon, caption, star and the stars at stake side by side, left to right.
-    Icon(scene, "adIcon", &ad.gameObject(), Anchor::Left, {36, 0}, {96, 96}, sprites::kIconAd);
+    Icon(scene, "adIcon", &ad.owner(), Anchor::Left, {36, 0}, {96, 96}, sprites::kIconAd);
     // A longer word than KEEP (other languages') shrinks to fit the caption's place.
     TextStyle keep = look::ButtonLabel();
     keep.minFontSize = theme::font::kSmall;
-    Translate(
-        Label(scene, "adCaption", &ad.gameObject(), Anchor::Left, {150, 0}, {190, 150}, N_("KEEP"), keep));
-    Icon(scene, "adStar", &ad.gameObject(), Anchor::Left, {350, 0}, {80, 80}, sprites::kIconStar);
-    screens.starsToCollect = &Label(scene, "starsToCollect", &ad.gameObject(), Anchor::Right, {-36, 0},
-                                    {170, 150}, "0", look::Count(theme::font::kButton, look::kStar));
+    Translate(Label(scene, "adCaption", &ad.owner(), Anchor::Left, {150, 0}, {190, 150}, N_("KEEP"), keep));
+    Icon(scene, "adStar", &ad.owner(), Anchor::Left, {350, 0}, {80, 80}, sprites::kIconStar);
+    screens.starsToCollect = &Label(scene, "starsToCollect", &ad.owner(), Anchor::Right, {-36, 0}, {170, 150},
+                                    "0", look::Count(theme::font::kButton, look::kStar));
     screens.rewardedAdButton = &ad;
-    ad.gameObject().SetActive(false);
+    ad.owner().SetShown(false);
 
     // Home and Next/Retry side by side, or the lone Home when a new level type waits.
     engine::GameObject& buttons =
@@ -101,42 +99,42 @@ void BuildLevelEndPanel(engine::Scene& scene, engine::GameObject& ingamePanel, A
     engine::Button& home = MakeButton(scene, "HomeButton", &buttons, Anchor::Center, {-170, 0}, kRoundButton,
                                       look::kWhite, Sprite(sprites::ButtonRound(ButtonColor::Grey)), "",
                                       look::Body(), [] { ActionManager::Instance()->OnPressHome(); });
-    Icon(scene, "icon", &home.gameObject(), Anchor::Center, {0, 0}, {110, 110}, sprites::kIconHome);
+    Icon(scene, "icon", &home.owner(), Anchor::Center, {0, 0}, {110, 110}, sprites::kIconHome);
 
     engine::Button& next =
         MakeButton(scene, "NextretryButton", &buttons, Anchor::Center, {170, 0}, kRoundButton, look::kWhite,
                    Sprite(sprites::ButtonRound(ButtonColor::Green)), "", look::Body(),
                    [] { ActionManager::Instance()->LevelChangedPressed(); });
     screens.nextRetryImg =
-        &Icon(scene, "face", &next.gameObject(), Anchor::Center, {0, 0}, {110, 110}, sprites::kIconNext);
+        &Icon(scene, "face", &next.owner(), Anchor::Center, {0, 0}, {110, 110}, sprites::kIconNext);
     screens.imgs = {Sprite(sprites::kIconNext), Sprite(sprites::kIconRetry)};
 
     engine::Button& secondary = MakeButton(scene, "SecondaryHomeButton", &buttons, Anchor::Center, {0, 0},
                                            look::V(theme::ui::kButtonWide), look::kWhite,
                                            Sprite(sprites::ButtonWide(ButtonColor::Orange)), "", look::Body(),
                                            [] { ActionManager::Instance()->OnPressHome(); });
-    Icon(scene, "icon", &secondary.gameObject(), Anchor::Left, {40, 0}, {96, 96}, sprites::kIconHome);
-    Translate(Label(scene, "caption", &secondary.gameObject(), Anchor::Center, {50, 0}, {420, 160},
+    Icon(scene, "icon", &secondary.owner(), Anchor::Left, {40, 0}, {96, 96}, sprites::kIconHome);
+    Translate(Label(scene, "caption", &secondary.owner(), Anchor::Center, {50, 0}, {420, 160},
                     N_("NEW TYPE!"), look::ButtonLabel()));
     // It grows in from zero width when it is offered.
     secondary.transform().SetLocalScale({0, 1, 1});
 
-    screens.HomeButton = &home.gameObject();
-    screens.NextretryButton = &next.gameObject();
-    screens.SecondaryHomeButton = &secondary.gameObject();
-    home.gameObject().SetActive(false);
-    next.gameObject().SetActive(false);
-    secondary.gameObject().SetActive(false);
+    screens.HomeButton = &home.owner();
+    screens.NextretryButton = &next.owner();
+    screens.SecondaryHomeButton = &secondary.owner();
+    home.owner().SetShown(false);
+    next.owner().SetShown(false);
+    secondary.owner().SetShown(false);
 
     // The headline, subline and buttons show a moment after the panel: their room is kept.
     auto& stack = root.AddComponent<StackLayout>();
-    stack.rows = {{&RectOf(headline.gameObject()), true},
-                  {&RectOf(subline.gameObject()), true},
-                  {&RectOf(total.gameObject()), true},
-                  {&RectOf(ad.gameObject()), false},
+    stack.rows = {{&RectOf(headline.owner()), true},
+                  {&RectOf(subline.owner()), true},
+                  {&RectOf(total.owner()), true},
+                  {&RectOf(ad.owner()), false},
                   {&RectOf(buttons), true}};
     stack.card = &RectOf(panel);
-    stack.middle = &RectOf(middle.gameObject());
+    stack.middle = &RectOf(middle.owner());
     stack.firstRow = kFirstRow;
     stack.gap = kRowGap;
     stack.margin = kLastRowMargin;
@@ -145,7 +143,7 @@ void BuildLevelEndPanel(engine::Scene& scene, engine::GameObject& ingamePanel, A
     stack.Arrange();
 
     root.transform().SetLocalScale({0, 0, 1});
-    root.SetActive(false);
+    root.SetShown(false);
 }
 
 }  // namespace scene::ui

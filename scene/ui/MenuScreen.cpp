@@ -107,10 +107,10 @@ void BuildCardDemo(engine::Scene& scene, engine::GameObject& card, int type) {
                                theme::world::kCarLength * kCardRoadUnit * kArtToCard.y};
     // Placed at the card's centre; the demo moves them by their local offset from there.
     engine::Ref<engine::GameObject> carA(
-        &Icon(scene, "demoCarA", &card, Anchor::Center, {0, 0}, carSize, sprites::PlayerCar(1)).gameObject());
+        &Icon(scene, "demoCarA", &card, Anchor::Center, {0, 0}, carSize, sprites::PlayerCar(1)).owner());
     engine::Ref<engine::GameObject> carB(
-        &Icon(scene, "demoCarB", &card, Anchor::Center, {0, 0}, carSize, sprites::PlayerCar(1)).gameObject());
-    auto& animator = card.AddComponent<engine::Animator>();
+        &Icon(scene, "demoCarB", &card, Anchor::Center, {0, 0}, carSize, sprites::PlayerCar(1)).owner());
+    auto& animator = card.AddComponent<engine::StatePlayer>();
     const char* states[kCards] = {"Type1", "Type2", "Type3", "Type4", "Type5"};
     for (int i = 0; i < kCards; ++i) {
         const std::span<const DemoStep> steps = kDemos[size_t(i)];
@@ -118,7 +118,7 @@ void BuildCardDemo(engine::Scene& scene, engine::GameObject& card, int type) {
                           [carA, carB, steps](engine::GameObject&) { return DemoLoop(carA, carB, steps); });
     }
     auto& demo = card.AddComponent<SetMenuAnimation>();
-    demo.menuAnim = engine::Ref<engine::Animator>(&animator);
+    demo.menuAnim = engine::Ref<engine::StatePlayer>(&animator);
     demo.animName = SetMenuAnimation::AnimName(type - 1);
     // The card was active before the demo was set up: start it as its activation would have.
     demo.SetAniamtion();
@@ -131,7 +131,7 @@ void BuildCard(engine::Scene& scene, engine::GameObject& content, int index) {
     const float left = kPageWidth * float(index) + (kPageWidth - kCardSize.x) * 0.5f;
     engine::Image& card = Picture(scene, "LevelTypeCard" + std::to_string(type), &content, Anchor::Left,
                                   {left, 0}, kCardSize, look::kWhite, Sprite(sprites::LevelCard(type)));
-    engine::GameObject& root = card.gameObject();
+    engine::GameObject& root = card.owner();
     BuildCardDemo(scene, root, type);
     // Drawn over the picture and under the words and buttons while the type is for sale.
     engine::Image& cover =
@@ -149,22 +149,22 @@ void BuildCard(engine::Scene& scene, engine::GameObject& content, int index) {
     engine::Button& buy =
         MakeButton(scene, "button", &root, Anchor::Bottom, {0, 50}, kCardButton, look::kWhite,
                    Sprite(sprites::ButtonWide(ButtonColor::Orange)), "", look::ButtonLabel(), nullptr);
-    Icon(scene, "star", &buy.gameObject(), Anchor::Left, {40, 0}, {86, 86}, sprites::kIconStar);
-    buy.gameObject().SetActive(!free);
+    Icon(scene, "star", &buy.owner(), Anchor::Left, {40, 0}, {86, 86}, sprites::kIconStar);
+    buy.owner().SetShown(!free);
     engine::Text& price = Label(scene, "priceText", &root, Anchor::Bottom, {40, 50}, {300, kCardButton.y}, "",
                                 look::ButtonLabel());
-    price.gameObject().SetActive(!free);
+    price.owner().SetShown(!free);
 
     engine::Button& play =
         TranslateCaption(MakeButton(scene, "playButton", &root, Anchor::Bottom, {0, 50}, kCardButton,
                                     look::kWhite, Sprite(sprites::ButtonWide(ButtonColor::Green)), N_("PLAY"),
                                     look::ButtonLabel(), [] { ActionManager::Instance()->PressPlay(true); }));
-    play.gameObject().SetActive(free);
+    play.owner().SetShown(free);
 
     auto& look = root.AddComponent<LockedCardCover>();
-    look.buyButton = &buy.gameObject();
-    look.cover = &cover.gameObject();
-    cover.gameObject().SetActive(!free);
+    look.buyButton = &buy.owner();
+    look.cover = &cover.owner();
+    cover.owner().SetShown(!free);
 }
 
 // One dot per card under the carousel; the chosen level type's dot is lit.
@@ -186,13 +186,13 @@ void BuildCarousel(engine::Scene& scene, engine::GameObject& menu) {
     // The view is a clear picture so that a drag anywhere on it scrolls.
     engine::Image& view = Picture(scene, "LevelTypeCarousel", &menu, Anchor::Center, {0, kCarouselY},
                                   {kPageWidth, kCarouselHeight}, {1, 1, 1, 0});
-    engine::GameObject& viewObj = view.gameObject();
+    engine::GameObject& viewObj = view.owner();
     engine::GameObject& content =
         Node(scene, "Content", &viewObj, Anchor::Left, {0, 0}, {kPageWidth * kCards, kCarouselHeight});
     for (int i = 0; i < kCards; ++i) BuildCard(scene, content, i);
 
     auto& scroll = viewObj.AddComponent<engine::ScrollView>();
-    scroll.content = content.GetComponent<engine::UiRect>();
+    scroll.content = content.FindOwn<engine::UiRect>();
     scroll.horizontal = true;
     scroll.elasticity = 0.1f;
     auto& snap = viewObj.AddComponent<ScrollRectSnap>();
@@ -219,16 +219,16 @@ void BuildSwitch(engine::Scene& scene, engine::GameObject& menu, const char* nam
     engine::Button& button =
         MakeButton(scene, name, &menu, Anchor::Bottom, {x, look::kSafeBottom}, size, look::kWhite,
                    Sprite(sprites::ButtonRound(ButtonColor::Blue)), "", look::Body(), std::move(onClick));
-    Icon(scene, onName, &button.gameObject(), Anchor::Center, {0, 0}, look::V(theme::ui::kIcon), onIcon);
-    engine::GameObject& off = Node(scene, offName, &button.gameObject(), Anchor::Center, {0, 0}, size);
+    Icon(scene, onName, &button.owner(), Anchor::Center, {0, 0}, look::V(theme::ui::kIcon), onIcon);
+    engine::GameObject& off = Node(scene, offName, &button.owner(), Anchor::Center, {0, 0}, size);
     Icon(scene, "offFace", &off, Anchor::Center, {0, 0}, size, sprites::ButtonRound(ButtonColor::Grey));
     Icon(scene, "offIcon", &off, Anchor::Center, {0, 0}, look::V(theme::ui::kIcon), offIcon,
          look::C(theme::kGreyDark));
     engine::Image& tag = Icon(scene, "offTag", &off, Anchor::Bottom, {0, -18}, {120, 56},
                               sprites::ButtonWide(ButtonColor::Red));
-    Translate(Label(scene, "offText", &tag.gameObject(), Anchor::Center, {0, 2}, {120, 56}, N_("OFF"),
+    Translate(Label(scene, "offText", &tag.owner(), Anchor::Center, {0, 2}, {120, 56}, N_("OFF"),
                     {theme::font::kTiny, look::kText, true}));
-    off.SetActive(false);
+    off.SetShown(false);
 }
 
 }  // namespace
@@ -247,8 +247,7 @@ void BuildMenuScreen(engine::Scene& scene, engine::GameObject& canvas, ActionMan
                                       {look::kSafeSide, -look::kSafeTop}, look::V(theme::ui::kButtonRound),
                                       look::kWhite, Sprite(sprites::ButtonRound(ButtonColor::Orange)), "",
                                       look::Body(), [] { ActionManager::Instance()->OnPressStore(); });
-    Icon(scene, "icon", &shop.gameObject(), Anchor::Center, {0, 0}, look::V(theme::ui::kIcon),
-         sprites::kIconShop);
+    Icon(scene, "icon", &shop.owner(), Anchor::Center, {0, 0}, look::V(theme::ui::kIcon), sprites::kIconShop);
 
     // Small enough to leave a row between it and the carousel for the new-level-type banner.
     Icon(scene, "logo", &menu, Anchor::Top, {0, -250}, {500, 237}, sprites::kLogo);
@@ -265,18 +264,18 @@ void BuildMenuScreen(engine::Scene& scene, engine::GameObject& canvas, ActionMan
                     N_("NEW LEVEL TYPE! SWIPE TO SEE IT"), look::Small()));
     engine::Image& hand = Icon(scene, "menuHand", &guide, Anchor::Center, {150, -480},
                                look::V(theme::ui::kHand), sprites::kHandMenu);
-    auto& handAnimator = hand.gameObject().AddComponent<engine::Animator>();
+    auto& handAnimator = hand.owner().AddComponent<engine::StatePlayer>();
     AddSwipeStates(handAnimator, 300, false);
     screens.menuHand = &handAnimator;
     screens.GuideObj = &guide;
-    guide.SetActive(false);
+    guide.SetShown(false);
 
     engine::Button& play = TranslateCaption(MakeButton(
         scene, "PressPlay", &menu, Anchor::Bottom, {0, look::kSafeBottom + 185},
         look::V(theme::ui::kButtonWide), look::kWhite, Sprite(sprites::ButtonWide(ButtonColor::Green)),
         N_("PLAY"), {theme::font::kHeadline, look::kText, true},
         [] { ActionManager::Instance()->PressPlay(true); }));
-    play.gameObject().AddComponent<PlayGate>().button = &play;
+    play.owner().AddComponent<PlayGate>().button = &play;
 
     BuildSwitch(scene, menu, "ToggleMusic", -260, "musicOnText", "musicOffText", sprites::kIconMusicOn,
                 sprites::kIconMusicOff, [] { AudioManager::Instance()->ToggleMusic(); });
@@ -286,17 +285,16 @@ void BuildMenuScreen(engine::Scene& scene, engine::GameObject& canvas, ActionMan
                                       look::V(theme::ui::kButtonRound), look::kWhite,
                                       Sprite(sprites::ButtonRound(ButtonColor::Purple)), "", look::Body(),
                                       [] { ActionManager::Instance()->RateUs(); });
-    Icon(scene, "icon", &rate.gameObject(), Anchor::Center, {0, 0}, look::V(theme::ui::kIcon),
-         sprites::kIconRate);
+    Icon(scene, "icon", &rate.owner(), Anchor::Center, {0, 0}, look::V(theme::ui::kIcon), sprites::kIconRate);
     // For a moment after the heart is pressed: the browser is on its way. It lies over the
     // carousel's dots, between the card and Play, and lets taps through.
     engine::Image& note = Picture(scene, "rateUsNote", &menu, Anchor::Bottom, {0, look::kSafeBottom + 331},
                                   {760, 96}, look::kWhite, Sprite(sprites::kPill));
     note.raycastTarget = false;
-    screens.rateUsNoteText = &Label(scene, "rateUsNoteText", &note.gameObject(), Anchor::Center, {0, 0},
-                                    {700, 96}, "Opening the store page...", look::Body(look::kText));
-    screens.rateUsNote = &note.gameObject();
-    note.gameObject().SetActive(false);
+    screens.rateUsNoteText = &Label(scene, "rateUsNoteText", &note.owner(), Anchor::Center, {0, 0}, {700, 96},
+                                    "Opening the store page...", look::Body(look::kText));
+    screens.rateUsNote = &note.owner();
+    note.owner().SetShown(false);
 
     // Drawn after everything else on the menu: the stars a purchase sends from this star to a
     // card are its children and must fly over the logo and land on top of the card.
@@ -305,9 +303,9 @@ void BuildMenuScreen(engine::Scene& scene, engine::GameObject& canvas, ActionMan
                 look::V(theme::ui::kPill), look::kWhite, Sprite(sprites::kPill));
     pill.raycastTarget = false;
     screens.menuStarImg =
-        &Icon(scene, "menuStarImg", &pill.gameObject(), Anchor::Left, {14, 0}, {86, 86}, sprites::kIconStar);
-    screens.totalStarText = &Label(scene, "totalStarText", &pill.gameObject(), Anchor::Right, {-24, 0},
-                                   {200, 100}, "0", look::Count(theme::font::kLarge - 8, look::kStar));
+        &Icon(scene, "menuStarImg", &pill.owner(), Anchor::Left, {14, 0}, {86, 86}, sprites::kIconStar);
+    screens.totalStarText = &Label(scene, "totalStarText", &pill.owner(), Anchor::Right, {-24, 0}, {200, 100},
+                                   "0", look::Count(theme::font::kLarge - 8, look::kStar));
 }
 
 }  // namespace scene::ui

@@ -44,27 +44,27 @@ void BuildShopPanel(engine::Scene& scene, engine::GameObject& canvas, ActionMana
                                 look::V(theme::ui::kPanelShop), sprites::kPanelShop);
     screens.ShopPanel = &shop;
 
-    Translate(Label(scene, "shopTitle", &sheet.gameObject(), Anchor::Top, {-90, -22}, {360, 110}, N_("SHOP"),
+    Translate(Label(scene, "shopTitle", &sheet.owner(), Anchor::Top, {-90, -22}, {360, 110}, N_("SHOP"),
                     look::Title(look::kText)));
     const engine::Vec2 pill = look::V(theme::ui::kPill);
     engine::Image& stars =
-        Icon(scene, "storeStars", &sheet.gameObject(), Anchor::TopRight, {-40, -22}, pill, sprites::kPill);
-    Icon(scene, "star", &stars.gameObject(), Anchor::Left, {14, 0}, {86, 86}, sprites::kIconStar);
-    screens.storeCoinText = &Label(scene, "storeCoinText", &stars.gameObject(), Anchor::Right, {-24, 0},
+        Icon(scene, "storeStars", &sheet.owner(), Anchor::TopRight, {-40, -22}, pill, sprites::kPill);
+    Icon(scene, "star", &stars.owner(), Anchor::Left, {14, 0}, {86, 86}, sprites::kIconStar);
+    screens.storeCoinText = &Label(scene, "storeCoinText", &stars.owner(), Anchor::Right, {-24, 0},
                                    {200, 100}, "0", look::Count(theme::font::kLarge - 8, look::kStar));
 
     // The bank hides this holder while it hands out stars.
-    engine::GameObject& close = Node(scene, "storeCloseButton", &sheet.gameObject(), Anchor::TopLeft,
-                                     {40, -10}, look::V(theme::ui::kButtonRound) * 0.8f);
+    engine::GameObject& close = Node(scene, "storeCloseButton", &sheet.owner(), Anchor::TopLeft, {40, -10},
+                                     look::V(theme::ui::kButtonRound) * 0.8f);
     engine::Button& back = MakeButton(scene, "OnCloseStore", &close, Anchor::Center, {0, 0},
                                       look::V(theme::ui::kButtonRound) * 0.8f, look::kWhite,
                                       Sprite(sprites::ButtonRound(ButtonColor::Red)), "", look::Body(),
                                       [] { ActionManager::Instance()->OnCloseStore(); });
-    Icon(scene, "icon", &back.gameObject(), Anchor::Center, {0, 0}, look::V(theme::ui::kIcon) * 0.8f,
+    Icon(scene, "icon", &back.owner(), Anchor::Center, {0, 0}, look::V(theme::ui::kIcon) * 0.8f,
          sprites::kIconBack);
     screens.storeCloseButton = &close;
 
-    shop.SetActive(false);
+    shop.SetShown(false);
 }
 
 // A centred pop-up over a dimmer; the whole pop-up scales in and out.
@@ -74,12 +74,12 @@ engine::GameObject& PopUp(engine::Scene& scene, engine::GameObject& canvas, cons
     Picture(scene, "dimmer", &root, Anchor::Center, {0, 0}, kFull, look::kWhite, Sprite(sprites::kDimmer));
     Icon(scene, "card", &root, Anchor::Center, {0, 0}, look::V(size), sprite);
     root.transform().SetLocalScale({0, 0, 1});
-    root.SetActive(false);
+    root.SetShown(false);
     return root;
 }
 
 engine::GameObject& CardOf(engine::GameObject& popUp) {
-    return popUp.transform().Find("card")->gameObject();
+    return popUp.transform().Find("card")->owner();
 }
 
 void BuildLowCoinPopUp(engine::Scene& scene, engine::GameObject& canvas, ActionManager& screens) {
@@ -117,7 +117,7 @@ void BuildDefaulterGuide(engine::Scene& scene, engine::GameObject& canvas, Actio
     engine::GameObject& guide = Node(scene, "GuideObj2", &canvas, Anchor::Center, {0, 0}, kFull);
     Picture(scene, "dimmer", &guide, Anchor::Center, {0, 0}, kFull, look::kWhite, Sprite(sprites::kDimmer));
     engine::GameObject& card =
-        Icon(scene, "card", &guide, Anchor::Center, {0, 0}, size, sprites::kPanelGuide).gameObject();
+        Icon(scene, "card", &guide, Anchor::Center, {0, 0}, size, sprites::kPanelGuide).owner();
     Icon(scene, "police", &card, Anchor::Top, {-250, -27}, look::V(theme::ui::kIcon), sprites::kIconPolice);
     Translate(
         Label(scene, "title", &card, Anchor::Top, {40, -25}, {600, 100}, N_("DEFAULTER"), PopUpTitle()));
@@ -130,7 +130,7 @@ void BuildDefaulterGuide(engine::Scene& scene, engine::GameObject& canvas, Actio
                [] { ActionManager::Instance()->OnPressOk(); });
     screens.GuideObj2 = &guide;
     guide.transform().SetLocalScale({0, 1, 1});
-    guide.SetActive(false);
+    guide.SetShown(false);
 }
 
 }  // namespace
@@ -153,7 +153,7 @@ void BuildPauseCard(engine::Scene& scene, engine::GameObject& canvas, ActionMana
                [] { ActionManager::Instance()->OnPressResume(); });
     engine::GameObject& card = Icon(scene, "card", &root, Anchor::Center, {0, 0},
                                     look::V(theme::ui::kPanelPopup), sprites::kPanelPopup)
-                                   .gameObject();
+                                   .owner();
     Translate(Label(scene, "title", &card, Anchor::Top, {0, -35}, {780, 100}, N_("Paused"), PopUpTitle()));
     Translate(
         Label(scene, "body", &card, Anchor::Center, {0, 20}, {720, 120}, N_("Tap to go on."), look::Body()));
@@ -162,9 +162,9 @@ void BuildPauseCard(engine::Scene& scene, engine::GameObject& canvas, ActionMana
                    [] { ActionManager::Instance()->OnPressPauseHome(); });
     WideButton(scene, "ResumeButton", &card, Anchor::Bottom, {190, 60}, ButtonColor::Green, N_("RESUME"),
                [] { ActionManager::Instance()->OnPressResume(); });
-    screens.pauseCard.homeButton = &home.gameObject();
+    screens.pauseCard.homeButton = &home.owner();
     screens.pauseCard.panel = &root;
-    root.SetActive(false);
+    root.SetShown(false);
 }
 
 void BuildTransition(engine::Scene& scene, engine::GameObject& canvas, ActionManager& screens) {

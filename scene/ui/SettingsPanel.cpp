@@ -84,8 +84,8 @@ void SwitchRow(engine::Scene& scene, GameObject& card, int row, const char* titl
     engine::Button& b = ui::MakeButton(scene, name, &card, Anchor::Top, {210, RowY(row)}, kSwitchButton,
                                        look::kWhite, ui::Sprite(sprites::ButtonWide(ButtonColor::Grey)),
                                        "OFF", look::ButtonLabel(), std::move(onClick));
-    face = b.gameObject().GetComponent<engine::Image>();
-    caption = b.gameObject().transform().Find("caption")->gameObject().GetComponent<engine::Text>();
+    face = b.owner().FindOwn<engine::Image>();
+    caption = b.owner().transform().Find("caption")->owner().FindOwn<engine::Text>();
 }
 
 void HowToPlay(engine::Scene& scene, GameObject& card) {
@@ -123,14 +123,14 @@ void BuildCard(engine::Scene& scene, GameObject& canvas, SettingsCard& settings)
     GameObject& card =
         ui::Picture(scene, "card", &root, Anchor::Center, {0, 0}, look::V(theme::ui::kPanelShop),
                     look::kWhite, ui::Sprite(sprites::kPanelShop))
-            .gameObject();
+            .owner();
     ::ui::Translate(ui::Label(scene, "title", &card, Anchor::Top, {0, -22}, {560, 110}, N_("SETTINGS"),
                               look::Title(look::kText)));
     engine::Button& close = ui::MakeButton(scene, "CloseSettings", &card, Anchor::TopLeft, {40, -10},
                                            look::V(theme::ui::kButtonRound) * 0.8f, look::kWhite,
                                            ui::Sprite(sprites::ButtonRound(ButtonColor::Red)), "",
                                            look::Body(), On(ref, &SettingsCard::CloseSettings));
-    ui::Icon(scene, "icon", &close.gameObject(), Anchor::Center, {0, 0}, look::V(theme::ui::kIcon) * 0.8f,
+    ui::Icon(scene, "icon", &close.owner(), Anchor::Center, {0, 0}, look::V(theme::ui::kIcon) * 0.8f,
              sprites::kIconBack);
 
     settings.musicVolumeText = &StepperRow(
@@ -154,7 +154,7 @@ void BuildCard(engine::Scene& scene, GameObject& canvas, SettingsCard& settings)
     settings.onFace = ui::Sprite(sprites::ButtonWide(ButtonColor::Green));
     settings.offFace = ui::Sprite(sprites::ButtonWide(ButtonColor::Grey));
     settings.panel = &root;
-    root.SetActive(false);
+    root.SetShown(false);
 }
 
 // Beside the shop button at the top of the menu.
@@ -167,7 +167,7 @@ void BuildMenuButton(engine::Scene& scene, SettingsCard& settings) {
                                           {look::kSafeSide + size.x + 28, -look::kSafeTop}, size,
                                           look::kWhite, ui::Sprite(sprites::ButtonRound(ButtonColor::Blue)),
                                           "", look::Body(), On(ref, &SettingsCard::OpenSettings));
-    ui::Icon(scene, "icon", &open.gameObject(), Anchor::Center, {0, 0}, look::V(theme::ui::kIcon),
+    ui::Icon(scene, "icon", &open.owner(), Anchor::Center, {0, 0}, look::V(theme::ui::kIcon),
              sprites::kIconSettings);
 }
 
@@ -184,11 +184,11 @@ void RegisterFields(const engine::Ref<SettingsCard>& card) {
             return int(Settings::LargerText());
         });
     }
-    engine::Inspector::Register("AudioManager", "musicLevel", []() -> engine::Value {
+    engine::DriverFields::Register("AudioManager", "musicLevel", []() -> engine::Value {
         AudioManager* audio = AudioManager::Instance();
         return audio ? audio->musicLevel : 0;
     });
-    engine::Inspector::Register("AudioManager", "soundLevel", []() -> engine::Value {
+    engine::DriverFields::Register("AudioManager", "soundLevel", []() -> engine::Value {
         AudioManager* audio = AudioManager::Instance();
         return audio ? audio->soundLevel : 0;
     });

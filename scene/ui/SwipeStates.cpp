@@ -19,7 +19,7 @@ constexpr float kSlide = 0.6f;
 
 engine::Routine SwipeLoop(engine::GameObject& hand, engine::Vec2 direction, float distance,
                           const char* pose) {
-    if (auto* image = hand.GetComponent<engine::Image>()) {
+    if (auto* image = hand.FindOwn<engine::Image>()) {
         const engine::SpriteId sprite = Sprite(pose);
         if (sprite != 0) image->sprite = sprite;
     }
@@ -34,7 +34,7 @@ engine::Routine SwipeLoop(engine::GameObject& hand, engine::Vec2 direction, floa
 
 }  // namespace
 
-void AddSwipeStates(engine::Animator& animator, float distance, bool posePerMove) {
+void AddSwipeStates(engine::StatePlayer& animator, float distance, bool posePerMove) {
     struct Move {
         const char* name;
         engine::Vec2 direction;

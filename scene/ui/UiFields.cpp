@@ -22,7 +22,7 @@ ActionManager* Screens() {
 
 template <class T>
 void Expose(const char* field, T ActionManager::*member) {
-    engine::Inspector::Register(kClass, field, [member]() -> engine::Value {
+    engine::DriverFields::Register(kClass, field, [member]() -> engine::Value {
         ActionManager* screens = Screens();
         if (screens == nullptr) return T{};
         return screens->*member;
@@ -31,7 +31,7 @@ void Expose(const char* field, T ActionManager::*member) {
 
 template <class C>
 void ExposeRef(const char* field, engine::Ref<C> ActionManager::*member) {
-    engine::Inspector::Register(kClass, field, [member]() -> engine::Value {
+    engine::DriverFields::Register(kClass, field, [member]() -> engine::Value {
         ActionManager* screens = Screens();
         if (screens == nullptr) return std::string{};
         C* target = (screens->*member).get();
@@ -39,7 +39,7 @@ void ExposeRef(const char* field, engine::Ref<C> ActionManager::*member) {
         if constexpr (std::is_same_v<C, engine::GameObject>) {
             return target->name;
         } else {
-            return target->gameObject().name;
+            return target->owner().name;
         }
     });
 }
@@ -66,7 +66,7 @@ void RegisterActionManagerFields() {
     Expose("defaulterDescription", &ActionManager::defaulterDescription);
     Expose("InfoNo", &ActionManager::InfoNo);
     Expose("rateUsUrl", &ActionManager::rateUsUrl);
-    engine::Inspector::Register(kClass, "uiStarPool", []() -> engine::Value {
+    engine::DriverFields::Register(kClass, "uiStarPool", []() -> engine::Value {
         std::vector<std::string> names;
         if (ActionManager* screens = Screens()) {
             for (const auto& star : screens->uiStarPool)

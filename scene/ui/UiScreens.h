@@ -18,7 +18,7 @@ void BuildOverlays(engine::Scene& scene, engine::GameObject& canvas, ActionManag
 void BuildPauseCard(engine::Scene& scene, engine::GameObject& canvas, ActionManager& screens);
 void BuildTransition(engine::Scene& scene, engine::GameObject& canvas, ActionManager& screens);
 // The animator states of the two hands: "Swipe_Up", "Swipe_Down", "Swipe_Left", "Swipe_Right".
-void AddSwipeStates(engine::Animator& animator, float distance, bool posePerMove);
+void AddSwipeStates(engine::StatePlayer& animator, float distance, bool posePerMove);
 void RegisterActionManagerFields();
 // `get ScrollRectSnap.field` for the carousel on the menu.
 void RegisterCarouselFields(ScrollRectSnap& carousel);

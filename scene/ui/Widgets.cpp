@@ -33,7 +33,7 @@ engine::Vec2 AnchorPoint(Anchor anchor) {
 }
 
 engine::UiRect& RectOf(engine::GameObject& obj) {
-    if (auto* rt = obj.GetComponent<engine::UiRect>()) return *rt;
+    if (auto* rt = obj.FindOwn<engine::UiRect>()) return *rt;
     return obj.AddComponent<engine::UiRect>();
 }
 
@@ -102,10 +102,10 @@ engine::Button& MakeButton(engine::Scene& scene, const std::string& name, engine
                            engine::SpriteId sprite, const std::string& caption, const TextStyle& style,
                            std::function<void()> onClick) {
     engine::Image& image = Picture(scene, name, parent, anchor, pos, size, face, sprite);
-    auto& button = image.gameObject().AddComponent<engine::Button>();
+    auto& button = image.owner().AddComponent<engine::Button>();
     if (!caption.empty())
-        Label(scene, "caption", &image.gameObject(), Anchor::Center, {0, 0}, size, caption, style);
-    if (onClick) button.AddListener(std::move(onClick));
+        Label(scene, "caption", &image.owner(), Anchor::Center, {0, 0}, size, caption, style);
+    if (onClick) button.WhenClicked(std::move(onClick));
     return button;
 }
 

@@ -37,7 +37,7 @@ protected:
         engine::GameObject& button = s.CreateObject("PressMe", &canvas);
         button.AddComponent<engine::UiRect>();
         button.AddComponent<engine::Image>().color = {1, 1, 1, 0.25f};
-        button.AddComponent<engine::Button>().AddListener([this] {
+        button.AddComponent<engine::Button>().WhenClicked([this] {
             ++presses;
             pressFrame = int(engine::Time::frameCount());
             engine::Log::Write("pressed");
@@ -48,7 +48,7 @@ protected:
 
         engine::GameObject& hidden = s.CreateObject("Hidden", &canvas);
         hidden.AddComponent<engine::Button>();
-        hidden.SetActive(false);
+        hidden.SetShown(false);
         s.CreateObject("Locked", &canvas).AddComponent<engine::Button>().interactable = false;
         s.CreateObject("Carousel", &canvas).AddComponent<engine::ScrollView>();
 
@@ -60,22 +60,22 @@ protected:
 
         s.CreateObject("Star");
         s.CreateObject("Star");
-        s.CreateObject("Star").SetActive(false);
+        s.CreateObject("Star").SetShown(false);
         engine::GameObject& box = s.CreateObject("Box");
         s.CreateObject("Star", &box);
-        box.SetActive(false);  // a child of an inactive parent is not active either
+        box.SetShown(false);  // a child of an inactive parent is not active either
 
-        engine::Inspector::Register("FakeManager", "isPlaying", [] { return engine::Value(true); });
-        engine::Inspector::Register("FakeManager", "level", [] { return engine::Value(12); });
-        engine::Inspector::Register("FakeManager", "speed", [] { return engine::Value(1.0f / 3.0f); });
-        engine::Inspector::Register("FakeManager", "lane",
-                                    [] { return engine::Value(std::string("ExtremeLeft")); });
-        engine::Inspector::Register("FakeManager", "lanes", [] {
+        engine::DriverFields::Register("FakeManager", "isPlaying", [] { return engine::Value(true); });
+        engine::DriverFields::Register("FakeManager", "level", [] { return engine::Value(12); });
+        engine::DriverFields::Register("FakeManager", "speed", [] { return engine::Value(1.0f / 3.0f); });
+        engine::DriverFields::Register("FakeManager", "lane",
+                                       [] { return engine::Value(std::string("ExtremeLeft")); });
+        engine::DriverFields::Register("FakeManager", "lanes", [] {
             return engine::Value(std::vector<std::string>{"Left", "Right"});
         });
-        engine::Inspector::RegisterCommand("traffic",
-                                           [](std::string_view) { return std::string("[5@12.5, 6@31]"); });
-        engine::Inspector::RegisterCommand("ad mode", [this](std::string_view mode) {
+        engine::DriverFields::RegisterCommand("traffic",
+                                              [](std::string_view) { return std::string("[5@12.5, 6@31]"); });
+        engine::DriverFields::RegisterCommand("ad mode", [this](std::string_view mode) {
             adMode = std::string(mode);
             return std::string("ok");
         });
@@ -152,7 +152,7 @@ TEST_F(DriverTest, ErrorsNameWhatIsWrong) {
 TEST_F(DriverTest, EveryReplyIsOneLineWhateverTheSceneOrTheLineHolds) {
     // A two-line label and names with stray control bytes must not split a reply, or a program
     // reading replies line by line would pair every later reply with the wrong command.
-    scene().FindPath("PressMe/label")->GetComponent<engine::Text>()->text = "Level\nfailed";
+    scene().FindPath("PressMe/label")->FindOwn<engine::Text>()->text = "Level\nfailed";
     EXPECT_EQ(Run("get PressMe.text"), "Level failed");
     for (std::string line :
          {std::string("press No\rbody"), std::string("get A\x0b\x0c.x"), std::string("swipe up\rdown"),

@@ -65,7 +65,7 @@ protected:
     // True on the frame the file frees.
     bool Now(int levelsEnded) {
         const bool playing = GameplayManager::Instance()->isPlaying;
-        const bool panel = ActionManager::Instance()->SwitchLevelPanel.get()->activeInHierarchy();
+        const bool panel = ActionManager::Instance()->SwitchLevelPanel.get()->shownInTree();
         const int counting = LevelManager::Instance()->star;
         if (playing) ++framesInPlay_;
         switch (GetParam()) {

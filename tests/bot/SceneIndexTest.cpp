@@ -32,11 +32,10 @@ using Seen = std::tuple<GameObject*, int, engine::SpriteRenderer*, engine::BoxTr
 std::vector<Seen> TaggedInScene(Scene& scene) {
     std::vector<Seen> out;
     scene.ForEachObject([&](GameObject& o) {
-        if (!o.activeInHierarchy() || o.IsDestroyed()) return;
+        if (!o.shownInTree() || o.IsDestroyed()) return;
         for (int i = 0; i < int(std::size(kTags)); ++i)
             if (o.tag == kTags[i])
-                out.emplace_back(&o, i, o.GetComponent<engine::SpriteRenderer>(),
-                                 o.GetComponent<engine::BoxTrigger>());
+                out.emplace_back(&o, i, o.FindOwn<engine::SpriteRenderer>(), o.FindOwn<engine::BoxTrigger>());
     });
     return out;
 }
@@ -76,7 +75,7 @@ TEST(SceneIndex, AnswersAsTheSceneDoes) {
     Scene& scene = f.scene();
     GameObject& root = scene.CreateObject("Root");
     Ref<GameObject> early = &scene.CreateObject("Panel");
-    early->SetActive(false);
+    early->SetShown(false);
     Ref<GameObject> late = &scene.CreateObject("Panel", &root);
     GameObject& button = scene.CreateObject("button", late.get());
     scene.CreateObject("label", &button);
@@ -92,7 +91,7 @@ TEST(SceneIndex, AnswersAsTheSceneDoes) {
     };
     const Step steps[] = {
         {"as built", [] {}},
-        {"the earlier of two panels turns on", [&] { early->SetActive(true); }},
+        {"the earlier of two panels turns on", [&] { early->SetShown(true); }},
         {"it is destroyed, the frame not over", [&] { scene.Destroy(*early); }},
         {"the frame ends", [&] { f.Frames(1); }},
         {"the car is replaced by another in the same frame",
@@ -102,14 +101,14 @@ TEST(SceneIndex, AnswersAsTheSceneDoes) {
              car = &TrafficCar(scene);
          }},
         {"the star gets its picture later", [&] { star->AddComponent<engine::SpriteRenderer>(); }},
-        {"the panel's parent turns off", [&] { root.SetActive(false); }},
+        {"the panel's parent turns off", [&] { root.SetShown(false); }},
         {"a new panel is made while the others are off", [&] { scene.CreateObject("Panel"); }},
         {"the star goes",
          [&] {
              scene.Destroy(*star);
              f.Frames(1);
          }},
-        {"the parent turns back on", [&] { root.SetActive(true); }},
+        {"the parent turns back on", [&] { root.SetShown(true); }},
     };
     for (const Step& s : steps) {
         s.change();
@@ -129,7 +128,7 @@ TEST(SceneIndex, WalksTheSceneOnlyWhenItGainsSomething) {
     const uint64_t first = index.walks();
 
     for (int i = 0; i < 10; ++i) {
-        panel->SetActive(i % 2 == 0);
+        panel->SetShown(i % 2 == 0);
         f.Frames(1);
         index.Find(scene, kPanel);
         index.TaggedObjects(scene);
@@ -152,8 +151,8 @@ TEST(GameField, ReadsWhatTheRegistryHolds) {
     GameField<int> missing{"LevelManager", "nothing"};
     EXPECT_EQ(currentLevel.Get(-1), -1) << "nothing registered yet";
 
-    engine::Inspector::Register("GameplayManager", "isPlaying", [] { return engine::Value(true); });
-    engine::Inspector::Register("LevelManager", "currentLevel", [&] { return engine::Value(level); });
+    engine::DriverFields::Register("GameplayManager", "isPlaying", [] { return engine::Value(true); });
+    engine::DriverFields::Register("LevelManager", "currentLevel", [&] { return engine::Value(level); });
     EXPECT_EQ(currentLevel.Get(-1), 3);
     level = 4;
     EXPECT_EQ(currentLevel.Get(-1), 4);
@@ -161,14 +160,14 @@ TEST(GameField, ReadsWhatTheRegistryHolds) {
     EXPECT_FALSE(wrongType.Get(false));
     EXPECT_EQ(missing.Get(-1), -1);
 
-    engine::Inspector::Register("LevelManager", "currentLevel", [] { return engine::Value(9); });
+    engine::DriverFields::Register("LevelManager", "currentLevel", [] { return engine::Value(9); });
     EXPECT_EQ(currentLevel.Get(-1), 9) << "a second register replaces the getter";
 
     // Cleared and filled again in another order: the kept place now holds another field.
-    f.engine.inspector().Clear();
+    f.engine.driverFields().Clear();
     EXPECT_EQ(currentLevel.Get(-1), -1);
-    engine::Inspector::Register("LevelManager", "currentLevel", [] { return engine::Value(5); });
-    engine::Inspector::Register("GameplayManager", "isPlaying", [] { return engine::Value(false); });
+    engine::DriverFields::Register("LevelManager", "currentLevel", [] { return engine::Value(5); });
+    engine::DriverFields::Register("GameplayManager", "isPlaying", [] { return engine::Value(false); });
     EXPECT_EQ(currentLevel.Get(-1), 5);
     GameField<bool> isPlaying{"GameplayManager", "isPlaying"};
     EXPECT_FALSE(isPlaying.Get(true));

@@ -69,7 +69,7 @@ TEST_F(AllLerpTest, DeactivatedRunnerNeverCompletes) {
     host.AddComponent<engine::Component>().StartRoutine(
         lerp.ScaleLerpWithCallback(0, target, {1, 1}, {0, 0}, 0.5f, 1, [&](bool) { ++completions; }));
     bare.Frames(5);
-    host.SetActive(false);
+    host.SetShown(false);
     bare.Frames(60);
     EXPECT_EQ(completions, 0);
     EXPECT_GT(target.transform().localScale().x, 0);

@@ -10,7 +10,7 @@ class ProbeManager : public Singleton<ProbeManager> {
 public:
     ProbeManager* seenInAwake = nullptr;
     // A manager's own start-up may read its accessor while it is being attached.
-    void Awake() override { seenInAwake = Instance(); }
+    void OnCreated() override { seenInAwake = Instance(); }
 };
 
 constexpr const char* kWarning = "[Singleton] Instance 'ProbeManager' already destroyed. Returning null.";
@@ -19,7 +19,7 @@ TEST(Singleton, CreatesOneNamedObjectOnFirstAccessAndKeepsIt) {
     testsupport::EngineFixture bare{{.seed = 7}};
     ProbeManager* first = ProbeManager::Instance();
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->gameObject().name, "ProbeManager (Singleton)");
+    EXPECT_EQ(first->owner().name, "ProbeManager (Singleton)");
     EXPECT_EQ(first->seenInAwake, first);
     bare.Frames(2);
     EXPECT_EQ(ProbeManager::Instance(), first);
@@ -63,7 +63,7 @@ TEST(Singleton, EachEngineRunStartsAfresh) {
     testsupport::EngineFixture second{{.seed = 7}};
     ProbeManager* fresh = ProbeManager::Instance();
     ASSERT_NE(fresh, nullptr);
-    EXPECT_EQ(&fresh->gameObject(), second.scene().Find("ProbeManager (Singleton)"));
+    EXPECT_EQ(&fresh->owner(), second.scene().Find("ProbeManager (Singleton)"));
 }
 
 }  // namespace

@@ -20,12 +20,12 @@ struct Probe : Component {
     std::string label;
     Probe(Journal* j, std::string l) : journal(j), label(std::move(l)) {}
     void Note(const char* hook) { journal->push_back(label + ":" + hook); }
-    void Awake() override { Note("Awake"); }
-    void OnEnable() override { Note("OnEnable"); }
-    void OnDisable() override { Note("OnDisable"); }
+    void OnCreated() override { Note("OnCreated"); }
+    void OnShown() override { Note("OnShown"); }
+    void OnHidden() override { Note("OnHidden"); }
     void Start() override { Note("Start"); }
     void Update() override { Note("Update"); }
-    void LateUpdate() override { Note("LateUpdate"); }
+    void AfterUpdate() override { Note("AfterUpdate"); }
     void OnDestroy() override { Note("OnDestroy"); }
 };
 
@@ -34,38 +34,38 @@ TEST(Lifecycle, HooksRunInOrderAcrossAnObjectsLife) {
     EngineFixture f;
     GameObject& go = f.engine.scene().CreateObject("A");
     go.AddComponent<Probe>(&j, "A");
-    EXPECT_EQ(j, (Journal{"A:Awake", "A:OnEnable"}));
+    EXPECT_EQ(j, (Journal{"A:OnCreated", "A:OnShown"}));
     j.clear();
     f.Frames(1);
-    EXPECT_EQ(j, (Journal{"A:Start", "A:Update", "A:LateUpdate"}));
+    EXPECT_EQ(j, (Journal{"A:Start", "A:Update", "A:AfterUpdate"}));
     j.clear();
-    go.SetActive(false);
+    go.SetShown(false);
     f.Frames(1);
-    go.SetActive(true);
-    EXPECT_EQ(j, (Journal{"A:OnDisable", "A:OnEnable"}));
+    go.SetShown(true);
+    EXPECT_EQ(j, (Journal{"A:OnHidden", "A:OnShown"}));
     j.clear();
     f.engine.scene().Destroy(go);
     EXPECT_TRUE(go.IsDestroyed());
     EXPECT_TRUE(j.empty()) << "destroy waits for the end of the frame";
     f.Frames(1);
-    EXPECT_EQ(j, (Journal{"A:OnDisable", "A:OnDestroy"}));
+    EXPECT_EQ(j, (Journal{"A:OnHidden", "A:OnDestroy"}));
 }
 
-TEST(Lifecycle, ComponentUnderInactiveParentAwakesButIsNotEnabledOrUpdated) {
+TEST(Lifecycle, ComponentUnderHiddenParentIsCreatedButNotShownOrUpdated) {
     Journal j;  // outlives the engine: teardown runs OnDestroy
     EngineFixture f;
     GameObject& parent = f.engine.scene().CreateObject("P");
-    parent.SetActive(false);
+    parent.SetShown(false);
     GameObject& child = f.engine.scene().CreateObject("C", &parent);
     child.AddComponent<Probe>(&j, "C");
     f.Frames(2);
-    EXPECT_EQ(j, (Journal{"C:Awake"}));
-    EXPECT_TRUE(child.activeSelf());
-    EXPECT_FALSE(child.activeInHierarchy());
+    EXPECT_EQ(j, (Journal{"C:OnCreated"}));
+    EXPECT_TRUE(child.shownSelf());
+    EXPECT_FALSE(child.shownInTree());
     j.clear();
-    parent.SetActive(true);
+    parent.SetShown(true);
     f.Frames(1);
-    EXPECT_EQ(j, (Journal{"C:OnEnable", "C:Start", "C:Update", "C:LateUpdate"}));
+    EXPECT_EQ(j, (Journal{"C:OnShown", "C:Start", "C:Update", "C:AfterUpdate"}));
 }
 
 // Spawns a probe from its Update in the first frame.
@@ -74,7 +74,7 @@ struct Spawner : Component {
     explicit Spawner(Journal* j) : journal(j) {}
     void Update() override {
         if (Time::frameCount() != 1) return;
-        GameObject& go = gameObject().scene().CreateObject("Late");
+        GameObject& go = owner().scene().CreateObject("Late");
         go.AddComponent<Probe>(journal, "Late");
     }
 };
@@ -84,10 +84,10 @@ TEST(Lifecycle, ObjectCreatedDuringAFrameGetsItsFirstUpdateNextFrame) {
     EngineFixture f;
     f.engine.scene().CreateObject("S").AddComponent<Spawner>(&j);
     f.Frames(1);
-    EXPECT_EQ(j, (Journal{"Late:Awake", "Late:OnEnable"}));
+    EXPECT_EQ(j, (Journal{"Late:OnCreated", "Late:OnShown"}));
     j.clear();
     f.Frames(1);
-    EXPECT_EQ(j, (Journal{"Late:Start", "Late:Update", "Late:LateUpdate"}));
+    EXPECT_EQ(j, (Journal{"Late:Start", "Late:Update", "Late:AfterUpdate"}));
 }
 
 // One frame touches every phase; each writes into the journal when it runs.
@@ -95,7 +95,7 @@ struct PhaseProbe : Component {
     Journal* j;
     explicit PhaseProbe(Journal* journal) : j(journal) {}
     void Update() override { j->push_back("Update"); }
-    void LateUpdate() override { j->push_back("LateUpdate"); }
+    void AfterUpdate() override { j->push_back("AfterUpdate"); }
     void OnTriggerBegin(TriggerBox&) override { j->push_back("Trigger"); }
     void OnDestroy() override { j->push_back("Destroy"); }
 };
@@ -126,15 +126,15 @@ TEST(FrameOrder, PhasesRunInTheDocumentedOrder) {
     GameObject& b = scene.CreateObject("B");
     b.AddComponent<BoxTrigger>();
     StartRoutine(a, NoteEachFrame(&j));
-    Tweens::Value(a, 0.f, 1.f, 10.f, [&j](float) { j.push_back("Tween"); });
+    Tweens::Blend(a, 0.f, 1.f, 10.f, [&j](float) { j.push_back("Tween"); });
     platform.j = &j;
-    // Destroying from LateUpdate of frame 1 shows the flush after drawing.
+    // Destroying from AfterUpdate of frame 1 shows the flush after drawing.
     struct Killer : Component {
-        void LateUpdate() override { Destroy(gameObject()); }
+        void AfterUpdate() override { Destroy(owner()); }
     };
     a.AddComponent<Killer>();
     engine.Frame(1.f / 60);
-    EXPECT_EQ(j, (Journal{"Trigger", "Update", "Tween", "Routine", "LateUpdate", "Render", "Destroy"}));
+    EXPECT_EQ(j, (Journal{"Trigger", "Update", "Tween", "Routine", "AfterUpdate", "Render", "Destroy"}));
 }
 
 struct Marker : Component {};
@@ -146,7 +146,7 @@ TEST(Handles, ResolveToNullOnceTheFrameOfTheDestroyEnds) {
     GameObject& child = scene.CreateObject("C", &parent);
     child.AddComponent<Marker>();
     Ref<GameObject> pr(parent), cr(child);
-    Ref<Marker> compRef(child.GetComponent<Marker>());
+    Ref<Marker> compRef(child.FindOwn<Marker>());
     scene.Destroy(parent);
     EXPECT_TRUE(child.IsDestroyed()) << "children are marked with their parent";
     EXPECT_EQ(pr.get(), &parent) << "still readable during the frame";
@@ -166,7 +166,7 @@ struct LateMaker : Component {
     explicit LateMaker(Journal* j) : journal(j) {}
     void OnDestroy() override {
         journal->push_back("LateMaker:OnDestroy");
-        gameObject().scene().CreateObject("Late").AddComponent<Probe>(journal, "Late");
+        owner().scene().CreateObject("Late").AddComponent<Probe>(journal, "Late");
     }
 };
 
@@ -185,9 +185,9 @@ TEST(Handles, ClearDestroysEveryTreeWithItsHooksAndLeavesNoHandleAlive) {
     Ref<GameObject> rootRef(root), childRef(child), doomedRef(doomed);
     j.clear();
     scene.Clear();
-    EXPECT_EQ(j, (Journal{"Child:OnDisable", "Child:OnDestroy", "Root:OnDisable", "Root:OnDestroy",
-                          "Doomed:OnDisable", "Doomed:OnDestroy", "LateMaker:OnDestroy", "Late:Awake",
-                          "Late:OnEnable"}))
+    EXPECT_EQ(j, (Journal{"Child:OnHidden", "Child:OnDestroy", "Root:OnHidden", "Root:OnDestroy",
+                          "Doomed:OnHidden", "Doomed:OnDestroy", "LateMaker:OnDestroy", "Late:OnCreated",
+                          "Late:OnShown"}))
         << "children before parents, in creation order, the late object without hooks";
     EXPECT_FALSE(rootRef);
     EXPECT_FALSE(childRef);
@@ -242,11 +242,11 @@ TEST(Find, ByTypeAndNameSearchActiveObjectsInCreationOrder) {
     first.AddComponent<Marker>();
     GameObject& second = scene.CreateObject("Same");
     second.AddComponent<Marker>();
-    EXPECT_EQ(FindFirstOfType<Marker>(), first.GetComponent<Marker>());
-    first.SetActive(false);
-    EXPECT_EQ(FindFirstOfType<Marker>(), second.GetComponent<Marker>());
+    EXPECT_EQ(FindFirstOfType<Marker>(), first.FindOwn<Marker>());
+    first.SetShown(false);
+    EXPECT_EQ(FindFirstOfType<Marker>(), second.FindOwn<Marker>());
     EXPECT_EQ(scene.Find("Same"), &second);
-    second.SetActive(false);
+    second.SetShown(false);
     EXPECT_EQ(FindFirstOfType<Marker>(), nullptr);
     EXPECT_EQ(scene.Find("Same"), nullptr);
     EXPECT_EQ(scene.FindAny("Same"), &first) << "inactive objects are found by FindAny";
@@ -257,7 +257,7 @@ TEST(Find, ByTypeAndNameSearchActiveObjectsInCreationOrder) {
     EXPECT_EQ(scene.FindPath("Panel/Nope"), nullptr);
 }
 
-TEST(Templates, InstantiateBuildsTheTreeAwakeAndPlacesTheRoot) {
+TEST(Templates, BuildFromMakesTheTreeCreatedAndPlacesTheRoot) {
     Journal j;  // outlives the engine: teardown runs OnDestroy
     EngineFixture f;
     Scene::Template car = [&j](Scene& s, GameObject* parent) -> GameObject& {
@@ -270,8 +270,8 @@ TEST(Templates, InstantiateBuildsTheTreeAwakeAndPlacesTheRoot) {
     };
     GameObject& holder = f.engine.scene().CreateObject("Holder");
     holder.transform().SetPosition({10, 0, 0});
-    GameObject& made = Instantiate(car, {2.5f, 30, 0}, &holder);
-    EXPECT_EQ(j, (Journal{"Body:Awake", "Body:OnEnable"}));
+    GameObject& made = BuildFrom(car, {2.5f, 30, 0}, &holder);
+    EXPECT_EQ(j, (Journal{"Body:OnCreated", "Body:OnShown"}));
     EXPECT_EQ(made.transform().position(), Vec3(2.5f, 30, 0));
     EXPECT_EQ(made.transform().localPosition(), Vec3(-7.5f, 30, 0));
     EXPECT_EQ(made.transform().Find("Body")->position(), Vec3(2.5f, 31, 0));
@@ -310,12 +310,12 @@ TEST(Random, SameSeedSameDrawsAndIntRangesAreInclusive) {
     for (int i = 0; i < 5; ++i) EXPECT_EQ(Random::Value(), a[size_t(i)]);
     bool sawLow = false, sawHigh = false;
     for (int i = 0; i < 2000; ++i) {
-        int v = Random::Range(1, 4);
+        int v = Random::IntInclusive(1, 4);
         ASSERT_GE(v, 1);
         ASSERT_LE(v, 4);
         sawLow |= v == 1;
         sawHigh |= v == 4;
-        int e = Random::RangeExclusive(0, 3);
+        int e = Random::IntHalfOpen(0, 3);
         ASSERT_GE(e, 0);
         ASSERT_LT(e, 3);
     }
@@ -347,7 +347,7 @@ TEST(Lifecycle, APauseStopsEverythingButTheKeeper) {
     int worldFrames = 0, keeperFrames = 0;
     StartRoutine(world, CountFrames(worldFrames));
     StartRoutine(keeper, CountFrames(keeperFrames));
-    Tweens::MoveX(world, 10, 1.0f);
+    Tweens::ToX(world, 10, 1.0f);
     f.Frames(1);
     j.clear();
 
@@ -364,7 +364,7 @@ TEST(Lifecycle, APauseStopsEverythingButTheKeeper) {
     f.engine.SetPaused(false);
     j.clear();
     f.Frames(1);
-    EXPECT_EQ(j, (Journal{"W:Update", "K:Update", "W:LateUpdate", "K:LateUpdate"}));
+    EXPECT_EQ(j, (Journal{"W:Update", "K:Update", "W:AfterUpdate", "K:AfterUpdate"}));
     EXPECT_GT(world.transform().position().x, x);
     EXPECT_EQ(worldFrames, before + 1);
 }

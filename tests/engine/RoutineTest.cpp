@@ -104,8 +104,8 @@ TEST(Routines, DeactivatingOrDestroyingTheHostStopsForGood) {
         void (*act)(GameObject& host, GameObject& root);
     };
     const Case cases[] = {
-        {"host deactivated", [](GameObject& h, GameObject&) { h.SetActive(false); }},
-        {"parent deactivated", [](GameObject&, GameObject& r) { r.SetActive(false); }},
+        {"host deactivated", [](GameObject& h, GameObject&) { h.SetShown(false); }},
+        {"parent deactivated", [](GameObject&, GameObject& r) { r.SetShown(false); }},
         {"host destroyed", [](GameObject& h, GameObject&) { Destroy(h); }},
     };
     for (const Case& c : cases) {
@@ -120,8 +120,8 @@ TEST(Routines, DeactivatingOrDestroyingTheHostStopsForGood) {
             c.act(host, root);
             EXPECT_EQ(alive, 0) << c.what << ": the frame is destroyed at once";
             if (!host.IsDestroyed()) {
-                host.SetActive(true);
-                root.SetActive(true);
+                host.SetShown(true);
+                root.SetShown(true);
             }
             f.Frames(3);
             EXPECT_EQ(ticks, 2) << c.what << ": never resumes, even when active again";
@@ -148,7 +148,7 @@ TEST(Routines, ARoutineMayDeactivateItsOwnHost) {
     int after = 0;
     auto body = [](GameObject* host, int* afterStop) -> Routine {
         co_await WaitFrame{};
-        host->SetActive(false);  // kills this routine once it suspends
+        host->SetShown(false);  // kills this routine once it suspends
         ++*afterStop;
         co_await WaitFrame{};
         ++*afterStop;
@@ -164,7 +164,7 @@ TEST(Routines, StartingOnAnInactiveObjectIsRefusedWithAWarning) {
     EngineFixture f;
     int ticks = 0, alive = 0;
     GameObject& host = f.engine.scene().CreateObject("Sleeper");
-    host.SetActive(false);
+    host.SetShown(false);
     RoutineHandle h = StartRoutine(host, Forever(&ticks, &alive));
     EXPECT_FALSE(h.valid());
     EXPECT_EQ(alive, 0);

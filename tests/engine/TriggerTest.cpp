@@ -15,7 +15,7 @@ struct Hits : Component {
     std::vector<std::string> others;
     Rect lastBounds{};
     void OnTriggerBegin(TriggerBox& other) override {
-        others.push_back(other.gameObject().tag);
+        others.push_back(other.owner().tag);
         lastBounds = other.bounds();
     }
 };
@@ -24,7 +24,7 @@ struct TriggerFixture : ::testing::Test {
     EngineFixture f;
     // A player-like car: dynamic body, moved by its transform.
     GameObject& car = Make("Car", "Player", {0, 0}, {3, 5.6f}, true);
-    Hits& carHits = *car.GetComponent<Hits>();
+    Hits& carHits = *car.FindOwn<Hits>();
 
     GameObject& Make(const char* name, const char* tag, Vec2 pos, Vec2 size, bool dynamic) {
         GameObject& go = f.engine.scene().CreateObject(name);
@@ -39,7 +39,7 @@ struct TriggerFixture : ::testing::Test {
 
 TEST_F(TriggerFixture, BeginContactFiresOncePerNewOverlapOnBothSides) {
     GameObject& traffic = Make("T", "Traffic", {0, 20}, {3, 5.6f}, false);
-    Hits& trafficHits = *traffic.GetComponent<Hits>();
+    Hits& trafficHits = *traffic.FindOwn<Hits>();
     f.Frames(1);
     EXPECT_TRUE(carHits.others.empty());
     // Drive the traffic car down through the player car, then away and back once more.
@@ -65,28 +65,28 @@ TEST_F(TriggerFixture, RotatedBoxesUseTheirTrueShape) {
     GameObject& off =
         Make("Off", "Star", c + Vec2{3, 3}, {0.4f, 0.4f}, true);  // inside the bounds, off the bar
     GameObject& on = Make("On", "Star", c + Vec2{3, -3}, {0.4f, 0.4f}, true);  // on the bar
-    ASSERT_TRUE(bar.GetComponent<BoxTrigger>()->bounds().Contains(off.transform().position().xy()));
+    ASSERT_TRUE(bar.FindOwn<BoxTrigger>()->bounds().Contains(off.transform().position().xy()));
     f.Frames(2);
-    EXPECT_TRUE(off.GetComponent<Hits>()->others.empty());
-    EXPECT_EQ(on.GetComponent<Hits>()->others, (std::vector<std::string>{"Defaulter"}));
+    EXPECT_TRUE(off.FindOwn<Hits>()->others.empty());
+    EXPECT_EQ(on.FindOwn<Hits>()->others, (std::vector<std::string>{"Defaulter"}));
     // Turning the bar onto the other diagonal makes a new overlap with the first probe only.
     bar.transform().SetEulerAngles({0, 0, -45});
     f.Frames(1);
-    EXPECT_EQ(off.GetComponent<Hits>()->others, (std::vector<std::string>{"Defaulter"}));
-    EXPECT_EQ(on.GetComponent<Hits>()->others.size(), 1u);
+    EXPECT_EQ(off.FindOwn<Hits>()->others, (std::vector<std::string>{"Defaulter"}));
+    EXPECT_EQ(on.FindOwn<Hits>()->others.size(), 1u);
 }
 
 TEST_F(TriggerFixture, AColliderThatChangesSizeKeepsItsOverlap) {
     GameObject& star = Make("Star", "Star", {0, 0}, {1, 1}, false);
-    Tweens::Scale(star, {1.5f, 1.5f, 1}, 0.2f).SetLoopPingPong();  // a pulsing pickup
+    Tweens::ToScale(star, {1.5f, 1.5f, 1}, 0.2f).PingPong();  // a pulsing pickup
     f.Frames(30);
     EXPECT_EQ(carHits.others, (std::vector<std::string>{"Star"})) << "one overlap, however it pulses";
-    star.GetComponent<BoxTrigger>()->size = {0.2f, 0.2f};
+    star.FindOwn<BoxTrigger>()->size = {0.2f, 0.2f};
     star.transform().SetPosition({0, 3});  // just outside the car's top edge (2.8) once shrunk
-    Tweens::Cancel(star);
+    Tweens::Stop(star);
     star.transform().SetLocalScale({1, 1, 1});
     f.Frames(2);
-    star.GetComponent<BoxTrigger>()->size = {1, 1};  // grows back into the car
+    star.FindOwn<BoxTrigger>()->size = {1, 1};  // grows back into the car
     f.Frames(1);
     EXPECT_EQ(carHits.others.size(), 2u);
 }
@@ -95,12 +95,12 @@ TEST_F(TriggerFixture, KinematicPairsAndInactiveObjectsHaveNoContacts) {
     GameObject& a = Make("A", "Traffic", {20, 0}, {2, 2}, false);
     GameObject& b = Make("B", "Traffic", {20, 0}, {2, 2}, false);
     GameObject& star = Make("S", "Star", {0, 0}, {1, 1}, false);
-    star.SetActive(false);
+    star.SetShown(false);
     f.Frames(2);
-    EXPECT_TRUE(a.GetComponent<Hits>()->others.empty()) << "two kinematic bodies never touch";
-    EXPECT_TRUE(b.GetComponent<Hits>()->others.empty());
+    EXPECT_TRUE(a.FindOwn<Hits>()->others.empty()) << "two kinematic bodies never touch";
+    EXPECT_TRUE(b.FindOwn<Hits>()->others.empty());
     EXPECT_TRUE(carHits.others.empty()) << "an inactive star is not there";
-    star.SetActive(true);
+    star.SetShown(true);
     f.Frames(1);
     EXPECT_EQ(carHits.others, (std::vector<std::string>{"Star"}))
         << "activation inside the car is a new overlap";
@@ -109,19 +109,19 @@ TEST_F(TriggerFixture, KinematicPairsAndInactiveObjectsHaveNoContacts) {
 TEST_F(TriggerFixture, AHandlerMayDeactivateOrDestroyTheOther) {
     struct Collector : Component {
         void OnTriggerBegin(TriggerBox& other) override {
-            if (other.gameObject().HasTag("Star"))
-                other.gameObject().SetActive(false);
+            if (other.owner().HasTag("Star"))
+                other.owner().SetShown(false);
             else
-                Destroy(other.gameObject());
+                Destroy(other.owner());
         }
     };
     car.AddComponent<Collector>();
     GameObject& s1 = Make("S1", "Star", {0, 1}, {1, 1}, false);
     GameObject& t1 = Make("T1", "Traffic", {0, -1}, {1, 1}, false);
     f.Frames(1);
-    EXPECT_FALSE(s1.activeSelf());
+    EXPECT_FALSE(s1.shownSelf());
     EXPECT_TRUE(t1.IsDestroyed());
-    EXPECT_TRUE(s1.GetComponent<Hits>()->others.empty()) << "deactivated before its own turn";
+    EXPECT_TRUE(s1.FindOwn<Hits>()->others.empty()) << "deactivated before its own turn";
     f.Frames(2);
     EXPECT_EQ(carHits.others.size(), 2u);
 }

@@ -32,7 +32,7 @@ struct UiFixture : ::testing::Test {
     Button& MakeButton(const char* name, GameObject& parent, Vec2 pos, std::vector<std::string>* clicks) {
         GameObject& go = Panel(name, parent, pos, {200, 100});
         Button& b = go.AddComponent<Button>();
-        b.AddListener([clicks, name] { clicks->push_back(name); });
+        b.WhenClicked([clicks, name] { clicks->push_back(name); });
         return b;
     }
     // Reference pixels, y up: press in one frame, release in the next.
@@ -66,13 +66,13 @@ struct UiFixture : ::testing::Test {
 
 TEST_F(UiFixture, AnchorsPivotAndOffsetsPlaceRectsOnTheReferenceScreen) {
     GameObject& bar = Panel("TopBar", canvas, {0, -20}, {0, 200});
-    auto& rt = *bar.GetComponent<UiRect>();
+    auto& rt = *bar.FindOwn<UiRect>();
     rt.anchorMin = {0, 1};
     rt.anchorMax = {1, 1};
     rt.pivot = {0.5f, 1};
     EXPECT_EQ(rt.ScreenRect(), (Rect{0, 1700, 1080, 200})) << "stretched along the top, 20 px down";
     GameObject& icon = Panel("Icon", bar, {50, 0}, {100, 100});
-    auto& irt = *icon.GetComponent<UiRect>();
+    auto& irt = *icon.FindOwn<UiRect>();
     irt.anchorMin = irt.anchorMax = {0, 0.5f};
     irt.pivot = {0, 0.5f};
     EXPECT_EQ(irt.ScreenRect(), (Rect{50, 1750, 100, 100}));
@@ -96,7 +96,7 @@ TEST_F(UiFixture, APressAndReleaseInsideClicksTheTopmostInteractableButton) {
     over.interactable = false;  // still on top: it swallows the press
     Click(overlap, overlap);
     EXPECT_TRUE(clicks.empty());
-    over.gameObject().SetActive(false);
+    over.owner().SetShown(false);
     f.Frames(1);
     Click(overlap, overlap);
     EXPECT_EQ(clicks, (std::vector<std::string>{"Under"}));
@@ -115,13 +115,13 @@ TEST_F(UiFixture, APressAndReleaseInsideClicksTheTopmostInteractableButton) {
 TEST_F(UiFixture, ChildImagesRaiseTheButtonAndDrawInHierarchyOrder) {
     std::vector<std::string> clicks;
     Button& b = MakeButton("Play", canvas, {0, 0}, &clicks);
-    GameObject& label = Panel("Label", b.gameObject(), {0, 0}, {100, 50}, false);
+    GameObject& label = Panel("Label", b.owner(), {0, 0}, {100, 50}, false);
     label.AddComponent<Text>().text = "PLAY";
-    Panel("Icon", b.gameObject(), {0, 0}, {40, 40});
+    Panel("Icon", b.owner(), {0, 0}, {40, 40});
     f.Frames(1);
     const auto& items = f.engine.BuildDrawList().items();  // headless draws none of its own
     ASSERT_EQ(items.size(), 3u);
-    EXPECT_EQ(items[0].object, b.gameObject().id());
+    EXPECT_EQ(items[0].object, b.owner().id());
     EXPECT_EQ(items[1].kind, DrawItem::Kind::Text);
     EXPECT_EQ(*items[1].text, "PLAY");
     Click({540, 960}, {540, 960});  // lands on the icon, a child of the button
@@ -164,7 +164,7 @@ struct ScrollFixture : UiFixture {
         GameObject& view = Panel("Carousel", canvas, {0, 0}, {1000, 400});
         scroll = &view.AddComponent<ScrollView>();
         GameObject& c = Panel("Content", view, {0, 0}, {5000, 400});
-        content = c.GetComponent<UiRect>();
+        content = c.FindOwn<UiRect>();
         content->anchorMin = content->anchorMax = content->pivot = {0, 0.5f};
         scroll->content = content;
         scroll->onBeginDrag = [this] { events.push_back("begin"); };
@@ -212,8 +212,8 @@ TEST_F(ScrollFixture, OverDragIsResistedAndSpringsBack) {
 
 TEST_F(ScrollFixture, AShortPressOnAButtonInTheListClicksAndADragDoesNot) {
     std::vector<std::string> clicks;
-    MakeButton("Card", content->gameObject(), {0, 0}, &clicks);
-    auto& cardRt = *content->gameObject().transform().GetChild(0)->gameObject().GetComponent<UiRect>();
+    MakeButton("Card", content->owner(), {0, 0}, &clicks);
+    auto& cardRt = *content->owner().transform().GetChild(0)->owner().FindOwn<UiRect>();
     cardRt.anchorMin = cardRt.anchorMax = {0, 0.5f};
     cardRt.positionInParent = {300, 0};
     f.Frames(1);

@@ -109,7 +109,7 @@ inline void BuildDriverScene(engine::Scene& s) {
     label.AddComponent<engine::UiRect>();
     label.AddComponent<engine::Text>().text = "Two\nlines";
     s.CreateObject("Hidden", &canvas).AddComponent<engine::Button>();
-    s.FindPath("Canvas/Hidden")->SetActive(false);
+    s.FindPath("Canvas/Hidden")->SetShown(false);
     s.CreateObject("Locked", &canvas).AddComponent<engine::Button>().interactable = false;
     s.CreateObject("Carousel", &canvas).AddComponent<engine::ScrollView>();
     s.CreateObject("Left Car").AddComponent<engine::SpriteRenderer>();

@@ -100,7 +100,7 @@ TEST(LanguageChoice, TheDriverRunsInEnglishUnlessTold) {
 // The caption of the menu's Play button in a game.
 std::string PlayCaption(app::Game& game) {
     engine::GameObject* caption = game.scene().FindPath("PressPlay/caption");
-    engine::Text* text = caption ? caption->GetComponent<engine::Text>() : nullptr;
+    engine::Text* text = caption ? caption->FindOwn<engine::Text>() : nullptr;
     return text ? text->text : "(none)";
 }
 
@@ -150,8 +150,8 @@ protected:
         std::map<std::string, std::string> out;
         for (engine::Text* t : texts) {
             std::string path;
-            for (engine::Transform* at = &t->gameObject().transform(); at != nullptr; at = at->parent())
-                path = at->gameObject().name + "/" + path;
+            for (engine::Transform* at = &t->owner().transform(); at != nullptr; at = at->parent())
+                path = at->owner().name + "/" + path;
             // Several cards share a path; the first one is enough to compare.
             out.emplace(path, t->text);
         }
@@ -190,13 +190,13 @@ TEST_F(LanguageGame, AChangeRelabelsEveryScreenAtOnceAndEnglishComesBack) {
     const msg::Catalogue* ru = msg::CatalogueOf(Lang("ru"));
     ASSERT_NE(ru, nullptr);
     for (ui::Translated* t : translated) {
-        const engine::Text* label = t->gameObject().GetComponent<engine::Text>();
+        const engine::Text* label = t->owner().FindOwn<engine::Text>();
         ASSERT_NE(label, nullptr);
         if (t->counts.empty()) {
             ASSERT_NE(ru->Find(t->id), nullptr) << t->id;
-            EXPECT_EQ(label->text, *ru->Find(t->id)) << t->gameObject().name;
+            EXPECT_EQ(label->text, *ru->Find(t->id)) << t->owner().name;
         }
-        EXPECT_FALSE(label->text.empty()) << t->gameObject().name;
+        EXPECT_FALSE(label->text.empty()) << t->owner().name;
     }
     EXPECT_EQ(Get("OpenCarShop/caption.text"), "Авто");
     EXPECT_EQ(Get("CarItem1/button/buttonCost.text"), "Твоя") << "the shop's own labels too";

@@ -129,18 +129,18 @@ protected:
         int checked = 0;
         std::vector<std::string> misfits;
         for (engine::Text* label : labels) {
-            const engine::UiRect* rect = label->gameObject().GetComponent<engine::UiRect>();
+            const engine::UiRect* rect = label->owner().FindOwn<engine::UiRect>();
             if (rect == nullptr) continue;
             std::vector<Shown> texts;
-            if (const auto* t = label->gameObject().GetComponent<ui::Translated>()) {
+            if (const auto* t = label->owner().FindOwn<ui::Translated>()) {
                 if (t->counts.empty())
                     texts.push_back({t->id, label->text});
                 else
                     texts.push_back(Filled(t->id.c_str(), t->counts));
             }
-            std::string key = label->gameObject().name;
-            if (engine::Transform* up = label->gameObject().transform().parent()) {
-                const std::string withParent = up->gameObject().name + "/" + key;
+            std::string key = label->owner().name;
+            if (engine::Transform* up = label->owner().transform().parent()) {
+                const std::string withParent = up->owner().name + "/" + key;
                 if (dynamic.count(withParent) != 0) key = withParent;
             }
             if (auto it = dynamic.find(key); it != dynamic.end())

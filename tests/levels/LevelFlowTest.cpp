@@ -95,7 +95,7 @@ TEST_F(LevelFlowTest, AfterAWinTrafficAndClockRunOnButNothingSpawnsAndTheBackKey
     // The occupants drive, not their set object: follow the highest traffic car.
     engine::Ref<engine::GameObject> car;
     game.engine.scene().ForEachObject([&](engine::GameObject& o) {
-        if (o.tag == "Traffic" && o.activeInHierarchy() &&
+        if (o.tag == "Traffic" && o.shownInTree() &&
             (!car || o.transform().position().y > car.get()->transform().position().y))
             car = engine::Ref<engine::GameObject>(&o);
     });
@@ -111,7 +111,7 @@ TEST_F(LevelFlowTest, AfterAWinTrafficAndClockRunOnButNothingSpawnsAndTheBackKey
     ASSERT_TRUE(car);
     EXPECT_NEAR(car.get()->transform().position().y, carY - traffic->carSpeed, 0.05f)
         << "the traffic keeps driving";
-    EXPECT_FALSE(ActionManager::Instance()->QuitPanel.get()->activeSelf()) << "the back key does nothing";
+    EXPECT_FALSE(ActionManager::Instance()->QuitPanel.get()->shownSelf()) << "the back key does nothing";
     EXPECT_TRUE(gameplay->isPlaying);
 }
 
@@ -292,7 +292,7 @@ TEST(LevelTableAtStartUp, ABrokenRowIsReportedAndItsLevelRefused) {
     // The player is told, for a while.
     engine::GameObject* notice = game.engine.scene().Find("LevelRefusedNotice");
     ASSERT_NE(notice, nullptr);
-    EXPECT_EQ(game.engine.scene().Find("levelRefusedText")->GetComponent<engine::Text>()->text,
+    EXPECT_EQ(game.engine.scene().Find("levelRefusedText")->FindOwn<engine::Text>()->text,
               "Level 3 can't be loaded: its level table is broken");
     game.Seconds(5);
     EXPECT_EQ(game.engine.scene().Find("LevelRefusedNotice"), nullptr);

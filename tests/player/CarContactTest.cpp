@@ -55,7 +55,7 @@ TEST_F(CarContactTest, StarCountsOnceAndIsHidden) {
         GameObject& star = Occupant("Star", false, RightCarAt());
         game.Frames(1);
         EXPECT_EQ(levels->star, 1);
-        EXPECT_FALSE(star.activeSelf());
+        EXPECT_FALSE(star.shownSelf());
         game.Frames(5);
         EXPECT_EQ(levels->star, 1) << "one contact, one star";
     }
@@ -73,12 +73,12 @@ TEST_F(CarContactTest, PoliceIsPushedOnlyByHitters) {
         levels->vehicleReached = levels->carPassed = 0;
         GameObject& police = Occupant("Defaulter", true, RightCarAt());
         game.Frames(1);
-        EXPECT_EQ(police.GetComponent<TrafficCarContoller>()->defaulterPushed, row.pushed);
+        EXPECT_EQ(police.FindOwn<TrafficCarContoller>()->defaulterPushed, row.pushed);
         EXPECT_EQ(levels->vehicleReached, row.pushed ? 1 : 0);
         EXPECT_EQ(levels->carPassed, row.pushed ? 1 : 0);
         EXPECT_FALSE(GameplayManager::Instance()->levelFailed);
         engine::Destroy(police);
-        engine::StartRoutine(cars->gameObject(), cars->RestartLevel());
+        engine::StartRoutine(cars->owner(), cars->RestartLevel());
         game.Seconds(0.3f);
     }
 }
@@ -93,9 +93,9 @@ TEST_F(CarContactTest, TrafficCrashFailsTheLevel) {
         const Vec3 car = RightCarAt();
         GameObject& traffic = Occupant("Traffic", true, Vec3{car.x + 1.0f, car.y + 4.0f, 0.0f});
         game.Frames(1);
-        EXPECT_TRUE(traffic.GetComponent<TrafficCarContoller>()->hitByCar);
-        EXPECT_FALSE(cars->rightCarController->carLight_1->activeSelf());
-        EXPECT_TRUE(cars->leftCarContoller->carLight_1->activeSelf()) << "only the car that hit goes dark";
+        EXPECT_TRUE(traffic.FindOwn<TrafficCarContoller>()->hitByCar);
+        EXPECT_FALSE(cars->rightCarController->carLight_1->shownSelf());
+        EXPECT_TRUE(cars->leftCarContoller->carLight_1->shownSelf()) << "only the car that hit goes dark";
 
         // The crash burst sits on the traffic box, at its point nearest the car.
         GameObject* burst = game.engine.scene().Find("carBangEffect");
@@ -103,7 +103,7 @@ TEST_F(CarContactTest, TrafficCrashFailsTheLevel) {
         EXPECT_FLOAT_EQ(burst->transform().position().x, car.x);
         EXPECT_FLOAT_EQ(burst->transform().position().y, car.y + 4.0f - 2.8f);
 
-        traffic.SetActive(false);
+        traffic.SetShown(false);
         game.Seconds(1.1f);
         EXPECT_TRUE(gameplay->levelFailed);
         EXPECT_FALSE(gameplay->isPlaying);

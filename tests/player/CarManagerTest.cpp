@@ -136,13 +136,13 @@ TEST_F(CarPairTest, SpawnPlacesThePairForEachLevelType) {
         EXPECT_FALSE(LeftCar().RightCar);
         EXPECT_EQ(LeftCar().isHitter, row.hitters);
         EXPECT_EQ(RightCar().isHitter, row.hitters);
-        EXPECT_FALSE(LeftCar().carTrail->activeSelf()) << "trails stay hidden until the cars are in place";
+        EXPECT_FALSE(LeftCar().carTrail->shownSelf()) << "trails stay hidden until the cars are in place";
         // The first control brings the lane pair up to date with the flags.
         NoSwipe();
         EXPECT_EQ(cars->carLaneType, row.pair);
 
         // Next level: the old cars go, fresh ones come.
-        engine::StartRoutine(cars->gameObject(), cars->RestartLevel());
+        engine::StartRoutine(cars->owner(), cars->RestartLevel());
         EXPECT_FALSE(cars->leftCar) << "the cars count as missing at once";
         game.Seconds(0.3f);
         EXPECT_FALSE(cars->defaulterMissed);
@@ -174,8 +174,8 @@ TEST_F(CarPairTest, EverySwipeFromEveryLanePair) {
                 EXPECT_EQ(cars->carLaneType, expected);
                 EXPECT_EQ(FlagLanes(), to) << "flags change as the slide starts";
                 EXPECT_EQ(LaneSounds() - soundsBefore, movers) << "one lane sound per moving car";
-                EXPECT_EQ(engine::Tweens::IsTweening(*cars->leftCar), from.left != to.left) << "left tilt";
-                EXPECT_EQ(engine::Tweens::IsTweening(*cars->rightCar), from.right != to.right)
+                EXPECT_EQ(engine::Tweens::IsAnimating(*cars->leftCar), from.left != to.left) << "left tilt";
+                EXPECT_EQ(engine::Tweens::IsAnimating(*cars->rightCar), from.right != to.right)
                     << "right tilt";
                 EXPECT_FALSE(cars->moveRight || cars->moveLeft || cars->spread || cars->closer);
 
@@ -241,13 +241,13 @@ TEST_F(CarPairTest, SelectedCarPicksTheTemplate) {
         engine::Log::Clear();
         Spawn(1);
         const engine::SpriteId expected = engine::Sprites::Find(scene::sprites::PlayerCar(row.expectedCar));
-        EXPECT_EQ(cars->leftCar->GetComponent<engine::SpriteRenderer>()->sprite, expected);
-        EXPECT_EQ(cars->rightCar->GetComponent<engine::SpriteRenderer>()->sprite, expected);
+        EXPECT_EQ(cars->leftCar->FindOwn<engine::SpriteRenderer>()->sprite, expected);
+        EXPECT_EQ(cars->rightCar->FindOwn<engine::SpriteRenderer>()->sprite, expected);
         EXPECT_EQ(engine::Log::Contains("\"SelectedCar\""), row.logged);
         if (row.stored != 0) {
             EXPECT_EQ(engine::Store::GetInt("SelectedCar", 0), row.stored) << "a bad value is kept, not lost";
         }
-        engine::StartRoutine(cars->gameObject(), cars->RestartLevel());
+        engine::StartRoutine(cars->owner(), cars->RestartLevel());
         game.Seconds(0.3f);
     }
 }
@@ -261,7 +261,7 @@ TEST_F(CarPairTest, DriveInStartsPlayAndDriveOffEndsControl) {
     game.Seconds(1.1f);
     EXPECT_FLOAT_EQ(cars->transform().position().y, L::kPlayerCarY);
     EXPECT_TRUE(GameplayManager::Instance()->isPlaying);
-    EXPECT_TRUE(cars->leftCarContoller->carTrail->activeSelf());
+    EXPECT_TRUE(cars->leftCarContoller->carTrail->shownSelf());
     EXPECT_FLOAT_EQ(cars->extremeLeftPos.y, L::kPlayerCarY) << "lane points taken at the cars' final height";
 
     cars->CarOnWin();

@@ -16,10 +16,10 @@ protected:
         TrafficCarContoller* best = nullptr;
         for (auto& set : traffic().spawnedLane) {
             if (!set) continue;
-            for (auto& slot : set->GetComponent<Lane>()->carSelect) {
+            for (auto& slot : set->FindOwn<Lane>()->carSelect) {
                 GameObject* o = slot->theLicense.get();
-                if (o == nullptr || !o->activeInHierarchy()) continue;
-                auto* c = o->GetComponent<TrafficCarContoller>();
+                if (o == nullptr || !o->shownInTree()) continue;
+                auto* c = o->FindOwn<TrafficCarContoller>();
                 if (c->isCarPassed || c->collected) continue;
                 if (best == nullptr || o->transform().position().y < best->transform().position().y) best = c;
             }
@@ -45,7 +45,7 @@ TEST_F(LicenseContactTest, ACaughtLicenseRaisesTheStreakOnceAndIsNeverCountedAsP
 
     EXPECT_TRUE(license->collected);
     EXPECT_EQ(levels().streak, 1);
-    EXPECT_TRUE(ActionManager::Instance()->alertObj->activeSelf()) << "the license flash shows";
+    EXPECT_TRUE(ActionManager::Instance()->alertObj->shownSelf()) << "the license flash shows";
     EXPECT_FALSE(GameplayManager::Instance()->levelFailed);
 
     // The other car, or this one swiping back, meeting the hidden license catches nothing.

@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 
 bool Active(app::Game& game, const char* name) {
     engine::GameObject* o = game.scene().FindAny(name);
-    return o != nullptr && o->activeInHierarchy();
+    return o != nullptr && o->shownInTree();
 }
 
 TEST(WatchedReplay, IsMarkedHasNoDeadButtonsAndATapLeaves) {
@@ -36,8 +36,7 @@ TEST(WatchedReplay, IsMarkedHasNoDeadButtonsAndATapLeaves) {
     ASSERT_TRUE(player.result().has_value()) << player.problem();
     EXPECT_FALSE(pauseShown) << "the watcher's presses never reach the level";
     EXPECT_TRUE(Active(game, "ReplayBadge"));
-    EXPECT_EQ(game.scene().FindAny("replayHint")->GetComponent<engine::Text>()->text,
-              "Tap, Escape or B to leave");
+    EXPECT_EQ(game.scene().FindAny("replayHint")->FindOwn<engine::Text>()->text, "Tap, Escape or B to leave");
     // The panel comes up as it did, without the buttons that would do nothing.
     for (int i = 0; i < 90; ++i) player.StepAfterEnd();  // the pop-in, the star count, the buttons
     EXPECT_TRUE(Active(game, "SwitchLevelPanel"));

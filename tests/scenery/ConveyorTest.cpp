@@ -22,13 +22,13 @@ using engine::GameObject;
 std::vector<GameObject*> Active(const std::vector<engine::Ref<GameObject>>& pool) {
     std::vector<GameObject*> out;
     for (const auto& tile : pool)
-        if (tile && tile->activeInHierarchy()) out.push_back(tile.get());
+        if (tile && tile->shownInTree()) out.push_back(tile.get());
     return out;
 }
 
 template <class Controller>
 float JointY(GameObject& tile) {
-    return tile.GetComponent<Controller>()->SpawnPoint->transform().position().y;
+    return tile.FindOwn<Controller>()->SpawnPoint->transform().position().y;
 }
 
 class ConveyorTest : public ::testing::Test {

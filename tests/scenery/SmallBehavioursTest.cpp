@@ -30,7 +30,7 @@ protected:
     // An inactive object with a remover; the remover's clock starts when the object is shown.
     GameObject& TimedEffect(SelfDestroy::DestroyType type, float waitTime) {
         GameObject& effect = scene.CreateObject("effect");
-        effect.SetActive(false);
+        effect.SetShown(false);
         SelfDestroy& remover = effect.AddComponent<SelfDestroy>();
         remover.destroyType = type;
         remover.waitTime = waitTime;
@@ -40,10 +40,10 @@ protected:
 
 TEST_F(SmallBehavioursTest, MoveMeWithoutATargetIsDestroyed) {
     GameObject& star = scene.CreateObject("flyingStar");
-    star.SetActive(false);
+    star.SetShown(false);
     star.AddComponent<MoveMe>();
     Ref<GameObject> handle(&star);
-    star.SetActive(true);
+    star.SetShown(true);
     game.Frames(1);
     EXPECT_FALSE(handle);
 }
@@ -52,21 +52,21 @@ TEST_F(SmallBehavioursTest, MoveMeFliesToAMovingTargetAndGoesOut) {
     GameObject& target = scene.CreateObject("target");
     target.transform().SetPosition(Vec3{10, 20, 0});
     GameObject& star = scene.CreateObject("flyingStar");
-    star.SetActive(false);
+    star.SetShown(false);
     MoveMe& mover = star.AddComponent<MoveMe>();
     mover.targetPosition = Ref<GameObject>(&target);
 
     for (int flight = 0; flight < 2; ++flight) {
         SCOPED_TRACE("flight " + std::to_string(flight));
         star.transform().SetPosition(Vec3{});
-        star.SetActive(true);
+        star.SetShown(true);
         EXPECT_FLOAT_EQ(star.transform().localScale().x, 0.6f);
         game.Seconds(0.25f);
         target.transform().SetPosition(Vec3{-10, 20, 0});  // the counter moves mid-flight
         game.Frames(14);
-        ASSERT_TRUE(star.activeSelf()) << "still flying just before 0.5 s";
+        ASSERT_TRUE(star.shownSelf()) << "still flying just before 0.5 s";
         game.Frames(1);
-        EXPECT_FALSE(star.activeSelf()) << "out once it has arrived, ready for the pool";
+        EXPECT_FALSE(star.shownSelf()) << "out once it has arrived, ready for the pool";
         EXPECT_NEAR(star.transform().position().x, -10.0f, 0.01f);
         EXPECT_NEAR(star.transform().position().y, 20.0f, 0.01f);
         EXPECT_FLOAT_EQ(star.transform().localScale().x, 1.0f);
@@ -76,18 +76,18 @@ TEST_F(SmallBehavioursTest, MoveMeFliesToAMovingTargetAndGoesOut) {
 TEST_F(SmallBehavioursTest, SelfDestroyDeactivateCanBeReused) {
     GameObject& effect = TimedEffect(SelfDestroy::DestroyType::Deactivate, 2.0f);
     for (int use = 0; use < 2; ++use) {
-        effect.SetActive(true);
+        effect.SetShown(true);
         game.Frames(119);
-        EXPECT_TRUE(effect.activeSelf()) << "use " << use;
+        EXPECT_TRUE(effect.shownSelf()) << "use " << use;
         game.Frames(2);
-        EXPECT_FALSE(effect.activeSelf()) << "use " << use;
+        EXPECT_FALSE(effect.shownSelf()) << "use " << use;
     }
 }
 
 TEST_F(SmallBehavioursTest, SelfDestroyDestroyRemovesTheObject) {
     GameObject& effect = TimedEffect(SelfDestroy::DestroyType::Destroy, 0.5f);
     Ref<GameObject> handle(&effect);
-    effect.SetActive(true);
+    effect.SetShown(true);
     game.Frames(25);
     EXPECT_TRUE(handle);
     game.Frames(10);
@@ -134,15 +134,15 @@ TEST_F(SmallBehavioursTest, SetMenuAnimationFiresItsTrigger) {
     for (auto [name, trigger] : table) {
         SCOPED_TRACE(trigger);
         GameObject& card = scene.CreateObject("card");
-        card.SetActive(false);
-        engine::Animator& animator = card.AddComponent<engine::Animator>();
+        card.SetShown(false);
+        engine::StatePlayer& animator = card.AddComponent<engine::StatePlayer>();
         for (const char* state : {"Type1", "Type2", "Type3", "Type4", "Type5"}) {
             animator.AddState(state, [](GameObject&) -> engine::Routine { co_return; });
         }
         SetMenuAnimation& menu = card.AddComponent<SetMenuAnimation>();
-        menu.menuAnim = Ref<engine::Animator>(&animator);
+        menu.menuAnim = Ref<engine::StatePlayer>(&animator);
         menu.animName = name;
-        card.SetActive(true);
+        card.SetShown(true);
         EXPECT_EQ(animator.currentState(), trigger);
     }
 }
@@ -150,13 +150,13 @@ TEST_F(SmallBehavioursTest, SetMenuAnimationFiresItsTrigger) {
 TEST_F(SmallBehavioursTest, EffectReusesAFinishedCopy) {
     EffectManager* effects = EffectManager::Instance();
     GameObject& first = effects->Effect(effects->carBangEffect, engine::Vec2{3, -12});
-    EXPECT_TRUE(first.activeSelf());
+    EXPECT_TRUE(first.shownSelf());
     EXPECT_FLOAT_EQ(first.transform().position().x, 3.0f);
     EXPECT_FLOAT_EQ(first.transform().position().y, -12.0f);
     GameObject& second = effects->Effect(effects->carBangEffect, engine::Vec2{-3, -12});
     EXPECT_NE(&first, &second) << "a running effect is not taken over";
     game.Seconds(1.5f);
-    EXPECT_FALSE(first.activeSelf()) << "the crash effect removes itself";
+    EXPECT_FALSE(first.shownSelf()) << "the crash effect removes itself";
     GameObject& third = effects->Effect(effects->carBangEffect, engine::Vec2{0, 5});
     EXPECT_TRUE(&third == &first || &third == &second);
     EXPECT_FLOAT_EQ(third.transform().position().y, 5.0f);

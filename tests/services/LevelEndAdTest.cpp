@@ -27,9 +27,9 @@ protected:
         LevelManager::Instance()->levelType = 5;
         LevelManager::Instance()->star = 6;
         CarManager::Instance()->defaulterMissed = true;
-        screens->MenuPanel->SetActive(false);
-        screens->IngamePanel->SetActive(true);
-        screens->SwitchLevelPanel->SetActive(true);
+        screens->MenuPanel->SetShown(false);
+        screens->IngamePanel->SetShown(true);
+        screens->SwitchLevelPanel->SetShown(true);
         screens->SwitchLevelPanel->transform().SetLocalScale({1, 1, 1});
         screens->SetSwitchPanelDescriptions();
     }

@@ -120,9 +120,9 @@ protected:
         levels->star = levelStars;
         levels->SetTotalStar(40);
         ActionManager* screens = ActionManager::Instance();
-        screens->SwitchLevelPanel->SetActive(true);
-        screens->HomeButton->SetActive(true);
-        screens->NextretryButton->SetActive(true);
+        screens->SwitchLevelPanel->SetShown(true);
+        screens->HomeButton->SetShown(true);
+        screens->NextretryButton->SetShown(true);
         AdManager::Instance()->ShowRewardedVideo();
     }
 };

@@ -93,7 +93,7 @@ TEST_F(LevelTypePurchaseTest, BuyingThePoliceTypeStartsALevelAndReArmsItsItemAt6
     Run("seconds 1");
     ExpectReplies(
         {{"get LevelTypeCard5/priceText.text", "60"}, {"get LevelTypeCard5/playButton.active", "false"}});
-    auto* item = scene().FindAny("LevelTypeCard5")->GetComponent<StarPurchase>();
+    auto* item = scene().FindAny("LevelTypeCard5")->FindOwn<StarPurchase>();
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->itemPrice, 60);
     Run("seconds 3");

@@ -27,7 +27,7 @@ protected:
     }
     engine::SpriteId PictureOf(const std::string& item) {
         engine::GameObject* o = game().FindActive(item);
-        return o ? o->GetComponent<engine::Image>()->sprite : 0;
+        return o ? o->FindOwn<engine::Image>()->sprite : 0;
     }
     static engine::SpriteId Sprite(const char* name) { return engine::Sprites::Find(name); }
     // What an item shows: its price or "Select"/"Selected", and its picture.
@@ -294,7 +294,7 @@ TEST_F(ShopTest, EveryPageLiesOnTheSheetClearOfTheTabsAndTheHeader) {
     auto rectOf = [&](const std::string& name) {
         engine::GameObject* o = game().FindActive(name);
         EXPECT_NE(o, nullptr) << name;
-        auto* rt = o ? o->GetComponent<engine::UiRect>() : nullptr;
+        auto* rt = o ? o->FindOwn<engine::UiRect>() : nullptr;
         return rt ? rt->ScreenRect() : engine::Rect{};
     };
     auto overlap = [](const engine::Rect& a, const engine::Rect& b) {

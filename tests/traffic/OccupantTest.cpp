@@ -150,8 +150,8 @@ TEST_P(LaneChangeTest, MoveStaysOnItsSideAndRetypesTheSet) {
     EXPECT_EQ(mover->newLane, c.target);
     EXPECT_FLOAT_EQ(mover->rotation, c.rotation);
     const bool leftLit = std::string(c.blinker) == "indicatorLeft";
-    EXPECT_EQ(mover->indicatorLeft->activeSelf(), leftLit);
-    EXPECT_EQ(mover->indicatorRight->activeSelf(), !leftLit);
+    EXPECT_EQ(mover->indicatorLeft->shownSelf(), leftLit);
+    EXPECT_EQ(mover->indicatorRight->shownSelf(), !leftLit);
 
     const bool leftHalf = mover->transform().position().x < 0;
     float maxTilt = 0;
@@ -169,8 +169,8 @@ TEST_P(LaneChangeTest, MoveStaysOnItsSideAndRetypesTheSet) {
     for (const std::string& name : c.laneNames)
         EXPECT_EQ(std::count(set.laneNames.begin(), set.laneNames.end(), name), 1) << name;
     EXPECT_EQ(set.laneType, c.laneType);
-    EXPECT_FALSE(mover->indicatorLeft->activeSelf());
-    EXPECT_FALSE(mover->indicatorRight->activeSelf());
+    EXPECT_FALSE(mover->indicatorLeft->shownSelf());
+    EXPECT_FALSE(mover->indicatorRight->shownSelf());
 
     // Once only, though it may still change lanes.
     Seconds(1);
@@ -209,7 +209,7 @@ TEST_P(ThrowTest, HitOrPushedOccupantLeavesByItsOwnSideAndItsSlotGoesAfterASecon
     TrafficCarContoller* car = Occupant(set, c.slot);
     TrafficCarContoller* other = Occupant(set, 1 - c.slot);
     ASSERT_NE(car, nullptr);
-    engine::Ref<engine::GameObject> slot(&set.carSelect[c.slot]->gameObject());
+    engine::Ref<engine::GameObject> slot(&set.carSelect[c.slot]->owner());
     // A lane change is waiting to begin when the throw comes.
     car->canChangeLane = true;
     ASSERT_TRUE(RunUntil([&] { return car->changeInitated; }, 5));
@@ -227,7 +227,7 @@ TEST_P(ThrowTest, HitOrPushedOccupantLeavesByItsOwnSideAndItsSlotGoesAfterASecon
     Seconds(0.2);
     EXPECT_FALSE(slot) << "the slot and its occupant are gone after the throw";
     ASSERT_NE(other, nullptr);
-    EXPECT_TRUE(other->gameObject().activeInHierarchy()) << "the other occupant drives on";
+    EXPECT_TRUE(other->owner().shownInTree()) << "the other occupant drives on";
 }
 
 INSTANTIATE_TEST_SUITE_P(Throws, ThrowTest,
@@ -329,7 +329,7 @@ TEST_F(OccupantTest, SetsPassAndReachAndTheLastSetStaysOnTheRoad) {
     EXPECT_FALSE(traffic().spawnedLane[0]);
     EXPECT_FALSE(traffic().spawnedLane[1]);
     ASSERT_TRUE(traffic().spawnedLane[2]);
-    Lane& last = *traffic().spawnedLane[2]->GetComponent<Lane>();
+    Lane& last = *traffic().spawnedLane[2]->FindOwn<Lane>();
     const float end = gameplay().TrafficEndPoint()->position().y;
     EXPECT_LT(Occupant(last, 0)->transform().position().y, end - 0.5f + 0.001f);
 
@@ -352,10 +352,10 @@ TrafficCarContoller* NextLicense() {
     TrafficCarContoller* best = nullptr;
     for (auto& set : TrafficManager::Instance()->spawnedLane) {
         if (!set) continue;
-        for (auto& slot : set->GetComponent<Lane>()->carSelect) {
+        for (auto& slot : set->FindOwn<Lane>()->carSelect) {
             engine::GameObject* o = slot->theLicense.get();
-            if (o == nullptr || !o->activeInHierarchy()) continue;
-            auto* c = o->GetComponent<TrafficCarContoller>();
+            if (o == nullptr || !o->shownInTree()) continue;
+            auto* c = o->FindOwn<TrafficCarContoller>();
             if (c->isCarPassed || c->collected) continue;
             if (best == nullptr || o->transform().position().y < best->transform().position().y) best = c;
         }
@@ -397,9 +397,9 @@ TEST_F(OccupantTest, CompletedStreakStopsAndRemovesTheLicensesOnTheRoad) {
     std::vector<TrafficCarContoller*> onRoad;
     for (auto& set : traffic().spawnedLane)
         if (set)
-            for (auto& slot : set->GetComponent<Lane>()->carSelect)
-                if (slot->theLicense && slot->theLicense.get() != &last->gameObject())
-                    onRoad.push_back(slot->theLicense->GetComponent<TrafficCarContoller>());
+            for (auto& slot : set->FindOwn<Lane>()->carSelect)
+                if (slot->theLicense && slot->theLicense.get() != &last->owner())
+                    onRoad.push_back(slot->theLicense->FindOwn<TrafficCarContoller>());
     ASSERT_FALSE(onRoad.empty());
 
     levels().streak = levels().StreakLimit() - 1;
@@ -414,7 +414,7 @@ TEST_F(OccupantTest, CompletedStreakStopsAndRemovesTheLicensesOnTheRoad) {
         EXPECT_FLOAT_EQ(onRoad[i]->transform().position().y, ys[i]) << "a license kept driving";
     // The won level sets the wait to 0, so only the 0.125 s shrink remains.
     Seconds(0.2);
-    for (auto* l : onRoad) EXPECT_FALSE(l->gameObject().activeSelf());
+    for (auto* l : onRoad) EXPECT_FALSE(l->owner().shownSelf());
 }
 
 TEST_F(OccupantTest, AWonStreakIsFinal) {
@@ -439,7 +439,7 @@ TEST_F(OccupantTest, AWonStreakIsFinal) {
     late->collected = true;
     EXPECT_EQ(levels().streak, goal);
     if (Lane* set = late->lane.get()) {
-        set->child.push_back(engine::Ref<engine::GameObject>(&late->gameObject()));
+        set->child.push_back(engine::Ref<engine::GameObject>(&late->owner()));
         set->ResetStreak();
     }
     EXPECT_EQ(levels().streak, goal);

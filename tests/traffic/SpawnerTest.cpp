@@ -28,7 +28,7 @@ std::vector<Spawn> RecordSpawns(SpawnerTest& t, int want, double maxSeconds) {
         [&] {
             auto& list = TrafficManager::Instance()->spawnedLane;
             while (spawns.size() < list.size()) {
-                Lane* set = list[spawns.size()] ? list[spawns.size()]->GetComponent<Lane>() : nullptr;
+                Lane* set = list[spawns.size()] ? list[spawns.size()]->FindOwn<Lane>() : nullptr;
                 spawns.push_back({set ? set->laneType : 0, TimeManager::Instance()->GameTime(),
                                   TrafficManager::Instance()->trafficSpawnInterval,
                                   TrafficManager::Instance()->time, set != nullptr && set->lastSet});
@@ -178,7 +178,7 @@ std::vector<int> PoliceCounts(int levelType, int level, int sets) {
         traffic.vehicleSpawnedNumber = i;
         engine::GameObject* set = traffic.SelectedTraffic(5 + i % 4);
         int police = 0;
-        for (auto& slot : set->GetComponent<Lane>()->carSelect) {
+        for (auto& slot : set->FindOwn<Lane>()->carSelect) {
             engine::GameObject* car = slot->theCar.get();
             EXPECT_NE(car, nullptr);
             if (car != nullptr && car->HasTag("Defaulter")) {
@@ -217,7 +217,7 @@ class StarRoutineTest : public SpawnerTest, public ::testing::WithParamInterface
 int ActiveStars() {
     int n = 0;
     for (auto& s : TrafficManager::Instance()->spawnedStarList)
-        if (s && s->activeInHierarchy()) ++n;
+        if (s && s->shownInTree()) ++n;
     return n;
 }
 
@@ -232,7 +232,7 @@ TEST_P(StarRoutineTest, GapDecidesHowManyStarsFollowASet) {
     const std::set<float> laneX{traffic().ExtremeLeft(), traffic().Left(), traffic().Right(),
                                 traffic().ExtremeRight()};
     for (auto& s : traffic().spawnedStarList) {
-        if (!s || !s->activeInHierarchy()) continue;
+        if (!s || !s->shownInTree()) continue;
         EXPECT_FLOAT_EQ(s->transform().position().y, startY);  // nothing plays, so they lie still
         EXPECT_EQ(laneX.count(s->transform().position().x), 1u);
     }
@@ -251,7 +251,7 @@ TEST_F(SpawnerTest, ExhaustedStarPoolSkipsTheStar) {
     // The fourth had no free pickup and was skipped: the last star placed is still the third.
     EXPECT_EQ(traffic().spawnedStar.get(), traffic().spawnedStarList[2].get());
     // A picked-up star is free again for the next set; that set's second star is skipped.
-    traffic().spawnedStarList[1]->SetActive(false);
+    traffic().spawnedStarList[1]->SetShown(false);
     traffic().StartRoutine(traffic().SpawnStars(1.0f));
     Seconds(1);
     EXPECT_EQ(ActiveStars(), 3);
@@ -268,7 +268,7 @@ TEST_F(SpawnerTest, LearningLevelSpawnsUncountedSetsWithoutStars) {
     EXPECT_EQ(ActiveStars(), 0);
     for (auto& set : traffic().spawnedLane) {
         if (!set) continue;
-        for (auto& slot : set->GetComponent<Lane>()->carSelect) {
+        for (auto& slot : set->FindOwn<Lane>()->carSelect) {
             EXPECT_TRUE(slot->theLicense);
             EXPECT_FALSE(slot->theCar);
         }
@@ -286,9 +286,7 @@ TEST_F(SpawnerTest, ResetLeavesNoSetOrStarOfTheLevel) {
     Frames(1);
     int left = 0;
     scene().ForEachObject([&](engine::GameObject& o) {
-        if (o.GetComponent<Lane>() || o.GetComponent<TrafficCarContoller>() ||
-            o.GetComponent<StarsController>())
-            ++left;
+        if (o.FindOwn<Lane>() || o.FindOwn<TrafficCarContoller>() || o.FindOwn<StarsController>()) ++left;
     });
     EXPECT_EQ(left, 0);
     EXPECT_TRUE(traffic().spawnedLane.empty());

@@ -64,7 +64,7 @@ public:
         for (engine::GameObject* car : {cars().leftCar.get(), cars().rightCar.get()}) {
             if (car == nullptr) continue;
             std::vector<engine::BoxTrigger*> boxes;
-            car->GetComponentsInChildren(boxes, true);
+            car->FindAllBelow(boxes, true);
             for (auto* box : boxes) box->SetEnabled(false);
         }
     }
@@ -92,15 +92,15 @@ public:
                 if (k != type - 1) bag[static_cast<std::size_t>(i++)] = k;
             traffic().singleLaneList = bag;
             traffic().lastSpawnedNumber = 0;
-            return *traffic().SelectedTraffic(1)->GetComponent<Lane>();
+            return *traffic().SelectedTraffic(1)->FindOwn<Lane>();
         }
-        return *traffic().SelectedTraffic(type)->GetComponent<Lane>();
+        return *traffic().SelectedTraffic(type)->FindOwn<Lane>();
     }
 
     static TrafficCarContoller* Occupant(Lane& set, std::size_t slot) {
         CarSelect* s = set.carSelect.at(slot).get();
         engine::GameObject* o = s->theCar ? s->theCar.get() : s->theLicense.get();
-        return o != nullptr ? o->GetComponent<TrafficCarContoller>() : nullptr;
+        return o != nullptr ? o->FindOwn<TrafficCarContoller>() : nullptr;
     }
 };
 

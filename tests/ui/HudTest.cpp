@@ -29,7 +29,7 @@ protected:
         star.transform().SetPosition({-500, -500, 0});
         auto& box = star.AddComponent<engine::BoxTrigger>();
         for (int i = 0; i < n; ++i) {
-            star.SetActive(true);
+            star.SetShown(true);
             car->OnTriggerBegin(box);
         }
     }
@@ -62,7 +62,7 @@ TEST_F(Hud, ResettingThePoolDestroysAStarStillInFlight) {
     PickUpStars(1);
     ActionManager* screens = ActionManager::Instance();
     const engine::Ref<engine::GameObject> flying = screens->uiStarPool.at(0);
-    ASSERT_TRUE(flying.get() != nullptr && flying.get()->activeSelf());
+    ASSERT_TRUE(flying.get() != nullptr && flying.get()->shownSelf());
     screens->ResetPooledStars();
     Run("frames 1");
     EXPECT_EQ(flying.get(), nullptr);
@@ -72,7 +72,7 @@ TEST_F(Hud, ResettingThePoolDestroysAStarStillInFlight) {
 TEST_F(Hud, LicenseFlashGoesCyanAndBackThenHides) {
     Run("seconds 1");
     ActionManager* screens = ActionManager::Instance();
-    screens->IngamePanel->SetActive(true);
+    screens->IngamePanel->SetShown(true);
     screens->LicenseCollectEffectCanvas(true);
     EXPECT_EQ(Get("alertObj.active"), "true");
     Run("seconds 0.2");

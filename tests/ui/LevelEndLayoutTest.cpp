@@ -25,10 +25,10 @@ protected:
         engine::GameObject* o = scene().FindAny(name.substr(0, slash));
         if (o != nullptr && slash != std::string::npos) {
             engine::Transform* child = o->transform().Find(name.substr(slash + 1));
-            o = child ? &child->gameObject() : nullptr;
+            o = child ? &child->owner() : nullptr;
         }
         EXPECT_NE(o, nullptr) << name;
-        auto* rect = o ? o->GetComponent<engine::UiRect>() : nullptr;
+        auto* rect = o ? o->FindOwn<engine::UiRect>() : nullptr;
         return rect ? rect->ScreenRect() : engine::Rect{};
     }
 };
@@ -37,8 +37,8 @@ TEST_F(LevelEndLayout, EveryHeadlineFitsTheCardWithAMargin) {
     Frames(1);
     engine::GameObject* label = scene().FindAny("switchPanelAwsmText");
     ASSERT_NE(label, nullptr);
-    const engine::Text& text = *label->GetComponent<engine::Text>();
-    const float labelWidth = label->GetComponent<engine::UiRect>()->rectSize.x;
+    const engine::Text& text = *label->FindOwn<engine::Text>();
+    const float labelWidth = label->FindOwn<engine::UiRect>()->rectSize.x;
     EXPECT_LE(labelWidth, scene::theme::ui::kPanelEnd.w - 2 * scene::theme::ui::kPadding)
         << "the label stays inside the card";
 
@@ -89,7 +89,7 @@ TEST_F(LevelEndLayout, TheCardStacksWhatItShowsWithoutAHole) {
     // The ad offer takes its own row between the star total and the buttons, and the card grows.
     engine::GameObject* ad = scene().FindAny("rewardedAdButton");
     ASSERT_NE(ad, nullptr);
-    ad->SetActive(true);
+    ad->SetShown(true);
     Frames(1);
     const engine::Rect grown = RectOf("SwitchLevelPanel/card");
     const engine::Rect offer = RectOf("rewardedAdButton");
@@ -111,24 +111,24 @@ TEST_F(LevelEndLayout, NothingOnTheCardOverlapsAnotherControlOrText) {
         if (card == nullptr) return std::vector<std::string>{"no card"};
         std::vector<engine::GameObject*> shown;
         scene().ForEachObject([&](engine::GameObject& o) {
-            if (!o.activeInHierarchy() || o.IsDestroyed()) return;
-            if (!o.GetComponent<engine::Button>() && !o.GetComponent<engine::Text>()) return;
+            if (!o.shownInTree() || o.IsDestroyed()) return;
+            if (!o.FindOwn<engine::Button>() && !o.FindOwn<engine::Text>()) return;
             for (engine::Transform* t = o.transform().parent(); t; t = t->parent())
-                if (&t->gameObject() == card) {
+                if (&t->owner() == card) {
                     shown.push_back(&o);
                     return;
                 }
         });
         const auto inside = [](engine::GameObject* child, engine::GameObject* parent) {
             for (engine::Transform* t = &child->transform(); t; t = t->parent())
-                if (&t->gameObject() == parent) return true;
+                if (&t->owner() == parent) return true;
             return false;
         };
         for (size_t i = 0; i < shown.size(); ++i)
             for (size_t j = i + 1; j < shown.size(); ++j) {
                 if (inside(shown[i], shown[j]) || inside(shown[j], shown[i])) continue;
-                const engine::Rect a = shown[i]->GetComponent<engine::UiRect>()->ScreenRect();
-                const engine::Rect b = shown[j]->GetComponent<engine::UiRect>()->ScreenRect();
+                const engine::Rect a = shown[i]->FindOwn<engine::UiRect>()->ScreenRect();
+                const engine::Rect b = shown[j]->FindOwn<engine::UiRect>()->ScreenRect();
                 if (a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h)
                     found.push_back(shown[i]->name + " over " + shown[j]->name);
             }
@@ -137,7 +137,7 @@ TEST_F(LevelEndLayout, NothingOnTheCardOverlapsAnotherControlOrText) {
     EXPECT_EQ(overlaps(), std::vector<std::string>{});
     engine::GameObject* ad = scene().FindAny("rewardedAdButton");
     ASSERT_NE(ad, nullptr);
-    ad->SetActive(true);
+    ad->SetShown(true);
     Frames(1);
     EXPECT_EQ(overlaps(), std::vector<std::string>{});
 }

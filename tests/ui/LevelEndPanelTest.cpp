@@ -56,7 +56,7 @@ TEST_P(PanelTexts, FollowTheFirstMatchingRow) {
     screens->switchPanelStreak2->text = kUnset;
     const engine::SpriteId unsetFace = 12345;
     screens->nextRetryImg->sprite = unsetFace;
-    screens->rewardedAdButton->gameObject().SetActive(true);
+    screens->rewardedAdButton->owner().SetShown(true);
 
     screens->SetSwitchPanelDescriptions();
 
@@ -82,7 +82,7 @@ TEST_P(PanelTexts, FollowTheFirstMatchingRow) {
     EXPECT_EQ(screens->switchPanelStreak2->text, c.subline);
     EXPECT_EQ(screens->nextRetryImg->sprite,
               c.face < 0 ? unsetFace : screens->imgs[static_cast<std::size_t>(c.face)]);
-    const bool adShown = screens->rewardedAdButton->gameObject().activeSelf();
+    const bool adShown = screens->rewardedAdButton->owner().shownSelf();
     EXPECT_EQ(adShown, c.ad != AdOffer::Hidden);
     if (c.ad == AdOffer::Shown) {
         EXPECT_EQ(screens->starsToCollect->text, "4");
@@ -112,9 +112,9 @@ protected:
     ActionManager* screens() { return ActionManager::Instance(); }
     // The level-end panel lies over the in-game screen, as it does when a level ends.
     void OpenPanel() {
-        screens()->MenuPanel->SetActive(false);
-        screens()->IngamePanel->SetActive(true);
-        screens()->SwitchLevelPanel->SetActive(true);
+        screens()->MenuPanel->SetShown(false);
+        screens()->IngamePanel->SetShown(true);
+        screens()->SwitchLevelPanel->SetShown(true);
         screens()->SwitchLevelPanel->transform().SetLocalScale({1, 1, 1});
     }
     void ShowButtonsAndSettle() {

@@ -29,8 +29,8 @@ protected:
         engine::GameObject* resume = scene().FindAny("ResumeButton");
         engine::GameObject* card = scene().FindPath("PausePanel/card");
         if (resume == nullptr || card == nullptr) return -1e6f;
-        return resume->GetComponent<engine::UiRect>()->ScreenRect().center().x -
-               card->GetComponent<engine::UiRect>()->ScreenRect().center().x;
+        return resume->FindOwn<engine::UiRect>()->ScreenRect().center().x -
+               card->FindOwn<engine::UiRect>()->ScreenRect().center().x;
     }
     // What moves in a level: the clock and the traffic.
     std::string Motion() { return Get("TimeManager.gameTime") + " " + Run("traffic"); }

@@ -38,7 +38,7 @@ TEST_F(SaveBannerTest, AFullDiskShowsTheBannerUntilTheFileHasCaughtUp) {
     // The banner lets touches through to whatever is under it.
     engine::GameObject* banner = scene().Find("SaveBanner");
     ASSERT_NE(banner, nullptr);
-    engine::Rect r = banner->GetComponent<engine::UiRect>()->ScreenRect();
+    engine::Rect r = banner->FindOwn<engine::UiRect>()->ScreenRect();
     engine::GameObject* hit = engine().ui().Raycast({r.x + r.w / 2, r.y + r.h / 2});
     EXPECT_TRUE(hit == nullptr || !hit->transform().IsChildOf(banner->transform()));
 

@@ -22,7 +22,7 @@ protected:
     // The tab that reads as open, by name.
     std::string OpenTab() {
         engine::GameObject* body = Object("shopBody");
-        const auto* tabs = body ? body->GetComponent<ShopTabs>() : nullptr;
+        const auto* tabs = body ? body->FindOwn<ShopTabs>() : nullptr;
         if (tabs == nullptr) return "none";
         const int open = tabs->OpenTab();
         for (int i = 0; i < int(tabs->tabs.size()); ++i) {
@@ -31,7 +31,7 @@ protected:
                 face != nullptr && face->color.r == tabs->openFace.r && face->color.g == tabs->openFace.g;
             EXPECT_EQ(lit, i == open) << "only the open tab is lit";
         }
-        return open < 0 ? "none" : tabs->tabs[size_t(open)].face->gameObject().name;
+        return open < 0 ? "none" : tabs->tabs[size_t(open)].face->owner().name;
     }
 };
 
@@ -47,10 +47,10 @@ TEST_F(ScreensLook, TheShopLightsTheTabOfTheOpenPageAndCoversTheMenu) {
     }
     engine::Transform* found = Object("ShopPanel")->transform().Find("backdrop");
     ASSERT_NE(found, nullptr);
-    engine::GameObject* backdrop = &found->gameObject();
-    const engine::Image& cover = *backdrop->GetComponent<engine::Image>();
+    engine::GameObject* backdrop = &found->owner();
+    const engine::Image& cover = *backdrop->FindOwn<engine::Image>();
     EXPECT_EQ(cover.color.a, 1.0f) << "the menu's star pill and buttons do not show through";
-    EXPECT_EQ(backdrop->GetComponent<engine::UiRect>()->rectSize.y, 1920.0f);
+    EXPECT_EQ(backdrop->FindOwn<engine::UiRect>()->rectSize.y, 1920.0f);
 }
 
 TEST_F(ScreensLook, AnOffSwitchWearsAGreyFaceAndAnOffTag) {

@@ -49,14 +49,14 @@ protected:
     float EffectGain() { return AudioManager::Instance()->audioSource.front()->gain; }
     int FontOf(const std::string& label) {
         engine::GameObject* o = scene().FindPath(label);
-        return o ? o->GetComponent<engine::Text>()->fontSize : 0;
+        return o ? o->FindOwn<engine::Text>()->fontSize : 0;
     }
     // The picture of the first traffic car on the road, by name.
     std::string TrafficPicture() {
         std::string name;
         scene().ForEachObject([&](const engine::GameObject& o) {
-            if (!name.empty() || o.name != "TrafficCar" || !o.activeInHierarchy()) return;
-            if (const auto* r = o.GetComponent<engine::SpriteRenderer>())
+            if (!name.empty() || o.name != "TrafficCar" || !o.shownInTree()) return;
+            if (const auto* r = o.FindOwn<engine::SpriteRenderer>())
                 name = engine::Sprites::Get(r->sprite).name;
         });
         return name;

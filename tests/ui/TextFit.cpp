@@ -13,7 +13,7 @@ constexpr float kSlack = 0.5f;
 
 bool UnderCanvas(const engine::GameObject& object) {
     for (const engine::Transform* t = &object.transform(); t; t = t->parent())
-        if (t->gameObject().GetComponent<engine::Canvas>()) return true;
+        if (t->owner().FindOwn<engine::Canvas>()) return true;
     return false;
 }
 
@@ -22,8 +22,8 @@ bool UnderCanvas(const engine::GameObject& object) {
 engine::Vec2 RestSize(const engine::UiRect& rect) {
     engine::Vec2 parent{engine::kReferenceWidth, engine::kReferenceHeight};
     const engine::Transform* up = rect.transform().parent();
-    if (up && !up->gameObject().GetComponent<engine::Canvas>())
-        if (const auto* p = up->gameObject().GetComponent<engine::UiRect>()) parent = RestSize(*p);
+    if (up && !up->owner().FindOwn<engine::Canvas>())
+        if (const auto* p = up->owner().FindOwn<engine::UiRect>()) parent = RestSize(*p);
     return {(rect.anchorMax.x - rect.anchorMin.x) * parent.x + rect.rectSize.x,
             (rect.anchorMax.y - rect.anchorMin.y) * parent.y + rect.rectSize.y};
 }
@@ -31,14 +31,14 @@ engine::Vec2 RestSize(const engine::UiRect& rect) {
 std::string PathOf(const engine::GameObject& object) {
     std::string path = object.name;
     for (const engine::Transform* t = object.transform().parent(); t; t = t->parent()) {
-        if (t->gameObject().GetComponent<engine::Canvas>()) break;
-        path = t->gameObject().name + "/" + path;
+        if (t->owner().FindOwn<engine::Canvas>()) break;
+        path = t->owner().name + "/" + path;
     }
     return path;
 }
 
 bool Fits(const engine::Text& label, platform::TextMeasure& measure, Misfit* why) {
-    const auto* rect = label.gameObject().GetComponent<engine::UiRect>();
+    const auto* rect = label.owner().FindOwn<engine::UiRect>();
     if (label.text.empty() || rect == nullptr) return true;
     const engine::Vec2 box = RestSize(*rect);
     platform::TextMeasure::Size need;
@@ -51,7 +51,7 @@ bool Fits(const engine::Text& label, platform::TextMeasure& measure, Misfit* why
     }
     const bool fits = !need.brokenWord && need.w <= box.x + kSlack && need.h <= box.y + kSlack;
     if (!fits && why != nullptr)
-        *why = Misfit{PathOf(label.gameObject()), label.text, need.w, need.h, box.x, box.y, need.brokenWord};
+        *why = Misfit{PathOf(label.owner()), label.text, need.w, need.h, box.x, box.y, need.brokenWord};
     return fits;
 }
 
@@ -59,7 +59,7 @@ std::vector<Misfit> Walk(const engine::Scene& scene, platform::TextMeasure& meas
     std::vector<Misfit> out;
     scene.ForEachObject([&](const engine::GameObject& object) {
         if (object.IsDestroyed()) return;
-        const auto* label = object.GetComponent<engine::Text>();
+        const auto* label = object.FindOwn<engine::Text>();
         if (label == nullptr || !UnderCanvas(object)) return;
         Misfit why;
         if (!Fits(*label, measure, &why)) out.push_back(why);

@@ -22,7 +22,7 @@ protected:
         if (o == nullptr) o = scene().FindAny(path);
         EXPECT_NE(o, nullptr) << path;
         static engine::Text none;
-        engine::Text* t = o ? o->GetComponent<engine::Text>() : nullptr;
+        engine::Text* t = o ? o->FindOwn<engine::Text>() : nullptr;
         EXPECT_NE(t, nullptr) << path;
         return t ? *t : none;
     }
