@@ -185,9 +185,9 @@ TEST(Handles, ClearDestroysEveryTreeWithItsHooksAndLeavesNoHandleAlive) {
     Ref<GameObject> rootRef(root), childRef(child), doomedRef(doomed);
     j.clear();
     scene.Clear();
-    EXPECT_EQ(j, (Journal{"Child:OnHidden", "Child:OnDestroy", "Root:OnHidden", "Root:OnDestroy",
-                          "Doomed:OnHidden", "Doomed:OnDestroy", "LateMaker:OnDestroy", "Late:OnCreated",
-                          "Late:OnShown"}))
+    EXPECT_EQ(
+        j, (Journal{"Child:OnHidden", "Child:OnDestroy", "Root:OnHidden", "Root:OnDestroy", "Doomed:OnHidden",
+                    "Doomed:OnDestroy", "LateMaker:OnDestroy", "Late:OnCreated", "Late:OnShown"}))
         << "children before parents, in creation order, the late object without hooks";
     EXPECT_FALSE(rootRef);
     EXPECT_FALSE(childRef);
