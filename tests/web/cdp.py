@@ -49,6 +49,8 @@ class Browser:
             "--use-gl=swiftshader",
             "--enable-unsafe-swiftshader",
             "--autoplay-policy=no-user-gesture-required",
+            # The page follows the browser's languages; the desktop side it is compared with is English.
+            "--lang=en-US",
             "--window-size=%d,%d" % (width, height),
             "about:blank",
         ]
