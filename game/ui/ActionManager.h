@@ -20,6 +20,7 @@
 #include "engine/Ui.h"
 #include "game/core/Singleton.h"
 #include "game/core/StarAccount.h"
+#include "game/ui/Guides.h"
 #include "game/ui/PauseCard.h"
 #include "game/ui/ScreenState.h"
 
@@ -101,6 +102,11 @@ public:
     engine::Ref<engine::Text> typeInfoText;
     std::vector<std::string> defaulterDescription;
     int InfoNo = 0;
+    // Works the fields above (GuideObj2 is the DEFAULTER guide); ActionManagerGuides.cpp decides
+    // when.
+    Guides guides{ObjectivePanel, levelNumberText,      levelObjectiveTxt, handAnimation,
+                  animationName,  swipeInstructionText, menuHand,          GuideObj2,
+                  typeInfoText,   defaulterDescription};
 
     // --- Level-type purchase (defined with the shop) -----------------------------------------
     engine::Ref<StarPurchase> defaulter;
