@@ -23,6 +23,7 @@
 #include "game/ui/Guides.h"
 #include "game/ui/PauseCard.h"
 #include "game/ui/ScreenState.h"
+#include "game/ui/TypePurchase.h"
 
 class StarPurchase;
 
@@ -110,6 +111,8 @@ public:
 
     // --- Level-type purchase (defined with the shop) -----------------------------------------
     engine::Ref<StarPurchase> defaulter;
+    // The purchase's stores and the DEFAULTER card; ActionManagerPurchase.cpp runs the count.
+    TypePurchase purchase{defaulter};
 
     // The app's page in the store, opened by the rate-us button; a setting.
     std::string rateUsUrl;

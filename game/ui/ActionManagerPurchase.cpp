@@ -1,10 +1,6 @@
 // The level-type purchase of the menu's carousel: count the menu's stars down while stars fly
-// to the card, store the new total and the unlock at once, then start a level.
-#include <string>
-
-#include "engine/Prefs.h"
+// to the card, store the new total and the unlock at once (TypePurchase), then start a level.
 #include "game/audio/AudioManager.h"
-#include "game/levels/LevelManager.h"
 #include "game/shop/StarCounter.h"
 #include "game/shop/StarPurchase.h"
 #include "game/ui/ActionManager.h"
@@ -15,8 +11,7 @@ void ActionManager::OnBuyLevel(int amount, engine::Image* /*buttonCoverImage*/,
     // A second press during the count would charge from the menu total the first has not
     // refreshed yet and start a second level.
     if (!screen_.TakesPress()) return;
-    LevelManager* levels = LevelManager::Instance();
-    if (levels->TotalStarsCollected < amount) {
+    if (purchase.Balance() < amount) {
         ShowLowCoinPopUp();
         return;
     }
@@ -25,15 +20,13 @@ void ActionManager::OnBuyLevel(int amount, engine::Image* /*buttonCoverImage*/,
     // Charged from the account the check passed on. The menu's total can lag behind it (a bank
     // ad that pays after the back key closed the shop), and charging from that would store a
     // total short of what the player owns, or below zero.
-    const int v = levels->TotalStarsCollected;
+    const int v = purchase.Balance();
     screen_.Hold();
     StartRoutine(
         StarValueLerp(0, totalStarText, static_cast<float>(v), static_cast<float>(v),
                       static_cast<float>(v - amount), 1, 2, engine::Ref<engine::GameObject>(fromPosition),
                       engine::Ref<engine::GameObject>(toPosition), [this] { onCompleteStarTransfer(); }));
-    engine::Store::Batch batch;  // charged and unlocked together, or neither
-    levels->SetTotalStar(v - amount);
-    levels->SaveUnlockedLevelType(lvlType, 1);
+    purchase.Charge(v, amount, lvlType);
 }
 
 engine::Routine ActionManager::StarValueLerp(float waitTime, engine::Ref<engine::Text> textToChange,
@@ -51,13 +44,12 @@ engine::Routine ActionManager::StarValueLerp(float waitTime, engine::Ref<engine:
 }
 
 void ActionManager::onCompleteStarTransfer() {
-    LevelManager* levels = LevelManager::Instance();
-    levels->SaveLevelTypePurchaseTut(1);
+    purchase.Completed();
     // The purchase's lock ends here; the DEFAULTER re-arming and the guide see the screens free.
     screen_.LetGo();
-    if (levels->levelType == LevelType::Defaulter) {
-        if (levels->GetUnlockedLevelType(LevelType::Defaulter) == 1) {
-            if (StarPurchase* item = defaulter.get()) StartRoutine(item->SetForDefaulter());
+    if (purchase.DefaulterChosen()) {
+        if (purchase.DefaulterUnlocked()) {
+            if (StarPurchase* item = purchase.DefaulterCard()) StartRoutine(item->SetForDefaulter());
         } else {
             ShowGameTypeInfo();
             return;
