@@ -20,6 +20,7 @@
 #include "engine/Ui.h"
 #include "game/core/Singleton.h"
 #include "game/core/StarAccount.h"
+#include "game/ui/HudFeedback.h"
 #include "game/ui/PauseCard.h"
 #include "game/ui/ScreenState.h"
 
@@ -64,6 +65,7 @@ public:
     engine::Ref<engine::GameObject> lowCoinWarning;
 
     // --- In-game feedback --------------------------------------------------------------------
+    // The scene builder sets these and the driver reads them; HudFeedback (hud_) does the work.
     // The flying UI star: builds a star object (inactive, with a MoveMe) under the parent given.
     engine::Scene::Template starUI;
     engine::Ref<engine::Image> menuStarImg;
@@ -250,9 +252,11 @@ private:
     void ReleaseLockFromTween();
     void MoveTopPanel(engine::Vec2 to, float time);
     void CloseLowCoinPopUp(bool thenOpenStore);
-    void SetAlertColour(engine::Color colour);
-    void PulseScale(engine::GameObject& target);
-    engine::Routine DestroyWhenLanded(engine::Ref<engine::GameObject> star);
+    // Does the in-game feedback on the fields of that block (ActionManagerHud.cpp forwards to it).
+    HudFeedback hud_{*this, {starUI,    menuStarImg,   totalStarText, totalGameStar, starCounterObj,
+                             streakTxt, starCountShow, starPosition,  alertObj,      l_Alert,
+                             r_alert,   praise,        loseMessage,   uiStarPool,    amountToPool,
+                             redLite,   redDark,       cyanLite,      cyanDark,      cancellingTweens}};
 
     engine::Routine PauseHomePressed();
     void ShowRateUsNote(const std::string& text);
