@@ -183,12 +183,13 @@ void ArtBook::FillCacheAhead() {
     std::lock_guard lock(mutex_);
     if (!engine::kThreadsAvailable || !cache_.enabled() || filling_ || stopping_) return;
     filling_ = true;
+    fillEnded_ = false;
     workers_.emplace_back([this] {
         for (size_t j = 0; j < state_.size(); ++j) {
             ArtCache cache;
             {
                 std::lock_guard lock(mutex_);
-                if (stopping_) return;
+                if (stopping_) break;
                 cache = cache_;
             }
             std::error_code ec;
@@ -197,7 +198,17 @@ void ArtBook::FillCacheAhead() {
 #ifdef __GLIBC__
         malloc_trim(0);  // this thread's heap keeps what painting freed
 #endif
+        {
+            std::lock_guard lock(mutex_);
+            fillEnded_ = true;
+        }
+        changed_.notify_all();
     });
+}
+
+void ArtBook::WaitForCacheFill() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return fillEnded_; });
 }
 
 bool ArtBook::PaintOneAhead() {

@@ -38,6 +38,9 @@ public:
     // in it yet is painted into it on a background thread (nothing stays in memory), so what a
     // later screen shows is read back in a moment rather than painted in its first frame.
     void FillCacheAhead();
+    // Waits until the cache's filler has gone through every job (or was stopped); at once when
+    // none runs.
+    void WaitForCacheFill();
     // Without threads, one job painted per call into the book, for a Take soon after; false once
     // every job is painted or taken.
     bool PaintOneAhead();
@@ -71,6 +74,7 @@ private:
     std::vector<bool> taken_;           // given to a game at least once
     std::vector<std::thread> workers_;  // one per batch painted ahead, and the cache's filler
     bool filling_ = false;
+    bool fillEnded_ = true;  // no filler runs, or it has gone through every job
     size_t painted_ = 0;
     bool stopping_ = false;
 };

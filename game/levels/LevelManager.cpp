@@ -253,7 +253,7 @@ engine::Routine LevelManager::CountStars(bool always, std::function<void()> onCo
         ShowStarCounts();
         co_await engine::WaitSeconds{0.03f};
     }
-    // Stars picked up after the win was written reach the account with the count, as they did.
+    // Stars picked up after the win was written reach the account here, with the count.
     if (counted > banked) stars_.Bank(counted - banked);
     starsBanked_ = 0;
     TotalStarsCollected = GetStars();

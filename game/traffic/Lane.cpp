@@ -10,7 +10,7 @@
 #include "game/player/PlayerHelper.h"
 #include "game/traffic/CarSelect.h"
 #include "game/traffic/TrafficCarContoller.h"
-#include "game/ui/ActionManager.h"
+#include "game/traffic/TrafficManager.h"
 
 namespace {
 
@@ -120,7 +120,7 @@ void Lane::CheckChild() {
     // A won streak is final: a license met as the rest vanish would show past the goal, against
     // the next level's goal once the win is saved.
     if (levels->streakCompleted) return;
-    ActionManager::Instance()->ScaleStreakText(true);
+    if (TrafficManager* traffic = TrafficManager::Instance()) traffic->reports.streakGrew.Raise(*this);
     ++levels->streak;
     levels->LearningStreak();
 }
@@ -145,10 +145,10 @@ void Lane::GiveTypeForHelp() {
 
     cars->nearestCarType = laneType;
     if (!gameplay->IsLearning()) {
-        ActionManager::Instance()->ShowTutHand();
+        if (TrafficManager* traffic = TrafficManager::Instance()) traffic->reports.hintDue.Raise(*this);
         gameplay->activateHelper = true;
     } else if (cars->playerHelper->CarCurrentTypeCheck()) {
-        ActionManager::Instance()->ShowTutHand();
+        if (TrafficManager* traffic = TrafficManager::Instance()) traffic->reports.hintDue.Raise(*this);
         cars->playerHelper->MatchCarsPosition();
         gameplay->activateHelper = true;
     }

@@ -5,7 +5,6 @@
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/Tween.h"
-#include "game/audio/AudioManager.h"
 #include "game/core/AllLerp.h"
 #include "game/core/GameplayManager.h"
 #include "game/levels/LevelManager.h"
@@ -13,7 +12,6 @@
 #include "game/traffic/CarSelect.h"
 #include "game/traffic/Lane.h"
 #include "game/traffic/TrafficManager.h"
-#include "game/ui/ActionManager.h"
 
 bool TrafficCarContoller::IsDefaulter() {
     return owner().HasTag("Defaulter");
@@ -125,10 +123,8 @@ void TrafficCarContoller::MoveCar() {
         ++levels->carPassed;
         isCarPassed = true;
         if (traffic->isLearning) {
-            AudioManager* audio = AudioManager::Instance();
-            audio->SFXOneShotSound(audio->licenseMiss);
-            ActionManager* actions = ActionManager::Instance();
-            actions->StreakMissed(actions->streakMissed);
+            if (TrafficManager* manager = TrafficManager::Instance())
+                manager->reports.licenseMissed.Raise(*this);
             if (Lane* set = lane.get()) set->ResetStreak();
         }
         if (IsDefaulter()) CarManager::Instance()->defaulterMissed = true;

@@ -11,9 +11,11 @@
 #include "engine/Routine.h"
 #include "engine/Scene.h"
 #include "game/core/Singleton.h"
+#include "game/traffic/TrafficReports.h"
 
 class TrafficManager : public Singleton<TrafficManager> {
 public:
+    TrafficReports reports;  // what the sets report; the scene builder adds who listens
     // Set templates; the one at index k builds a set of type k + 1.
     std::array<engine::Scene::Template, 8> lanes;
     engine::Scene::Template licenseObj;

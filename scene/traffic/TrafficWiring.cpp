@@ -11,12 +11,14 @@
 #include "engine/Render.h"
 #include "engine/Scene.h"
 #include "engine/Tween.h"
+#include "game/audio/AudioManager.h"
 #include "game/player/CarManager.h"
 #include "game/traffic/CarSelect.h"
 #include "game/traffic/Lane.h"
 #include "game/traffic/StarsController.h"
 #include "game/traffic/TrafficCarContoller.h"
 #include "game/traffic/TrafficManager.h"
+#include "game/ui/ActionManager.h"
 #include "game/ui/Settings.h"
 #include "scene/WorldLayout.h"
 #include "scene/art/SpriteNames.h"
@@ -294,11 +296,26 @@ float PlayerCarsY() {
     return layout::kPlayerCarY;
 }
 
+// Who listens to what the sets report: the screens and the sound, as each set passes.
+void ListenToTheSets(TrafficReports& reports) {
+    reports.streakGrew.Add([](Lane&) { ActionManager::Instance()->ScaleStreakText(true); });
+    reports.hintDue.Add([](Lane&) { ActionManager::Instance()->ShowTutHand(); });
+    reports.licenseMissed.Add([](TrafficCarContoller&) {
+        AudioManager* audio = AudioManager::Instance();
+        audio->SFXOneShotSound(audio->licenseMiss);
+    });
+    reports.licenseMissed.Add([](TrafficCarContoller&) {
+        ActionManager* actions = ActionManager::Instance();
+        actions->StreakMissed(actions->streakMissed);
+    });
+}
+
 }  // namespace
 
 void BuildTrafficObjects(Scene& scene) {
     GameObject& root = scene.CreateObject("TrafficManager");
     auto& manager = root.AddComponent<TrafficManager>();
+    ListenToTheSets(manager.reports);
     for (int type = 1; type <= 8; ++type)
         manager.lanes[static_cast<std::size_t>(type - 1)] = SetTemplate(type);
     manager.licenseObj = LicenseTemplate();

@@ -5,12 +5,10 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "scene/ArtBook.h"
@@ -195,11 +193,8 @@ TEST(ArtCache, AfterTheFirstFrameEveryPictureNotKeptYetIsPaintedIntoTheFolder) {
         scene::art::ArtBook book;
         book.SetCacheDir(dir.str());
         book.FillCacheAhead();
-        auto kept = [&] { return Kept(dir.path()); };
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-        while (kept() < jobs && std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        ASSERT_EQ(kept(), jobs);
+        book.WaitForCacheFill();
+        ASSERT_EQ(Kept(dir.path()), jobs);
         EXPECT_EQ(book.JobsPainted(), 0u) << "nothing was handed out or held";
     }
     size_t fromCache = 0;
@@ -233,9 +228,7 @@ TEST(ArtCache, AGameThatEndsStopsTheBackgroundPaintingAndALaterOneStartsItAgain)
     EXPECT_LT(Kept(dir.path()), jobs) << "it stopped before painting everything";
     EXPECT_EQ(book.Take(kWanted).size(), TakeWith("").size()) << "what was painted ahead is still there";
     book.FillCacheAhead();
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (Kept(dir.path()) < jobs && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    book.WaitForCacheFill();
     book.StopBackground();
     EXPECT_EQ(Kept(dir.path()), jobs);
 }
