@@ -1,11 +1,12 @@
 #pragma once
 // The game's one screen controller: the menu, Play, the level-end panel, Next, Retry and Home
-// with their fades, the top bar, the shop panel, the pop-ups, the back key (ActionManager.cpp);
-// the in-game feedback: flying stars, star counter, alerts, streak (ActionManagerHud.cpp); the
-// objective card, the tutorial hand and the guides (ActionManagerGuides.cpp); the level-type
-// purchase (ActionManagerPurchase.cpp); the pause and the quick start (ActionManagerPause.cpp,
-// the card itself in PauseCard). Who holds the input, and whether the game is paused, is one
-// ScreenState: presses, the lock's release and pausing ask it.
+// with their fades, the top bar, the shop panel, the pop-ups, the back key (ActionManager.cpp).
+// It keeps the design's operations and fields as its face; the pieces do the work and own what
+// is theirs: the in-game feedback (HudFeedback, through ActionManagerHud.cpp), the objective
+// card, the hands and the guides (Guides, through ActionManagerGuides.cpp), the level-type
+// purchase (TypePurchase, through ActionManagerPurchase.cpp), the pause card (PauseCard, through
+// ActionManagerPause.cpp, which also has the quick start). Who holds the input, and whether the
+// game is paused, is one ScreenState: presses, the lock's release and pausing ask it.
 #include <array>
 #include <functional>
 #include <string>
@@ -21,6 +22,7 @@
 #include "game/core/Singleton.h"
 #include "game/core/StarAccount.h"
 #include "game/ui/Guides.h"
+#include "game/ui/HudFeedback.h"
 #include "game/ui/PauseCard.h"
 #include "game/ui/ScreenState.h"
 #include "game/ui/TypePurchase.h"
@@ -66,6 +68,7 @@ public:
     engine::Ref<engine::GameObject> lowCoinWarning;
 
     // --- In-game feedback --------------------------------------------------------------------
+    // The scene builder sets these and the driver reads them; HudFeedback (hud_) does the work.
     // The flying UI star: builds a star object (inactive, with a MoveMe) under the parent given.
     engine::Scene::Template starUI;
     engine::Ref<engine::Image> menuStarImg;
@@ -259,9 +262,11 @@ private:
     void ReleaseLockFromTween();
     void MoveTopPanel(engine::Vec2 to, float time);
     void CloseLowCoinPopUp(bool thenOpenStore);
-    void SetAlertColour(engine::Color colour);
-    void PulseScale(engine::GameObject& target);
-    engine::Routine DestroyWhenLanded(engine::Ref<engine::GameObject> star);
+    // Does the in-game feedback on the fields of that block (ActionManagerHud.cpp forwards to it).
+    HudFeedback hud_{*this, {starUI,    menuStarImg,   totalStarText, totalGameStar, starCounterObj,
+                             streakTxt, starCountShow, starPosition,  alertObj,      l_Alert,
+                             r_alert,   praise,        loseMessage,   uiStarPool,    amountToPool,
+                             redLite,   redDark,       cyanLite,      cyanDark,      cancellingTweens}};
 
     engine::Routine PauseHomePressed();
     void ShowRateUsNote(const std::string& text);
