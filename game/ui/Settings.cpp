@@ -16,7 +16,7 @@ struct Range {
 constexpr Range kRanges[] = {
     {Settings::kMusicVolume, 0, 100, 100}, {Settings::kSoundVolume, 0, 100, 100},
     {Settings::kReducedMotion, 0, 1, 0},   {Settings::kColourAssist, 0, 1, 0},
-    {Settings::kLargerText, 0, 1, 0},      {Settings::kLanguage, 0, int(Settings::kLanguages.size()) - 1, 0},
+    {Settings::kLargerText, 0, 1, 0},      {Settings::kLanguage, 0, Settings::kLastLanguage, 0},
 };
 
 const Range& RangeOf(std::string_view key) {

@@ -2,7 +2,6 @@
 // The player's settings, each in the store under a key of its own. The store answers 0 for a key
 // never written, so every read names the setting's own default. The settings card
 // (SettingsCard) writes them and applies them at once; the game reads them where they matter.
-#include <array>
 #include <string_view>
 
 #include "engine/Messages.h"
@@ -20,23 +19,8 @@ public:
     // 0 = follow the system, 1..10 = the languages below.
     static constexpr const char* kLanguage = "Language";
 
-    struct LanguageName {
-        const char* code;  // empty for the system's
-        const char* name;  // in the language itself
-    };
-    static constexpr std::array<LanguageName, 11> kLanguages = {{
-        {"", N_("System")},
-        {"en", "English"},
-        {"de", "Deutsch"},
-        {"fr", "Français"},
-        {"es", "Español"},
-        {"pt-BR", "Português (Brasil)"},
-        {"it", "Italiano"},
-        {"nl", "Nederlands"},
-        {"pl", "Polski"},
-        {"tr", "Türkçe"},
-        {"ru", "Русский"},
-    }};
+    // The highest "Language": the game's own list of languages (engine/Messages.h), after 0.
+    static constexpr int kLastLanguage = engine::messages::kLanguageCount;
     static constexpr int kVolumeStep = 10;
     // How much larger the HUD's and the cards' texts are with "larger text": those up to the
     // body text's size, the ones hard to read.

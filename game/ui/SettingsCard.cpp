@@ -100,7 +100,7 @@ void SettingsCard::ToggleLargerText() {
 
 void SettingsCard::ChangeLanguage(int step) {
     ButtonSound();
-    const int count = int(Settings::kLanguages.size());
+    const int count = Settings::kLastLanguage + 1;
     Settings::Set(Settings::kLanguage, ((Settings::Language() + step) % count + count) % count);
     Refresh();
 }
@@ -115,8 +115,9 @@ void SettingsCard::Refresh() {
     ui::SetText(soundVolumeText, Percent(Settings::SoundVolume()));
     // Each language by its own name; only "System" is a word of the current one.
     const int language = Settings::Language();
-    ui::SetText(languageText, language == 0 ? ui::Tr(Settings::kLanguages[0].name)
-                                            : std::string(Settings::kLanguages[size_t(language)].name));
+    ui::SetText(languageText, language == 0
+                                  ? ui::Tr("System")
+                                  : std::string(engine::messages::kLanguages[language - 1].nativeName));
     ShowSwitch(reducedMotionText, reducedMotionFace, Settings::ReducedMotion());
     ShowSwitch(colourAssistText, colourAssistFace, Settings::ColourAssist());
     ShowSwitch(largerTextText, largerTextFace, Settings::LargerText());

@@ -46,12 +46,24 @@ TEST(LanguageChoice, CommandLineOverSettingOverSystem) {
             << "forced " << c.forced << " setting " << c.setting;
 }
 
-TEST(LanguageChoice, TheSettingsCardListsTheLanguagesInTheSettingsOrder) {
-    // The card writes the index of its list into "Language", which the game reads by its own list.
-    ASSERT_EQ(Settings::kLanguages.size(), size_t(msg::kLanguageCount + 1));
-    EXPECT_STREQ(Settings::kLanguages[0].code, "");
-    for (int i = 1; i <= msg::kLanguageCount; ++i)
-        EXPECT_STREQ(Settings::kLanguages[size_t(i)].code, msg::CodeOf(i)) << i;
+class LanguageSetting : public testsupport::GameFixture {};
+
+TEST_F(LanguageSetting, ReachesEveryLanguageOfTheGameAndNoMore) {
+    // "Language" holds 0 (the system's) or a language of the game's own list; a value past it
+    // (an older or edited save) reads as the nearest one allowed.
+    struct Case {
+        int stored, read;
+        const char* code;
+    } cases[] = {{1, 1, "en"},
+                 {msg::kLanguageCount, msg::kLanguageCount, "ru"},
+                 {msg::kLanguageCount + 1, msg::kLanguageCount, "ru"}};
+    for (const Case& c : cases) {
+        ASSERT_EQ(Run("prefs set Language " + std::to_string(c.stored)), "ok");
+        EXPECT_EQ(Settings::Language(), c.read) << c.stored;
+        EXPECT_STREQ(msg::CodeOf(Settings::Language()), c.code) << c.stored;
+    }
+    ASSERT_EQ(Run("prefs set Language -1"), "ok");
+    EXPECT_EQ(Settings::Language(), 0);
 }
 
 TEST(LanguageChoice, LangOptionTakesKnownCodesOnly) {
