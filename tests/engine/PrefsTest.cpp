@@ -27,6 +27,30 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Another program holding the save under an exclusive lock (a backup tool, a second game) until
+// it lets go.
+class HeldSave {
+public:
+    explicit HeldSave(const fs::path& db) {
+        held_ = sqlite3_open(db.c_str(), &db_) == SQLITE_OK &&
+                sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    HeldSave(const HeldSave&) = delete;
+    HeldSave& operator=(const HeldSave&) = delete;
+    ~HeldSave() { Release(); }
+    bool held() const { return held_; }
+    void Release() {
+        if (db_ == nullptr) return;
+        sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(db_);
+        db_ = nullptr;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+    bool held_ = false;
+};
+
 std::vector<fs::path> AsideFiles(const TempDir& dir) {
     std::vector<fs::path> out;
     for (auto& e : fs::directory_iterator(dir.path()))
@@ -301,9 +325,8 @@ TEST(Prefs, ALockedSaveIsLeftInPlaceAndReadOnceTheLockGoes) {
         s.SetInt("CollectedStars", 42);
         s.SetInt("Car_2", 1);
     }
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open((dir.path() / "twinlane.db").c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    HeldSave other(dir.path() / "twinlane.db");
+    ASSERT_TRUE(other.held());
     {
         EngineConfig cfg = testsupport::TestEngineConfig({.dataDir = dir.str()});
         cfg.store.busyTimeoutMs = 20;
@@ -315,8 +338,7 @@ TEST(Prefs, ALockedSaveIsLeftInPlaceAndReadOnceTheLockGoes) {
         store.SetInt("music", 0);  // kept in memory, not forced into the locked file
         store.SetInt("Car_2", 0);
         EXPECT_FALSE(store.Retry()) << "still locked";
-        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
-        sqlite3_close(other);
+        other.Release();
         EXPECT_TRUE(store.Retry()) << store.lastError();
         EXPECT_EQ(store.GetInt("CollectedStars", 0), 42) << "the file's own values come back";
         EXPECT_EQ(store.GetInt("Car_2", 1), 0) << "this session's write wins";
@@ -473,9 +495,8 @@ TEST(Prefs, ASaveReadLateIsMergedWithThisRunByTheRegisteredRules) {
             ASSERT_TRUE(s.Open(dir.str()));
             for (const auto& [key, value] : file) s.SetInt(key, value);
         }
-        sqlite3* other = nullptr;
-        ASSERT_EQ(sqlite3_open((dir.path() / "twinlane.db").c_str(), &other), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        HeldSave other(dir.path() / "twinlane.db");
+        ASSERT_TRUE(other.held());
         {
             EngineConfig cfg = testsupport::TestEngineConfig({.dataDir = dir.str()});
             cfg.store.busyTimeoutMs = 20;
@@ -497,9 +518,7 @@ TEST(Prefs, ASaveReadLateIsMergedWithThisRunByTheRegisteredRules) {
             for (const Write& w : c.before) store.SetInt(w.key, w.value);
             const StoreValues ours = store.values();
             EXPECT_FALSE(store.Retry()) << "still locked";
-            sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
-            sqlite3_close(other);
-            other = nullptr;
+            other.Release();
             EXPECT_TRUE(store.Retry()) << store.lastError();
             EXPECT_EQ(AsMap(store.values()), c.merged);
             EXPECT_EQ(heard, 1);
@@ -509,7 +528,6 @@ TEST(Prefs, ASaveReadLateIsMergedWithThisRunByTheRegisteredRules) {
             store.SetInt("CollectedStars", store.GetInt("CollectedStars", 0) + 1);
             EXPECT_TRUE(store.WaitForWrites());
         }
-        if (other) sqlite3_close(other);
         std::map<std::string, int> expected = c.merged;
         ++expected["CollectedStars"];
         PrefsStore reread;
@@ -529,22 +547,20 @@ TEST(Prefs, ARunThatEndsAroundTheLateReadNeverWritesOverTheFile) {
             ASSERT_TRUE(s.Open(dir.str()));
             s.SetInt("CollectedStars", 47);
         }
-        sqlite3* other = nullptr;
-        ASSERT_EQ(sqlite3_open((dir.path() / "twinlane.db").c_str(), &other), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        HeldSave other(dir.path() / "twinlane.db");
+        ASSERT_TRUE(other.held());
         {
             PrefsStore store({.busyTimeoutMs = 20});
             EXPECT_FALSE(store.Open(dir.str()));
             store.SetMergeRule("CollectedStars", MergeRule::AddNetChange);
             store.SetInt("CollectedStars", 5);
             if (freedBeforeTheEnd) {
-                sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+                other.Release();
                 // The retry reads the file on the writer; the merge is left to the close.
                 store.Tick(100);
             }
         }
-        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
-        sqlite3_close(other);
+        other.Release();
         PrefsStore reread;
         ASSERT_TRUE(reread.Open(dir.str()));
         EXPECT_EQ(reread.GetInt("CollectedStars", 0), freedBeforeTheEnd ? 52 : 47);
