@@ -67,3 +67,24 @@ if(TWINLANE_REPRODUCIBLE)
   # The last matching map wins, so the build folder (often inside the source folder) comes second.
   add_compile_options("-ffile-prefix-map=${CMAKE_SOURCE_DIR}=." "-ffile-prefix-map=${CMAKE_BINARY_DIR}=.")
 endif()
+
+# TWINLANE_COMPRESS_DEBUG writes the debug information compressed (zlib): the test trees hold a
+# score of test programs that each carry the whole game's symbols, and under the sanitizers that
+# was over 4 GB a tree. gdb, addr2line and the sanitizers' symbolizer read it as it is. Off for
+# the release and the package, whose debug symbols Debian's tools split off and compress
+# themselves and whose bytes the package checks read.
+set(twinlane_compress_default OFF)
+if(NOT TWINLANE_HARDEN AND NOT EMSCRIPTEN)
+  include(CheckCXXSourceCompiles)
+  set(CMAKE_REQUIRED_FLAGS "-gz")
+  set(CMAKE_REQUIRED_LINK_OPTIONS "-gz")
+  check_cxx_source_compiles("int main() { return 0; }" TWINLANE_HAS_GZ)
+  unset(CMAKE_REQUIRED_FLAGS)
+  unset(CMAKE_REQUIRED_LINK_OPTIONS)
+  set(twinlane_compress_default ${TWINLANE_HAS_GZ})
+endif()
+option(TWINLANE_COMPRESS_DEBUG "Compress the debug information (-gz)" ${twinlane_compress_default})
+if(TWINLANE_COMPRESS_DEBUG)
+  add_compile_options(-gz)
+  add_link_options(-gz)
+endif()

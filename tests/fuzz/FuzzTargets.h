@@ -23,6 +23,7 @@
 #include "engine/Ui.h"
 #include "game/levels/CSVReader.h"
 #include "game/levels/LevelTableValidator.h"
+#include "tests/support/TempDir.h"
 
 namespace fuzz {
 
@@ -36,12 +37,8 @@ inline void Csv(const uint8_t* data, size_t size) {
 // The store's open path on any file content: it must either read the file or set it aside,
 // and stay usable either way.
 inline void OpenStore(const uint8_t* data, size_t size) {
-    static const std::filesystem::path dir = [] {
-        auto d =
-            std::filesystem::temp_directory_path() / ("twinlane-fuzz-store-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(d);
-        return d;
-    }();
+    static const testsupport::TempDir scratch("twinlane-fuzz-store");
+    const std::filesystem::path& dir = scratch.path();
     for (auto& entry : std::filesystem::directory_iterator(dir)) std::filesystem::remove_all(entry.path());
     {
         std::ofstream out(dir / engine::PrefsStore::kFileName, std::ios::binary);

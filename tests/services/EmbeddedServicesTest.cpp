@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "game/services/JsonlAnalyticsClient.h"
 #include "game/services/ServicesSettings.h"
 #include "game/services/SqliteNotificationService.h"
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 using std::chrono::hours;
@@ -24,12 +26,11 @@ using std::chrono::system_clock;
 
 namespace {
 
+// A fresh folder for one test; each is removed when the test program ends.
 fs::path FreshDir(const std::string& name) {
-    fs::path dir =
-        fs::temp_directory_path() / ("twinlane_services_" + name + "_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
+    static std::vector<std::unique_ptr<testsupport::TempDir>> made;
+    made.push_back(std::make_unique<testsupport::TempDir>("twinlane_services_" + name));
+    return made.back()->path();
 }
 
 std::vector<std::string> ReadLines(const fs::path& file) {
