@@ -22,7 +22,7 @@ const engine::Vec2 kFull{engine::kReferenceWidth, engine::kReferenceHeight};
 
 // Pop-up titles sit in the card's coloured header band.
 TextStyle PopUpTitle() {
-    return {theme::font::kButton, look::kText, true};
+    return {theme::font::kButton, look::kOnFace, true};
 }
 
 engine::Button& WideButton(engine::Scene& scene, const std::string& name, engine::GameObject* parent,
@@ -30,7 +30,7 @@ engine::Button& WideButton(engine::Scene& scene, const std::string& name, engine
                            std::function<void()> onClick) {
     return TranslateCaption(MakeButton(scene, name, parent, anchor, pos, {340, 140}, look::kWhite,
                                        Sprite(sprites::ButtonWide(colour)), caption,
-                                       {theme::font::kBody, look::kText, true}, std::move(onClick)));
+                                       {theme::font::kBody, look::kOnFace, true}, std::move(onClick)));
 }
 
 void BuildShopPanel(engine::Scene& scene, engine::GameObject& canvas, ActionManager& screens) {
@@ -45,7 +45,7 @@ void BuildShopPanel(engine::Scene& scene, engine::GameObject& canvas, ActionMana
     screens.ShopPanel = &shop;
 
     Translate(Label(scene, "shopTitle", &sheet.owner(), Anchor::Top, {-90, -22}, {360, 110}, N_("SHOP"),
-                    look::Title(look::kText)));
+                    look::Title(look::kOnFace)));
     const engine::Vec2 pill = look::V(theme::ui::kPill);
     engine::Image& stars =
         Icon(scene, "storeStars", &sheet.owner(), Anchor::TopRight, {-40, -22}, pill, sprites::kPill);
