@@ -1,0 +1,169 @@
+#include "tests/ui/Contrast.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <sstream>
+
+#include "engine/Object.h"
+#include "platform/sdl/Letterbox.h"
+#include "tests/ui/TextFit.h"
+
+namespace contrast {
+
+namespace {
+
+// A label that nothing shows this much through is covered or dimmed: it is not being read.
+constexpr int kShownAtLeast = 128;
+// A glyph pixel counts when white and black differ there by this share of the most they differ
+// anywhere in the label: the glyph covers it fully (its soft edges mix in what lies under it).
+constexpr float kCore = 0.95f;
+// Over a picture, the label is judged by its worst glyph pixels, less the worst 2 %: a seam or a
+// sparkle of the picture under a stroke or two does not make a text unreadable, but anything
+// that lies under as much as a letter of a twenty-letter line does count.
+constexpr double kWorstShare = 0.02;
+// Fewer glyph pixels than this: too little of the label shows to be read at all.
+constexpr int kFewestPixels = 12;
+
+double Linear(uint8_t v) {
+    static const std::array<double, 256> table = [] {
+        std::array<double, 256> t{};
+        for (int i = 0; i < 256; ++i) {
+            const double c = i / 255.0;
+            t[size_t(i)] = c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        }
+        return t;
+    }();
+    return table[v];
+}
+
+bool OnInactiveButton(const engine::GameObject& object) {
+    for (const engine::Transform* t = &object.transform(); t; t = t->parent())
+        if (const auto* button = t->owner().FindOwn<engine::Button>(); button && !button->interactable)
+            return true;
+    return false;
+}
+
+double Luminance(Rgb c) {
+    return 0.2126 * Linear(c.r) + 0.7152 * Linear(c.g) + 0.0722 * Linear(c.b);
+}
+
+std::string Hex(Rgb c) {
+    char s[8];
+    std::snprintf(s, sizeof s, "#%02X%02X%02X", c.r, c.g, c.b);
+    return s;
+}
+
+}  // namespace
+
+double Ratio(Rgb a, Rgb b) {
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+Probe::Probe() {
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, platform::kReferenceWidth, platform::kReferenceHeight, 32,
+                                              SDL_PIXELFORMAT_RGBA32);
+    if (surface_ == nullptr) return;
+    renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    if (renderer_ == nullptr) return;
+    scene_ = std::make_unique<platform::SceneRenderer>(renderer_);
+}
+
+Probe::~Probe() {
+    scene_.reset();  // its textures belong to the renderer
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+void Probe::Draw(const std::vector<engine::DrawItem>& items, engine::Color clear, bool hasCamera,
+                 std::vector<Rgb>& out) {
+    list_.Assign(items, clear, hasCamera);
+    scene_->Draw(list_);
+    SDL_RenderPresent(renderer_);
+    scene_->EndFrame();
+    const int w = surface_->w, h = surface_->h;
+    out.resize(size_t(w) * size_t(h));
+    for (int y = 0; y < h; ++y) {
+        const auto* row = static_cast<const uint8_t*>(surface_->pixels) + size_t(y) * size_t(surface_->pitch);
+        for (int x = 0; x < w; ++x)
+            out[size_t(y) * size_t(w) + size_t(x)] = Rgb{row[x * 4], row[x * 4 + 1], row[x * 4 + 2]};
+    }
+}
+
+std::vector<Reading> Probe::Measure(const engine::DrawList& list, const engine::Scene& scene) {
+    std::vector<Reading> out;
+    if (!ready()) return out;
+    const std::vector<engine::DrawItem>& items = list.items();
+    std::vector<Rgb> seen, under, white, black;
+    Draw(items, list.clearColor(), list.hasCamera(), seen);
+    // What lies under the labels is the frame without any of them: where two labels touch, that
+    // is a fault of their layout, not of their colours.
+    std::vector<engine::DrawItem> edited;
+    for (const engine::DrawItem& item : items)
+        if (item.kind != engine::DrawItem::Kind::Text) edited.push_back(item);
+    Draw(edited, list.clearColor(), list.hasCamera(), under);
+    std::vector<int> core;
+    std::vector<std::pair<double, int>> ratios;
+    for (size_t i = 0; i < items.size(); ++i) {
+        const engine::DrawItem& item = items[i];
+        if (item.kind != engine::DrawItem::Kind::Text || item.text == nullptr || item.text->empty()) continue;
+        edited = items;
+        edited[i].color = engine::Color::white();
+        Draw(edited, list.clearColor(), list.hasCamera(), white);
+        edited[i].color = engine::Color::black();
+        Draw(edited, list.clearColor(), list.hasCamera(), black);
+
+        // How much of the text shows at each pixel: 0 to 255, the least of the three channels.
+        int most = 0;
+        auto shows = [&](size_t p) {
+            return std::min(
+                {int(white[p].r) - black[p].r, int(white[p].g) - black[p].g, int(white[p].b) - black[p].b});
+        };
+        for (size_t p = 0; p < white.size(); ++p) most = std::max(most, shows(p));
+        if (most < kShownAtLeast) continue;
+        core.clear();
+        for (size_t p = 0; p < white.size(); ++p)
+            if (shows(p) >= kCore * float(most)) core.push_back(int(p));
+        if (int(core.size()) < kFewestPixels) continue;
+
+        ratios.clear();
+        for (int p : core) ratios.emplace_back(Ratio(seen[size_t(p)], under[size_t(p)]), p);
+        const size_t pick = size_t(double(ratios.size()) * kWorstShare);
+        std::nth_element(ratios.begin(), ratios.begin() + std::ptrdiff_t(pick), ratios.end());
+        const auto [ratio, at] = ratios[pick];
+
+        Reading r;
+        const engine::GameObject* object = scene.Resolve(item.object);
+        r.path = object ? textfit::PathOf(*object) : "?";
+        r.inactive = object != nullptr && OnInactiveButton(*object);
+        r.text = *item.text;
+        r.bold = item.bold;
+        r.fontSize = item.minFontSize > 0 ? measure_.FitSize(r.text, item.fontSize, item.minFontSize,
+                                                             item.bold, item.size.x, item.size.y)
+                                          : item.fontSize;
+        r.large = r.fontSize >= kLargeSize || (r.bold && r.fontSize >= kLargeBoldSize);
+        r.needed = r.large ? kLargeMinimum : kBodyMinimum;
+        r.ratio = ratio;
+        r.textSeen = seen[size_t(at)];
+        r.under = under[size_t(at)];
+        r.pixels = int(core.size());
+        r.x = at % surface_->w;
+        r.y = at / surface_->w;
+        out.push_back(r);
+    }
+    return out;
+}
+
+std::string Describe(const Reading& r) {
+    std::ostringstream s;
+    s.precision(3);
+    s << r.path << ": \"" << r.text << "\" " << Hex(r.textSeen) << " over " << Hex(r.under) << " is "
+      << r.ratio << ":1, needs " << r.needed << ":1 (" << r.fontSize << " px" << (r.bold ? " bold" : "")
+      << ", " << r.pixels << " glyph pixels, the worst at " << r.x << "," << r.y << ")"
+      << (r.inactive ? " on a button that cannot be pressed" : "");
+    return s.str();
+}
+
+}  // namespace contrast
