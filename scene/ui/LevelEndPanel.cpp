@@ -82,15 +82,15 @@ void BuildLevelEndPanel(engine::Scene& scene, engine::GameObject& ingamePanel, A
         MakeButton(scene, "rewardedAdButton", &panel, Anchor::Top, {0, 0}, {640, 150}, look::kWhite,
                    Sprite(sprites::ButtonWide(ButtonColor::Purple)), "", look::Body(), nullptr);
     // Icon, caption, star and the stars at stake side by side, left to right; the words and the
-    // count in ink, as gold and white do not read on the purple face.
+    // count in the palette's darkest colour, as gold, white and even ink are too weak on purple.
     Icon(scene, "adIcon", &ad.owner(), Anchor::Left, {36, 0}, {96, 96}, sprites::kIconAd);
     // A longer word than KEEP (other languages') shrinks to fit the caption's place.
-    TextStyle keep = look::ButtonLabel();
+    TextStyle keep = look::ButtonLabel(look::kCover);
     keep.minFontSize = theme::font::kSmall;
     Translate(Label(scene, "adCaption", &ad.owner(), Anchor::Left, {150, 0}, {190, 150}, N_("KEEP"), keep));
     Icon(scene, "adStar", &ad.owner(), Anchor::Left, {350, 0}, {80, 80}, sprites::kIconStar);
     screens.starsToCollect = &Label(scene, "starsToCollect", &ad.owner(), Anchor::Right, {-36, 0}, {170, 150},
-                                    "0", look::Count(theme::font::kButton, look::kOnFace));
+                                    "0", look::Count(theme::font::kButton, look::kCover));
     screens.rewardedAdButton = &ad;
     ad.owner().SetShown(false);
 

@@ -19,10 +19,11 @@ constexpr int kShownAtLeast = 128;
 // A glyph pixel counts when white and black differ there by this share of the most they differ
 // anywhere in the label: the glyph covers it fully (its soft edges mix in what lies under it).
 constexpr float kCore = 0.95f;
-// Over a picture, the label is judged by its worst glyph pixels, less the worst 2 %: a seam or a
-// sparkle of the picture under a stroke or two does not make a text unreadable, but anything
-// that lies under as much as a letter of a twenty-letter line does count.
-constexpr double kWorstShare = 0.02;
+// Over a picture, the label is judged by its worst glyph pixels, less the worst 5 %: a seam or a
+// sparkle of the picture across the strokes does not make a text unreadable (a one-pixel line
+// through the middle of a 48 pixel line of text lies under about 4 % of its glyph pixels), but a
+// patch under a letter of a ten-letter line does count.
+constexpr double kWorstShare = 0.05;
 // Fewer glyph pixels than this: too little of the label shows to be read at all.
 constexpr int kFewestPixels = 12;
 
@@ -92,7 +93,7 @@ void Probe::Draw(const std::vector<engine::DrawItem>& items, engine::Color clear
     }
 }
 
-std::vector<Reading> Probe::Measure(const engine::DrawList& list, const engine::Scene& scene) {
+std::vector<Reading> Probe::Measure(const engine::DrawList& list, const engine::Scene* scene) {
     std::vector<Reading> out;
     if (!ready()) return out;
     const std::vector<engine::DrawItem>& items = list.items();
@@ -135,7 +136,7 @@ std::vector<Reading> Probe::Measure(const engine::DrawList& list, const engine::
         const auto [ratio, at] = ratios[pick];
 
         Reading r;
-        const engine::GameObject* object = scene.Resolve(item.object);
+        const engine::GameObject* object = scene ? scene->Resolve(item.object) : nullptr;
         r.path = object ? textfit::PathOf(*object) : "?";
         r.inactive = object != nullptr && OnInactiveButton(*object);
         r.text = *item.text;

@@ -62,8 +62,8 @@ public:
     Probe& operator=(const Probe&) = delete;
 
     bool ready() const { return scene_ != nullptr; }
-    // Every label of `list` that shows, in draw order.
-    std::vector<Reading> Measure(const engine::DrawList& list, const engine::Scene& scene);
+    // Every label of `list` that shows, in draw order; `scene` names their objects (none: "?").
+    std::vector<Reading> Measure(const engine::DrawList& list, const engine::Scene* scene);
 
 private:
     void Draw(const std::vector<engine::DrawItem>& items, engine::Color clear, bool hasCamera,

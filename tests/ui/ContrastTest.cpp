@@ -1,6 +1,7 @@
 // Every label of every screen reads over what lies under it at the reference size: 4.5:1 for body
 // text, 3:1 for large text, measured on the drawn frame (tests/ui/Contrast.h says how). Each
-// screen is checked as it first shows, with larger text and with colour assist.
+// screen is checked as it first shows, with larger text, with larger text in German (the longest
+// words, so the most captions shrink) and, where a level's world shows, with colour assist.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -10,7 +11,10 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/DrawList.h"
 #include "game/ui/ActionManager.h"
+#include "game/ui/Settings.h"
+#include "platform/sdl/OffscreenScreenshot.h"
 #include "tests/ui/Contrast.h"
 #include "tests/ui/ScreenTestSupport.h"
 
@@ -37,18 +41,126 @@ public:
 
 using Setup = void (*)(ContrastFixture&);
 
-struct ScreenCase {
-    const char* name;
-    Setup setup;
-};
-void PrintTo(const ScreenCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
 void Menu(ContrastFixture& t) {
     t.Run("prefs set CollectedStars 2400");
     t.Run("seconds 2.5");
 }
+// The measure itself, on frames made by hand: a label on a plain ground, on a patch, under a
+// cover or a dimmer, and the size that makes a text large.
+struct ProbeCase {
+    const char* name;
+    engine::Color text;
+    float fontSize;
+    bool bold;
+    std::vector<engine::DrawItem> under;  // drawn before the label, over a white ground
+    std::vector<engine::DrawItem> over;   // drawn after it
+    bool read;                            // the label counts as shown
+    bool passes;
+};
+
+engine::DrawItem Box(engine::Vec2 center, engine::Vec2 size, engine::Color color) {
+    engine::DrawItem item;
+    item.kind = engine::DrawItem::Kind::Rect;
+    item.center = center;
+    item.size = size;
+    item.color = color;
+    item.ui = true;
+    return item;
+}
+
+const engine::Color kInkText = engine::Color::FromRGBA(0x1E2233FF);
+const engine::Color kGrey448 = engine::Color::FromRGBA(0x777777FF);  // 4.48:1 on white
+const engine::Vec2 kMiddle{540, 960};
+const engine::Vec2 kLabel{800, 200};
+
+const ProbeCase kProbeCases[] = {
+    {"InkOnWhite", kInkText, 48, false, {}, {}, true, true},
+    {"WhiteOnWhite", engine::Color::white(), 48, false, {}, {}, true, false},
+    {"TranslucentInk", {kInkText.r, kInkText.g, kInkText.b, 0.3f}, 48, false, {}, {}, true, false},
+    {"GreyBodyText", kGrey448, 48, false, {}, {}, true, false},
+    {"GreyLargeText", kGrey448, 72, false, {}, {}, true, true},
+    {"GreyLargeBoldText", kGrey448, 56, true, {}, {}, true, true},
+    {"GreyBoldTextJustBelowLarge", kGrey448, 54, true, {}, {}, true, false},
+    // A dark patch under the right half: the worst part of the ground counts.
+    {"InkHalfOnADarkPatch",
+     kInkText,
+     48,
+     false,
+     {Box({740, 960}, {400, 200}, {0.1f, 0.1f, 0.1f, 1})},
+     {},
+     true,
+     false},
+    {"InkWithTwoLettersOnADarkPatch",
+     kInkText,
+     48,
+     false,
+     {Box({400, 960}, {100, 200}, {0.1f, 0.1f, 0.1f, 1})},
+     {},
+     true,
+     false},
+    // A hairline through the text is too little of it to matter.
+    {"InkOverAHairline",
+     kInkText,
+     48,
+     false,
+     {Box(kMiddle, {800, 1}, {0.1f, 0.1f, 0.1f, 1})},
+     {},
+     true,
+     true},
+    {"CoveredByAPanel",
+     engine::Color::white(),
+     48,
+     false,
+     {},
+     {Box(kMiddle, {1080, 400}, {1, 1, 1, 1})},
+     false,
+     true},
+    {"BehindADimmer",
+     engine::Color::white(),
+     48,
+     false,
+     {},
+     {Box(kMiddle, {1080, 1920}, {0, 0, 0, 0.7f})},
+     false,
+     true},
+};
+
+void PrintTo(const ProbeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ContrastProbe : public ::testing::TestWithParam<ProbeCase> {};
+
+TEST_P(ContrastProbe, ReadsTheLabelAsItIsSeen) {
+    const ProbeCase& c = GetParam();
+    const std::string words = "Readable words";
+    engine::DrawItem label;
+    label.kind = engine::DrawItem::Kind::Text;
+    label.text = &words;
+    label.center = kMiddle;
+    label.size = kLabel;
+    label.color = c.text;
+    label.fontSize = c.fontSize;
+    label.bold = c.bold;
+    label.ui = true;
+    std::vector<engine::DrawItem> items = {Box(kMiddle, {1080, 1920}, engine::Color::white())};
+    items.insert(items.end(), c.under.begin(), c.under.end());
+    items.push_back(label);
+    items.insert(items.end(), c.over.begin(), c.over.end());
+    engine::DrawList list;
+    list.Assign(items, engine::Color::white(), false);
+    contrast::Probe probe;
+    ASSERT_TRUE(probe.ready()) << SDL_GetError();
+    const std::vector<contrast::Reading> readings = probe.Measure(list, nullptr);
+    ASSERT_EQ(readings.size(), c.read ? 1u : 0u);
+    if (c.read) {
+        EXPECT_EQ(readings[0].passes(), c.passes) << contrast::Describe(readings[0]);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, ContrastProbe, ::testing::ValuesIn(kProbeCases),
+                         [](const ::testing::TestParamInfo<ProbeCase>& info) { return info.param.name; });
+
 // The carousel on the card of level type `type`, bought or for sale: each card has its own colour.
 void MenuCard(ContrastFixture& t, int type, bool bought) {
     t.Run("prefs set LastType " + std::to_string(type));
@@ -208,6 +320,15 @@ void Replay(ContrastFixture& t) {
     t.Run("seconds 3");
 }
 
+struct ScreenCase {
+    const char* name;
+    Setup setup;
+    bool inPlay = false;  // a level's world shows: its pictures change with colour assist
+};
+void PrintTo(const ScreenCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 const ScreenCase kScreens[] = {
     {"Menu", Menu},
     {"Card2ForSale", Card2ForSale},
@@ -225,40 +346,59 @@ const ScreenCase kScreens[] = {
     {"QuitCard", QuitCard},
     {"LowStarCard", LowStarCard},
     {"DefaulterGuide", DefaulterGuide},
-    {"ObjectiveCard", ObjectiveCard},
-    {"TutorialHint", TutorialHint},
-    {"Hud", Hud},
-    {"PauseCard", PauseCard},
-    {"LevelFailed", LevelFailed},
-    {"LevelFailedAdOffer", LevelFailedAdOffer},
-    {"LevelWon", LevelWon},
-    {"LevelWonOtherGold", LevelWonOtherGold},
-    {"Replay", Replay},
+    {"ObjectiveCard", ObjectiveCard, true},
+    {"TutorialHint", TutorialHint, true},
+    {"Hud", Hud, true},
+    {"PauseCard", PauseCard, true},
+    {"LevelFailed", LevelFailed, true},
+    {"LevelFailedAdOffer", LevelFailedAdOffer, true},
+    {"LevelWon", LevelWon, true},
+    {"LevelWonOtherGold", LevelWonOtherGold, true},
+    {"Replay", Replay, true},
 };
 
 struct LookCase {
     const char* name;
-    const char* pref;  // a setting switched on before the game starts, or none
+    const char* setting;  // switched on before the game starts, or none
+    // Switched to once the screen shows, as from the settings card (the screens are reached by
+    // following the English hints); 0: none.
+    int language = 0;
 };
 void PrintTo(const LookCase& c, std::ostream* os) {
     *os << c.name;
 }
-const LookCase kLooks[] = {
-    {"Plain", nullptr}, {"LargerText", "LargerText"}, {"ColourAssist", "ColourAssist"}};
+constexpr LookCase kPlain{"Plain", nullptr};
+constexpr LookCase kLargerText{"LargerText", Settings::kLargerText};
+// German: the longest words, so the most captions shrink to fit.
+constexpr LookCase kLargerTextGerman{"LargerTextGerman", Settings::kLargerText, 2};
+constexpr LookCase kColourAssist{"ColourAssist", Settings::kColourAssist};
 
-class Contrast : public ContrastFixture,
-                 public ::testing::WithParamInterface<std::tuple<ScreenCase, LookCase>> {};
+using Case = std::tuple<ScreenCase, LookCase>;
+std::vector<Case> Cases() {
+    std::vector<Case> out;
+    for (const ScreenCase& screen : kScreens) {
+        for (const LookCase& look : {kPlain, kLargerText, kLargerTextGerman}) out.emplace_back(screen, look);
+        if (screen.inPlay) out.emplace_back(screen, kColourAssist);
+    }
+    return out;
+}
+
+class Contrast : public ContrastFixture, public ::testing::WithParamInterface<Case> {};
 
 TEST_P(Contrast, EveryShownLabelReadsOverWhatLiesUnderIt) {
     const auto& [screen, look] = GetParam();
-    if (look.pref != nullptr) {
-        Run(std::string("prefs set ") + look.pref + " 1");
+    if (look.setting != nullptr) {
+        Run(std::string("prefs set ") + look.setting + " 1");
         RestartGame();
     }
     ASSERT_NO_FATAL_FAILURE(screen.setup(*this));
+    if (look.language != 0) {
+        ASSERT_TRUE(Settings::Set(Settings::kLanguage, look.language));
+        Run("frames 2");
+    }
     contrast::Probe probe;
     ASSERT_TRUE(probe.ready()) << SDL_GetError();
-    const std::vector<contrast::Reading> readings = probe.Measure(engine().BuildDrawList(), scene());
+    const std::vector<contrast::Reading> readings = probe.Measure(engine().BuildDrawList(), &scene());
     EXPECT_FALSE(readings.empty()) << "no label was read";
     std::vector<std::string> failing;
     for (const contrast::Reading& r : readings) {
@@ -267,10 +407,15 @@ TEST_P(Contrast, EveryShownLabelReadsOverWhatLiesUnderIt) {
     }
     EXPECT_TRUE(failing.empty()) << failing.size() << " of " << readings.size() << " labels:\n  "
                                  << ::testing::PrintToString(failing);
+    // CONTRAST_SHOTS=FOLDER keeps the frame each case measured, to look at.
+    if (const char* folder = std::getenv("CONTRAST_SHOTS")) {
+        platform::OffscreenScreenshot shot;
+        const std::string file = std::string(folder) + "/" + screen.name + "_" + look.name + ".png";
+        EXPECT_TRUE(shot.Save(engine().BuildDrawList(), file)) << shot.lastError();
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, Contrast,
-                         ::testing::Combine(::testing::ValuesIn(kScreens), ::testing::ValuesIn(kLooks)),
+INSTANTIATE_TEST_SUITE_P(Screens, Contrast, ::testing::ValuesIn(Cases()),
                          [](const ::testing::TestParamInfo<Contrast::ParamType>& info) {
                              return std::string(std::get<0>(info.param).name) + "_" +
                                     std::get<1>(info.param).name;
