@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/DrawList.h"
+#include "game/core/GameplayManager.h"
 #include "game/ui/ActionManager.h"
 #include "game/ui/Settings.h"
 #include "platform/sdl/OffscreenScreenshot.h"
@@ -188,6 +189,15 @@ void MenuSwitchesOff(ContrastFixture& t) {
     ASSERT_EQ(t.Run("press RateUs"), "ok");
     t.Run("seconds 0.5");
 }
+// The banner that says a new level type can be bought.
+void NewTypeBanner(ContrastFixture& t) {
+    t.Run("seconds 1.5");
+    GameplayManager::Instance()->newTypeUnlocked = true;
+    ActionManager::Instance()->GuideObj->SetShown(true);
+    ActionManager::Instance()->ShowMenuhelp();
+    t.Run("seconds 0.5");
+    ASSERT_TRUE(t.Is("GuideObj.activeInHierarchy"));
+}
 void SettingsCard(ContrastFixture& t) {
     t.Run("seconds 1.5");
     ASSERT_EQ(t.Run("press OpenSettings"), "ok");
@@ -293,6 +303,11 @@ void LevelFailed(ContrastFixture& t) {
     t.Buttons();
     t.Run("seconds 1");
 }
+void OtherBlinkColour(ContrastFixture& t);
+void LevelFailedOtherRed(ContrastFixture& t) {
+    LevelFailed(t);
+    OtherBlinkColour(t);
+}
 // The offer to keep the level's stars for an ad, on the failed level's panel.
 void LevelFailedAdOffer(ContrastFixture& t) {
     LevelFailed(t);
@@ -308,10 +323,15 @@ void LevelWon(ContrastFixture& t) {
     t.Buttons();
     t.Run("seconds 1");
 }
-// The headline blinks between two golds, about ten frames each while the level is complete.
+// The headline blinks between two golds after a win and two reds after a crash: the other one.
+void OtherBlinkColour(ContrastFixture& t) {
+    const engine::Text& headline = *ActionManager::Instance()->switchPanelAwsmText;
+    const engine::Color first = headline.color;
+    ASSERT_TRUE(t.FramesUntil([&] { return !(headline.color == first); }, 120));
+}
 void LevelWonOtherGold(ContrastFixture& t) {
     LevelWon(t);
-    t.Run("frames 10");
+    OtherBlinkColour(t);
 }
 void Replay(ContrastFixture& t) {
     t.Crash();
@@ -336,6 +356,7 @@ const ScreenCase kScreens[] = {
     {"Card4ForSale", Card4ForSale},
     {"Card5ForSale", Card5ForSale},
     {"MenuSwitchesOff", MenuSwitchesOff},
+    {"NewTypeBanner", NewTypeBanner},
     {"SettingsCard", SettingsCard},
     {"Bank", Bank},
     {"CarShop", CarShop},
@@ -351,6 +372,7 @@ const ScreenCase kScreens[] = {
     {"Hud", Hud, true},
     {"PauseCard", PauseCard, true},
     {"LevelFailed", LevelFailed, true},
+    {"LevelFailedOtherRed", LevelFailedOtherRed, true},
     {"LevelFailedAdOffer", LevelFailedAdOffer, true},
     {"LevelWon", LevelWon, true},
     {"LevelWonOtherGold", LevelWonOtherGold, true},
