@@ -19,6 +19,8 @@ namespace {
 using sprites::ButtonColor;
 
 const engine::Vec2 kFull{engine::kReferenceWidth, engine::kReferenceHeight};
+// A pop-up's body text wraps between the header band and the buttons: three lines of larger text.
+const engine::Vec2 kPopUpBody{720, 210};
 
 // Pop-up titles sit in the card's coloured header band.
 TextStyle PopUpTitle() {
@@ -88,7 +90,7 @@ void BuildLowCoinPopUp(engine::Scene& scene, engine::GameObject& canvas, ActionM
     engine::GameObject& card = CardOf(popUp);
     Translate(Label(scene, "title", &card, Anchor::Top, {0, -35}, {780, 100}, N_("NOT ENOUGH STARS"),
                     PopUpTitle()));
-    Translate(Label(scene, "body", &card, Anchor::Center, {0, 20}, {720, 180},
+    Translate(Label(scene, "body", &card, Anchor::Center, {0, 20}, kPopUpBody,
                     N_("Collect stars on the road, or get a star pack in the bank."), look::Body()));
     WideButton(scene, "CloseShowLowCoinPopUp", &card, Anchor::Bottom, {-190, 60}, ButtonColor::Grey,
                N_("LATER"), [] { ActionManager::Instance()->CloseShowLowCoinPopUp(); });
@@ -103,7 +105,7 @@ void BuildQuitPanel(engine::Scene& scene, engine::GameObject& canvas, ActionMana
     engine::GameObject& card = CardOf(quit);
     Translate(
         Label(scene, "title", &card, Anchor::Top, {0, -35}, {780, 100}, N_("LEAVE THE ROAD?"), PopUpTitle()));
-    Translate(Label(scene, "body", &card, Anchor::Center, {0, 20}, {720, 120},
+    Translate(Label(scene, "body", &card, Anchor::Center, {0, 20}, kPopUpBody,
                     N_("Your stars and progress are saved."), look::Body()));
     WideButton(scene, "OnCancelQuiting", &card, Anchor::Bottom, {-190, 60}, ButtonColor::Blue, N_("STAY"),
                [] { ActionManager::Instance()->OnCancelQuiting(); });
@@ -156,7 +158,7 @@ void BuildPauseCard(engine::Scene& scene, engine::GameObject& canvas, ActionMana
                                    .owner();
     Translate(Label(scene, "title", &card, Anchor::Top, {0, -35}, {780, 100}, N_("Paused"), PopUpTitle()));
     Translate(
-        Label(scene, "body", &card, Anchor::Center, {0, 20}, {720, 120}, N_("Tap to go on."), look::Body()));
+        Label(scene, "body", &card, Anchor::Center, {0, 20}, kPopUpBody, N_("Tap to go on."), look::Body()));
     engine::Button& home =
         WideButton(scene, "pauseHomeButton", &card, Anchor::Bottom, {-190, 60}, ButtonColor::Blue, N_("HOME"),
                    [] { ActionManager::Instance()->OnPressPauseHome(); });
