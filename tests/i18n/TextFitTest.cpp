@@ -139,9 +139,11 @@ protected:
             for (const std::string& text : texts) {
                 ++checked;
                 label->text = text;
-                textfit::Misfit why;
-                if (textfit::Fits(*label, measure_, &why)) continue;
-                misfits.push_back(textfit::Describe(why));
+                for (const textfit::Window& window : textfit::kWindows) {
+                    textfit::Misfit why;
+                    if (textfit::Fits(*label, measure_, &why, window.scale)) continue;
+                    misfits.push_back(textfit::Describe(why) + " (" + window.name + ")");
+                }
             }
             label->text = shown;
         }

@@ -57,9 +57,12 @@ protected:
 };
 
 TEST_P(TextFit, EveryLabelOfEveryScreenFitsItsRectangle) {
-    std::vector<std::string> misfits;
-    for (const textfit::Misfit& m : textfit::Walk(scene(), measure_)) misfits.push_back(textfit::Describe(m));
-    EXPECT_EQ(misfits, std::vector<std::string>{});
+    for (const textfit::Window& window : textfit::kWindows) {
+        std::vector<std::string> misfits;
+        for (const textfit::Misfit& m : textfit::Walk(scene(), measure_, window.scale))
+            misfits.push_back(textfit::Describe(m));
+        EXPECT_EQ(misfits, std::vector<std::string>{}) << window.name;
+    }
 }
 
 TEST_P(TextFit, EveryStarCountTheStoreCanHoldFitsEveryLabelItAppearsIn) {
