@@ -38,6 +38,7 @@ constexpr Vec2 kStepButton{110, 110};
 constexpr float kStepDownX = 0;
 constexpr float kStepUpX = 410;
 constexpr Vec2 kSwitchButton{250, 110};
+constexpr float kSwitchX = 225;
 
 // The card's own buttons call the card through its handle.
 std::function<void()> On(engine::Ref<SettingsCard> card, void (SettingsCard::*fn)()) {
@@ -86,7 +87,7 @@ void SwitchRow(engine::Scene& scene, GameObject& card, int row, const char* titl
                std::function<void()> onClick, engine::Ref<engine::Text>& caption,
                engine::Ref<engine::Image>& face) {
     RowLabel(scene, card, row, title, kSwitchLabel);
-    engine::Button& b = ui::MakeButton(scene, name, &card, Anchor::Top, {225, RowY(row)}, kSwitchButton,
+    engine::Button& b = ui::MakeButton(scene, name, &card, Anchor::Top, {kSwitchX, RowY(row)}, kSwitchButton,
                                        look::kWhite, ui::Sprite(sprites::ButtonWide(ButtonColor::Grey)),
                                        "OFF", look::ButtonLabel(), std::move(onClick));
     face = b.owner().FindOwn<engine::Image>();

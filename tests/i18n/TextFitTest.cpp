@@ -1,7 +1,8 @@
 // Every text of every screen fits its rectangle in every language, by the screens' text-fit check
 // (tests/ui/TextFit: the fonts the window draws with, a label that shrinks to fit measured at its
 // smallest size): each label with the text it shows and every other text the game may put there,
-// the largest counts included; as the game starts and with the settings card's larger text.
+// the largest counts included; as the game starts and with the settings card's larger text, at
+// the reference size and in the windows the screens' check measures in.
 #include <gtest/gtest.h>
 
 #include <algorithm>
