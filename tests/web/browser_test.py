@@ -824,7 +824,9 @@ def main():
         g.key("Enter")
         page_kept("Enter")
         until("the shop opened by Enter", lambda: g.true("ShopPanel.activeInHierarchy"))
-        until("a focus in the shop", lambda: focus() not in ("", "OnPressStore"))
+        # The shop takes no press while it grows in (the game's own rule): Escape waits for it.
+        until("the shop open, with a focus", lambda: float(g.get("ShopPanel.scaleX")) == 1
+              and focus() not in ("", "OnPressStore"))
         g.key("Escape")
         page_kept("Escape")
         until("the menu back by Escape", lambda: not g.true("ShopPanel.activeInHierarchy")
@@ -892,7 +894,10 @@ def main():
             g.key("Tab")
             page_kept("Tab")
             until("a move of the focus by Tab after the reload", lambda: focus() not in ("", "PressPlay"))
-        g.key("W", ("Control",), frames=0)
+        try:
+            g.key("W", ("Control",), frames=0)
+        except cdp.BrowserError:
+            pass  # the tab went before the key came up
         for _ in range(100):
             targets = browser4.send("Target.getTargets")["targetInfos"]
             if not any(t["targetId"] == g.page.target for t in targets):
