@@ -62,7 +62,7 @@ FAKE_PAD = r"""(function () {
   Object.defineProperty(Navigator.prototype, "getGamepads",
                         { configurable: true, value: function () { return [pad, null, null, null]; } });
 })();"""
-PAD_BUTTONS = {"A": 0, "B": 1, "up": 12, "down": 13, "left": 14, "right": 15}
+PAD_BUTTONS = {"A": 0, "B": 1, "up": 12, "down": 13}
 REFERENCE_W, REFERENCE_H = 1080, 1920
 # Autopilot runs compared with the desktop build (a fresh save: the first level type, its learning
 # levels and normal ones after them), as (type, levels, seed).
@@ -925,11 +925,8 @@ def main():
                     return
             raise AssertionError("after the pad's %s the game has the focus on %r" % (button, g.get("Focus.name")))
 
-        def on(name):
-            return lambda: g.get("Focus.name") == name
-
         push("down", lambda: g.get("Focus.name") not in ("", "PressPlay"))
-        push("up", on("PressPlay"))
+        push("up", lambda: g.get("Focus.name") == "PressPlay")
         push("B", lambda: g.true("QuitPanel.activeInHierarchy") and g.get("Focus.name") == "OnCancelQuiting")
         push("A", lambda: not g.true("QuitPanel.activeInHierarchy"))
         assert g.true("MenuPanel.activeInHierarchy"), "the pad's A on STAY left the menu"
