@@ -51,13 +51,14 @@ void BuildLevelEndPanel(engine::Scene& scene, engine::GameObject& ingamePanel, A
 
     screens.levelNumber = &Label(scene, "levelNumber", &panel, Anchor::Top, {0, -50}, {inner, 120}, "",
                                  look::Title(look::kText));
-    // Wide enough for the longest praise or lose text on one line, with room to spare; where a
-    // small window's whole-pixel fonts come out wider, it shrinks a little rather than wrap.
-    engine::Text& headline = Label(
-        scene, "switchPanelAwsmText", &panel, Anchor::Top, {0, 0}, {inner, 130}, "",
-        {theme::font::kHeadline - 22, look::kWin, true, engine::Text::MiddleCenter, theme::font::kButton});
+    // Wide enough for the longest praise or lose text on one line, with room to spare.
+    engine::Text& headline = Label(scene, "switchPanelAwsmText", &panel, Anchor::Top, {0, 0}, {inner, 130},
+                                   "", {theme::font::kHeadline - 22, look::kWin, true});
     engine::Text& subline =
         Label(scene, "switchPanelStreak2", &panel, Anchor::Top, {0, 0}, {inner, 100}, "", look::Large());
+    // Where a small window's whole-pixel fonts come out wider, the headline shrinks a little
+    // rather than wrap.
+    headline.minFontSize = theme::font::kButton;
     // The headline blinks between two golds after a win (three times faster) and between two
     // reds after a crash.
     ColorSwitch& blink = headline.owner().AddComponent<ColorSwitch>();
