@@ -27,17 +27,25 @@ TextStyle PopUpTitle() {
     return {theme::font::kButton, look::kText, true};
 }
 
-// A caption keeps to one line clear of the button's round ends: with larger text a long one
-// comes down towards its normal size.
+engine::Button& CaptionedButton(engine::Scene& scene, const std::string& name, engine::GameObject* parent,
+                                Anchor anchor, engine::Vec2 pos, ButtonColor colour,
+                                const std::string& caption, std::function<void()> onClick) {
+    return TranslateCaption(MakeButton(scene, name, parent, anchor, pos, {340, 140}, look::kWhite,
+                                       Sprite(sprites::ButtonWide(colour)), caption,
+                                       {theme::font::kBody, look::kText, true}, std::move(onClick)));
+}
+
+// The pop-ups' buttons. A caption keeps to one line clear of the button's round ends: with
+// larger text a long one comes down towards its normal size.
 engine::Button& WideButton(engine::Scene& scene, const std::string& name, engine::GameObject* parent,
                            Anchor anchor, engine::Vec2 pos, ButtonColor colour, const std::string& caption,
                            std::function<void()> onClick) {
-    engine::Button& button = TranslateCaption(MakeButton(
-        scene, name, parent, anchor, pos, {340, 140}, look::kWhite, Sprite(sprites::ButtonWide(colour)),
-        caption, {theme::font::kBody, look::kText, true, engine::Text::MiddleCenter, theme::font::kBody},
-        std::move(onClick)));
-    if (engine::Transform* label = button.owner().transform().Find("caption"))
-        if (auto* rect = label->owner().FindOwn<engine::UiRect>()) rect->rectSize = {306, 140};
+    engine::Button& button =
+        CaptionedButton(scene, name, parent, anchor, pos, colour, caption, std::move(onClick));
+    if (engine::Transform* t = button.owner().transform().Find("caption")) {
+        if (auto* label = t->owner().FindOwn<engine::Text>()) label->minFontSize = theme::font::kBody;
+        if (auto* rect = t->owner().FindOwn<engine::UiRect>()) rect->rectSize = {306, 140};
+    }
     return button;
 }
 
