@@ -93,11 +93,13 @@ void BuildTutorial(engine::Scene& scene, engine::GameObject& ingame, ActionManag
     // A dark plate under the instruction keeps it readable over the lane dashes; drawn before
     // it, it follows the instruction's showing and size.
     engine::GameObject& plateHolder = FillNode(scene, "swipePlateHolder", &ingame);
-    engine::Image& plate = Icon(scene, "swipePlate", &plateHolder, Anchor::Center, {0, -120}, {820, 150},
+    engine::Image& plate = Icon(scene, "swipePlate", &plateHolder, Anchor::Center, {0, -120}, {900, 150},
                                 sprites::kPill, {1, 1, 1, 0.92f});
-    // Over the lower road, above the cars and clear of the player's thumb.
-    engine::Text& instruction = Label(scene, "swipeInstructionText", &ingame, Anchor::Center, {0, -120},
-                                      {960, 130}, "", {theme::font::kHeadline, look::kText, true});
+    // Over the lower road, above the cars and clear of the player's thumb; one line on the plate,
+    // clear of its round ends, a long hint ("SWIPE RIGHT OR DOWN") smaller.
+    engine::Text& instruction =
+        Label(scene, "swipeInstructionText", &ingame, Anchor::Center, {0, -120}, {780, 130}, "",
+              {theme::font::kHeadline, look::kText, true, engine::Text::MiddleCenter, theme::font::kBody});
     engine::GameObject& text = instruction.owner();
     engine::Image& hand = Icon(scene, "tutorialHand", &text, Anchor::Center, {0, -260},
                                look::V(theme::ui::kHand), sprites::kHandTutorial);

@@ -56,6 +56,9 @@ void BuildLevelEndPanel(engine::Scene& scene, engine::GameObject& ingamePanel, A
                                    "", {theme::font::kHeadline - 22, look::C(theme::kWinTextOnCard), true});
     engine::Text& subline =
         Label(scene, "switchPanelStreak2", &panel, Anchor::Top, {0, 0}, {inner, 100}, "", look::Large());
+    // Where a small window's whole-pixel fonts come out wider, the headline shrinks a little
+    // rather than wrap.
+    headline.minFontSize = theme::font::kButton;
     // The headline blinks between two golds after a win (three times faster) and between two
     // reds after a crash.
     ColorSwitch& blink = headline.owner().AddComponent<ColorSwitch>();
