@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
+#include <cstdio>
 #include <sstream>
+#include <utility>
 
 #include "engine/Object.h"
 #include "platform/sdl/Letterbox.h"

@@ -47,8 +47,8 @@ struct Reading {
     bool passes() const { return inactive || ratio >= needed; }
 };
 
-// Large text: 18 pt, or 14 pt bold, at a phone's 3 reference pixels per point-sized CSS pixel
-// (the 1080 pixel wide reference is a 360 dp wide phone).
+// Large text is 18 pt (24 CSS pixels), or 14 pt (18.7 CSS pixels) bold; the 1080 pixel wide
+// reference is a 360 dp wide phone, three reference pixels to a CSS pixel.
 constexpr float kLargeSize = 72;
 constexpr float kLargeBoldSize = 56;
 constexpr double kBodyMinimum = 4.5;
