@@ -40,6 +40,26 @@ double Linear(uint8_t v) {
     return table[v];
 }
 
+// Where a label can draw: its rectangle and a font size round it (a line may stand out of it a
+// little), in reference pixels with y up.
+engine::Rect RegionOf(const engine::DrawItem& label) {
+    const float m = label.fontSize;
+    return {label.center.x - label.size.x * 0.5f - m, label.center.y - label.size.y * 0.5f - m,
+            label.size.x + 2 * m, label.size.y + 2 * m};
+}
+
+bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+    return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
+}
+
+// Whether `item` may draw a pixel of `region`: its rectangle turned any way (the circle round it),
+// inside its clip.
+bool MayReach(const engine::DrawItem& item, const engine::Rect& region) {
+    const float r = 0.5f * std::hypot(item.size.x, item.size.y) + 1;
+    if (!Overlap({item.center.x - r, item.center.y - r, 2 * r, 2 * r}, region)) return false;
+    return !item.clipped || Overlap(item.clip, region);
+}
+
 bool OnInactiveButton(const engine::GameObject& object) {
     for (const engine::Transform* t = &object.transform(); t; t = t->parent())
         if (const auto* button = t->owner().FindOwn<engine::Button>(); button && !button->interactable)
@@ -108,14 +128,33 @@ std::vector<Reading> Probe::Measure(const engine::DrawList& list, const engine::
     Draw(edited, list.clearColor(), list.hasCamera(), under);
     std::vector<int> core;
     std::vector<std::pair<double, int>> ratios;
+    std::vector<size_t> region;  // the pixels the label can draw on
+    const int w = surface_->w, h = surface_->h;
     for (size_t i = 0; i < items.size(); ++i) {
         const engine::DrawItem& item = items[i];
         if (item.kind != engine::DrawItem::Kind::Text || item.text == nullptr || item.text->empty()) continue;
-        edited = items;
-        edited[i].color = engine::Color::white();
+        // The white and the black frames are read only round the label: what cannot reach it is
+        // left out of them (what can is drawn whole, as clipping would round a stretched small
+        // picture away).
+        const engine::Rect around = RegionOf(item);
+        edited.clear();
+        size_t self = 0;
+        for (size_t j = 0; j < items.size(); ++j) {
+            if (j != i && !MayReach(items[j], around)) continue;
+            if (j == i) self = edited.size();
+            edited.push_back(items[j]);
+        }
+        edited[self].color = engine::Color::white();
         Draw(edited, list.clearColor(), list.hasCamera(), white);
-        edited[i].color = engine::Color::black();
+        edited[self].color = engine::Color::black();
         Draw(edited, list.clearColor(), list.hasCamera(), black);
+        region.clear();
+        const int x0 = std::max(0, int(std::floor(around.xMin()))),
+                  x1 = std::min(w, int(std::ceil(around.xMax())));
+        const int y0 = std::max(0, int(std::floor(float(h) - around.yMax())));
+        const int y1 = std::min(h, int(std::ceil(float(h) - around.yMin())));
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) region.push_back(size_t(y) * size_t(w) + size_t(x));
 
         // How much of the text shows at each pixel: 0 to 255, the least of the three channels.
         int most = 0;
@@ -123,10 +162,10 @@ std::vector<Reading> Probe::Measure(const engine::DrawList& list, const engine::
             return std::min(
                 {int(white[p].r) - black[p].r, int(white[p].g) - black[p].g, int(white[p].b) - black[p].b});
         };
-        for (size_t p = 0; p < white.size(); ++p) most = std::max(most, shows(p));
+        for (size_t p : region) most = std::max(most, shows(p));
         if (most < kShownAtLeast) continue;
         core.clear();
-        for (size_t p = 0; p < white.size(); ++p)
+        for (size_t p : region)
             if (shows(p) >= kCore * float(most)) core.push_back(int(p));
         if (int(core.size()) < kFewestPixels) continue;
 
@@ -151,8 +190,8 @@ std::vector<Reading> Probe::Measure(const engine::DrawList& list, const engine::
         r.textSeen = seen[size_t(at)];
         r.under = under[size_t(at)];
         r.pixels = int(core.size());
-        r.x = at % surface_->w;
-        r.y = at / surface_->w;
+        r.x = at % w;
+        r.y = at / w;
         out.push_back(r);
     }
     return out;
