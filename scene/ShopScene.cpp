@@ -15,6 +15,7 @@
 #include "game/shop/ShopManager.h"
 #include "game/shop/StarPurchase.h"
 #include "game/ui/ActionManager.h"
+#include "game/ui/ColourWhileShown.h"
 #include "game/ui/GameText.h"
 #include "game/ui/ShopTabs.h"
 #include "game/ui/TextMirror.h"
@@ -101,14 +102,14 @@ void Tabs(engine::Scene& scene, GameObject& panel, ShopManager& shop, const shop
                         {"OpenBank", N_("Bank"), kTabStep, &ShopManager::OpenBank}};
     auto& marks = panel.AddComponent<ShopTabs>();
     marks.openFace = art.tabTint;
-    marks.openText = art.text;
+    marks.openText = art.onFace;
     marks.closedFace = theme::kPanelBottom.As<Color>();
     marks.closedText = theme::kTextMuted.As<Color>();
     for (const Tab& tab : tabs) {
         if (ChildOf(panel, tab.name)) continue;  // the panel may bring its own tabs
-        engine::Button& b = ui::TranslateCaption(shopui::MakeButton(scene, tab.name, &panel, {tab.x, kTabY},
-                                                                    kTabSize, art.tabTint, tab.caption,
-                                                                    theme::font::kButton, art.text, art.tab));
+        engine::Button& b = ui::TranslateCaption(
+            shopui::MakeButton(scene, tab.name, &panel, {tab.x, kTabY}, kTabSize, art.tabTint, tab.caption,
+                               theme::font::kButton, art.onFace, art.tab));
         engine::Ref<ShopManager> ref(&shop);
         auto open = tab.open;
         b.WhenClicked([ref, open] {
@@ -151,7 +152,7 @@ void FinishItem(engine::Scene& scene, Item& item, Vec2 size, const shopart::Art&
     GameObject& card = item.owner();
     engine::Button& buy = shopui::MakeButton(scene, "button", &card, {0, -size.y * 0.5f + 52},
                                              {size.x - 28, 80}, Color{1, 1, 1, 1}, "", theme::font::kTiny + 2,
-                                             art.text, art.buyFace, "buttonCost");
+                                             art.onFace, art.buyFace, "buttonCost");
     item.button = &buy;
     item.buttonCost = ChildOf(buy.owner(), "buttonCost")->template FindOwn<engine::Text>();
     item.buttonCost->minFontSize = theme::font::kTiny - 12;
@@ -172,6 +173,15 @@ void CoverItem(engine::Scene& scene, Item& item, Vec2 size, const shopart::Art& 
     item.spriteButtonCover = &cover.owner();
 }
 
+// The item's name: light on the darkening cover, dark on the bright card of the current item.
+void NameOnCard(engine::Text& name, CatalogueItem& item, const shopart::Art& art) {
+    auto& colour = item.owner().AddComponent<ColourWhileShown>();
+    colour.watched = item.spriteButtonCover;
+    colour.label = &name;
+    colour.whileShown = art.text;
+    colour.whileHidden = art.onFace;
+}
+
 void CarShop(engine::Scene& scene, GameObject& page, ShopManager& shop, const shopart::Art& art) {
     GameObject& parent = scene.CreateObject("carButtonParent", &page);
     shopui::Fill(parent);
@@ -189,8 +199,9 @@ void CarShop(engine::Scene& scene, GameObject& page, ShopManager& shop, const sh
         shopui::Picture(scene, "carPicture", &card, {0, 16}, {66, 122}, Color{1, 1, 1, 1}, art.CarSprite(n))
             .raycastTarget = false;
         CoverItem(scene, item, kCarItem, art);
-        shopui::Label(scene, "carName", &card, {0, kCarItem.y * 0.5f - 36}, {kCarItem.x - 40, 50},
-                      scene::sprites::kPlayerCarTitles[n - 1], theme::font::kTiny, art.text, true);
+        NameOnCard(shopui::Label(scene, "carName", &card, {0, kCarItem.y * 0.5f - 36}, {kCarItem.x - 40, 50},
+                                 scene::sprites::kPlayerCarTitles[n - 1], theme::font::kTiny, art.text, true),
+                   item, art);
         FinishItem(scene, item, kCarItem, art);
     }
 }
@@ -216,9 +227,10 @@ void TrackShop(engine::Scene& scene, GameObject& page, ShopManager& shop, const 
                         art.RoadSprite(n))
             .raycastTarget = false;
         CoverItem(scene, item, kRoadItem, art);
-        ui::Translate(shopui::Label(scene, "roadName", &card, {0, kRoadItem.y * 0.5f - 44},
-                                    {kRoadItem.x - 40, 60}, scene::sprites::kRoadTitles[n - 1],
-                                    theme::font::kSmall, art.text, true));
+        NameOnCard(ui::Translate(shopui::Label(scene, "roadName", &card, {0, kRoadItem.y * 0.5f - 44},
+                                               {kRoadItem.x - 40, 60}, scene::sprites::kRoadTitles[n - 1],
+                                               theme::font::kSmall, art.text, true)),
+                   item, art);
         FinishItem(scene, item, kRoadItem, art);
     }
 }
@@ -362,7 +374,7 @@ void Bank(engine::Scene& scene, GameObject& page, GameObject& panel, ShopManager
                                 true));
     engine::Button& watch = ui::TranslateCaption(shopui::MakeButton(
         scene, "buyButton", &c, {120, -72}, {360, 100}, Color{1, 1, 1, 1}, N_("Watch"), theme::font::kButton,
-        art.text, engine::Sprites::Find(scene::sprites::ButtonWide(scene::sprites::ButtonColor::Blue))));
+        art.onFace, engine::Sprites::Find(scene::sprites::ButtonWide(scene::sprites::ButtonColor::Blue))));
     pack.buyButton = &watch;
 
     GameObject& spawn = shopui::Node(scene, "spawnPoint", &page, {-300, 160}, {10, 10});

@@ -40,7 +40,7 @@ void BuildTopBar(engine::Scene& scene, engine::GameObject& ingame, ActionManager
     screens.streakTxt = &Label(scene, "streakTxt", &counter, Anchor::Center, {-70, 0}, {130, pill.y}, "0",
                                look::Count(theme::font::kLarge, look::kText));
     Label(scene, "streakSlash", &counter, Anchor::Center, {0, 0}, {40, pill.y}, "/",
-          {theme::font::kLarge, look::kMutedText, true});
+          {theme::font::kLarge, look::C(theme::kGrey), true});
     screens.streakForLevelTxt =
         &Label(scene, "streakForLevelTxt", &counter, Anchor::Center, {70, 0}, {130, pill.y}, "0",
                look::Count(theme::font::kLarge, look::kWin, engine::Text::MiddleLeft));
@@ -121,7 +121,7 @@ void BuildObjective(engine::Scene& scene, engine::GameObject& ingame, ActionMana
         Icon(scene, "ObjectivePanel", &ingame, Anchor::Center, {0, 260}, size, sprites::kPanelObjective);
     engine::GameObject& panel = card.owner();
     screens.levelNumberText = &Label(scene, "levelNumberText", &panel, Anchor::Top, {0, -22},
-                                     {size.x - 80, 110}, "", look::Large(look::kText));
+                                     {size.x - 80, 110}, "", look::Large(look::kOnFace));
     Translate(Label(scene, "objectiveCaption", &panel, Anchor::Center, {0, -10}, {size.x - 80, 60},
                     N_("OBJECTIVE"), look::Small(look::kMutedText)));
     // One line, however long the objective: "Kick out police vehicles" comes out a little smaller.

@@ -24,7 +24,7 @@ const engine::Vec2 kPopUpBody{720, 210};
 
 // Pop-up titles sit in the card's coloured header band.
 TextStyle PopUpTitle() {
-    return {theme::font::kButton, look::kText, true};
+    return {theme::font::kButton, look::kOnFace, true};
 }
 
 engine::Button& CaptionedButton(engine::Scene& scene, const std::string& name, engine::GameObject* parent,
@@ -32,7 +32,7 @@ engine::Button& CaptionedButton(engine::Scene& scene, const std::string& name, e
                                 const std::string& caption, std::function<void()> onClick) {
     return TranslateCaption(MakeButton(scene, name, parent, anchor, pos, {340, 140}, look::kWhite,
                                        Sprite(sprites::ButtonWide(colour)), caption,
-                                       {theme::font::kBody, look::kText, true}, std::move(onClick)));
+                                       {theme::font::kBody, look::kOnFace, true}, std::move(onClick)));
 }
 
 // The pop-ups' buttons. A caption keeps to one line clear of the button's round ends: with
@@ -61,7 +61,7 @@ void BuildShopPanel(engine::Scene& scene, engine::GameObject& canvas, ActionMana
     screens.ShopPanel = &shop;
 
     Translate(Label(scene, "shopTitle", &sheet.owner(), Anchor::Top, {-90, -22}, {360, 110}, N_("SHOP"),
-                    look::Title(look::kText)));
+                    look::Title(look::kOnFace)));
     const engine::Vec2 pill = look::V(theme::ui::kPill);
     engine::Image& stars =
         Icon(scene, "storeStars", &sheet.owner(), Anchor::TopRight, {-40, -22}, pill, sprites::kPill);

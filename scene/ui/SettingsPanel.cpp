@@ -67,7 +67,7 @@ engine::Button& StepButton(engine::Scene& scene, GameObject& card, const std::st
                            const char* caption, std::function<void()> onClick) {
     return ui::MakeButton(scene, name, &card, Anchor::Top, {x, RowY(row)}, kStepButton, look::kWhite,
                           ui::Sprite(sprites::ButtonRound(ButtonColor::Blue)), caption,
-                          {theme::font::kButton, look::kText, true}, std::move(onClick));
+                          {theme::font::kButton, look::kOnFace, true}, std::move(onClick));
 }
 
 // A row with - and + round a value: the volumes, and (with < and >) the language.
@@ -131,7 +131,7 @@ void BuildCard(engine::Scene& scene, GameObject& canvas, SettingsCard& settings)
                     look::kWhite, ui::Sprite(sprites::kPanelShop))
             .owner();
     ::ui::Translate(ui::Label(scene, "title", &card, Anchor::Top, {0, -22}, {560, 110}, N_("SETTINGS"),
-                              look::Title(look::kText)));
+                              look::Title(look::kOnFace)));
     engine::Button& close = ui::MakeButton(scene, "CloseSettings", &card, Anchor::TopLeft, {40, -10},
                                            look::V(theme::ui::kButtonRound) * 0.8f, look::kWhite,
                                            ui::Sprite(sprites::ButtonRound(ButtonColor::Red)), "",
