@@ -30,19 +30,19 @@ void BuildTopBar(engine::Scene& scene, engine::GameObject& ingame, ActionManager
     screens.inGameTopPanel = top.FindOwn<engine::UiRect>();
     const engine::Vec2 pill = look::V(theme::ui::kPill);
 
-    // Streak of a learning level: "3 / 7".
+    // Streak of a learning level: "3 / 7", the counts kept a little clear of the slash.
     engine::GameObject& streak =
         Node(scene, "streakObj", &top, Anchor::Bottom, {0, 30}, {pill.x + 80, pill.y});
     Icon(scene, "pill", &streak, Anchor::Center, {0, 0}, {pill.x + 80, pill.y}, sprites::kPill);
     Icon(scene, "licenseIcon", &streak, Anchor::Left, {16, 0}, {86, 86}, sprites::kIconLicense);
     engine::GameObject& counter =
         Node(scene, "StreakCounter", &streak, Anchor::Center, {40, 0}, {300, pill.y});
-    screens.streakTxt = &Label(scene, "streakTxt", &counter, Anchor::Center, {-70, 0}, {130, pill.y}, "0",
+    screens.streakTxt = &Label(scene, "streakTxt", &counter, Anchor::Center, {-86, 0}, {130, pill.y}, "0",
                                look::Count(theme::font::kLarge, look::kText));
     Label(scene, "streakSlash", &counter, Anchor::Center, {0, 0}, {40, pill.y}, "/",
           {theme::font::kLarge, look::C(theme::kGrey), true});
     screens.streakForLevelTxt =
-        &Label(scene, "streakForLevelTxt", &counter, Anchor::Center, {70, 0}, {130, pill.y}, "0",
+        &Label(scene, "streakForLevelTxt", &counter, Anchor::Center, {86, 0}, {130, pill.y}, "0",
                look::Count(theme::font::kLarge, look::kWin, engine::Text::MiddleLeft));
     screens.streakObj = &streak;
 
