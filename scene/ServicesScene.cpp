@@ -51,8 +51,8 @@ void BuildAdCard(engine::Scene& scene, HouseAdService& service) {
     engine::Text& countdown = shopui::Label(scene, "countdownText", &card, {0, -150}, {800, 120}, "",
                                             theme::font::kLarge, theme::kLicenseCyan.As<Color>(), true);
     engine::Button& skip = ::ui::TranslateCaption(shopui::MakeButton(
-        scene, "skipButton", &card, {0, -420}, {560, 160}, white, N_("SKIP"), theme::font::kButton, white,
-        engine::Sprites::Find(sp::ButtonWide(sp::ButtonColor::Red))));
+        scene, "skipButton", &card, {0, -420}, {560, 160}, white, N_("SKIP"), theme::font::kButton,
+        theme::kInk.As<Color>(), engine::Sprites::Find(sp::ButtonWide(sp::ButtonColor::Red))));
 
     service.adCard = &card;
     service.countdownText = &countdown;

@@ -15,6 +15,7 @@
 #include "game/shop/ShopManager.h"
 #include "game/shop/StarPurchase.h"
 #include "game/ui/ActionManager.h"
+#include "game/ui/ColourWhileShown.h"
 #include "game/ui/GameText.h"
 #include "game/ui/ShopTabs.h"
 #include "game/ui/TextMirror.h"
@@ -35,6 +36,10 @@ using engine::Vec2;
 constexpr int kCarItems = 10;
 constexpr int kRoadItems = 4;
 constexpr int kLevelTypeCards = 5;
+// The bank's one-line labels come down towards their normal size with larger text rather than wrap.
+constexpr int kOneLineFloor = theme::font::kBody;
+// The bank's two-line notes, each line its own: as wide as the sheet's margins let them be.
+constexpr Vec2 kNote{900, 120};
 
 GameObject* ChildOf(GameObject& parent, std::string_view path) {
     engine::Transform* t = parent.transform().Find(path);
@@ -97,14 +102,14 @@ void Tabs(engine::Scene& scene, GameObject& panel, ShopManager& shop, const shop
                         {"OpenBank", N_("Bank"), kTabStep, &ShopManager::OpenBank}};
     auto& marks = panel.AddComponent<ShopTabs>();
     marks.openFace = art.tabTint;
-    marks.openText = art.text;
+    marks.openText = art.onFace;
     marks.closedFace = theme::kPanelBottom.As<Color>();
     marks.closedText = theme::kTextMuted.As<Color>();
     for (const Tab& tab : tabs) {
         if (ChildOf(panel, tab.name)) continue;  // the panel may bring its own tabs
-        engine::Button& b = ui::TranslateCaption(shopui::MakeButton(scene, tab.name, &panel, {tab.x, kTabY},
-                                                                    kTabSize, art.tabTint, tab.caption,
-                                                                    theme::font::kButton, art.text, art.tab));
+        engine::Button& b = ui::TranslateCaption(
+            shopui::MakeButton(scene, tab.name, &panel, {tab.x, kTabY}, kTabSize, art.tabTint, tab.caption,
+                               theme::font::kButton, art.onFace, art.tab));
         engine::Ref<ShopManager> ref(&shop);
         auto open = tab.open;
         b.WhenClicked([ref, open] {
@@ -147,7 +152,7 @@ void FinishItem(engine::Scene& scene, Item& item, Vec2 size, const shopart::Art&
     GameObject& card = item.owner();
     engine::Button& buy = shopui::MakeButton(scene, "button", &card, {0, -size.y * 0.5f + 52},
                                              {size.x - 28, 80}, Color{1, 1, 1, 1}, "", theme::font::kTiny + 2,
-                                             art.text, art.buyFace, "buttonCost");
+                                             art.onFace, art.buyFace, "buttonCost");
     item.button = &buy;
     item.buttonCost = ChildOf(buy.owner(), "buttonCost")->template FindOwn<engine::Text>();
     item.buttonCost->minFontSize = theme::font::kTiny - 12;
@@ -168,6 +173,15 @@ void CoverItem(engine::Scene& scene, Item& item, Vec2 size, const shopart::Art& 
     item.spriteButtonCover = &cover.owner();
 }
 
+// The item's name: light on the darkening cover, dark on the bright card of the current item.
+void NameOnCard(engine::Text& name, CatalogueItem& item, const shopart::Art& art) {
+    auto& colour = item.owner().AddComponent<ColourWhileShown>();
+    colour.watched = item.spriteButtonCover;
+    colour.label = &name;
+    colour.whileShown = art.text;
+    colour.whileHidden = art.onFace;
+}
+
 void CarShop(engine::Scene& scene, GameObject& page, ShopManager& shop, const shopart::Art& art) {
     GameObject& parent = scene.CreateObject("carButtonParent", &page);
     shopui::Fill(parent);
@@ -185,8 +199,9 @@ void CarShop(engine::Scene& scene, GameObject& page, ShopManager& shop, const sh
         shopui::Picture(scene, "carPicture", &card, {0, 16}, {66, 122}, Color{1, 1, 1, 1}, art.CarSprite(n))
             .raycastTarget = false;
         CoverItem(scene, item, kCarItem, art);
-        shopui::Label(scene, "carName", &card, {0, kCarItem.y * 0.5f - 36}, {kCarItem.x - 40, 50},
-                      scene::sprites::kPlayerCarTitles[n - 1], theme::font::kTiny, art.text, true);
+        NameOnCard(shopui::Label(scene, "carName", &card, {0, kCarItem.y * 0.5f - 36}, {kCarItem.x - 40, 50},
+                                 scene::sprites::kPlayerCarTitles[n - 1], theme::font::kTiny, art.text, true),
+                   item, art);
         FinishItem(scene, item, kCarItem, art);
     }
 }
@@ -212,9 +227,10 @@ void TrackShop(engine::Scene& scene, GameObject& page, ShopManager& shop, const 
                         art.RoadSprite(n))
             .raycastTarget = false;
         CoverItem(scene, item, kRoadItem, art);
-        ui::Translate(shopui::Label(scene, "roadName", &card, {0, kRoadItem.y * 0.5f - 44},
-                                    {kRoadItem.x - 40, 60}, scene::sprites::kRoadTitles[n - 1],
-                                    theme::font::kSmall, art.text, true));
+        NameOnCard(ui::Translate(shopui::Label(scene, "roadName", &card, {0, kRoadItem.y * 0.5f - 44},
+                                               {kRoadItem.x - 40, 60}, scene::sprites::kRoadTitles[n - 1],
+                                               theme::font::kSmall, art.text, true)),
+                   item, art);
         FinishItem(scene, item, kRoadItem, art);
     }
 }
@@ -261,7 +277,8 @@ void BankGuide(engine::Scene& scene, GameObject& page, ShopManager& shop, const 
     GameObject& row = totalRow.owner();
     shopui::Picture(scene, "star", &row, {-330, 0}, {90, 90}, white, art.star).raycastTarget = false;
     ui::Translate(shopui::Label(scene, "bankTotalCaption", &row, {-80, 0}, {360, 80}, N_("YOUR STARS"),
-                                theme::font::kBody, art.text, true));
+                                theme::font::kBody, art.text, true))
+        .minFontSize = kOneLineFloor;
     engine::Text& total = shopui::Label(scene, "bankTotal", &row, {250, 0}, {260, 100}, "0",
                                         theme::font::kLarge, art.gold, true);
     total.minFontSize = theme::font::kTiny - 12;  // shrinks to fit, as the total it mirrors
@@ -312,26 +329,31 @@ void BankGuide(engine::Scene& scene, GameObject& page, ShopManager& shop, const 
             .raycastTarget = false;
         shopui::Picture(scene, "icon", &c, {-330, 2}, {60, 60}, white, engine::Sprites::Find(buy.icon))
             .raycastTarget = false;
-        ui::Translate(shopui::Label(scene, "what", &c, {-100, 0}, {340, 80}, buy.what, theme::font::kBody,
-                                    art.darkText, true));
+        // The name, then the price, each on one line between the badge and the star, apart.
+        ui::Translate(shopui::Label(scene, "what", &c, {-116, 0}, {320, 80}, buy.what, theme::font::kBody,
+                                    art.darkText, true))
+            .minFontSize = kOneLineFloor;
         ui::Translate(
-            shopui::Label(scene, "price", &c, {200, 0}, {280, 80}, "", theme::font::kBody, art.darkText),
-            buy.price, buy.prices);
+            shopui::Label(scene, "price", &c, {193, 0}, {250, 80}, "", theme::font::kBody, art.darkText),
+            buy.price, buy.prices)
+            .minFontSize = kOneLineFloor;
         shopui::Picture(scene, "star", &c, {355, 0}, {64, 64}, white, art.star).raycastTarget = false;
         y -= 132;
     }
-    ui::Translate(shopui::Label(scene, "bankRoadNote", &page, {0, -640}, {820, 120},
+    ui::Translate(shopui::Label(scene, "bankRoadNote", &page, {0, -640}, kNote,
                                 N_("More stars lie on the road:\nwin a level to keep the ones you pick up."),
-                                theme::font::kSmall, art.darkText));
+                                theme::font::kSmall, art.darkText))
+        .minFontSize = theme::font::kSmall;
 }
 
 void Bank(engine::Scene& scene, GameObject& page, GameObject& panel, ShopManager& shop,
           const shopart::Art& art) {
     BankGuide(scene, page, shop, art);
     // Under the pack's card, so it shows only while the card is hidden (no ad ready, or paid out).
-    ui::Translate(shopui::Label(scene, "bankEmptyNote", &page, {0, 160}, {760, 140},
+    ui::Translate(shopui::Label(scene, "bankEmptyNote", &page, {0, 160}, kNote,
                                 N_("No star pack to watch right now.\nCheck back later."),
-                                theme::font::kSmall, art.darkText));
+                                theme::font::kSmall, art.darkText))
+        .minFontSize = theme::font::kSmall;
     // The offer is the page's main row: drawn larger than its card art.
     GameObject& packObj = shopui::Node(scene, "OneAdPack", &page, {0, 160}, {820, 300});
     packObj.transform().SetLocalScale({1.12f, 1.12f, 1});
@@ -346,13 +368,13 @@ void Bank(engine::Scene& scene, GameObject& page, GameObject& panel, ShopManager
     // face for the offer and its button.
     shopui::Picture(scene, "packStars", &c, {-266, 28}, {190, 158}, Color{1, 1, 1, 1}, art.starBunch)
         .raycastTarget = false;
-    shopui::Label(scene, "packAmount", &c, {-266, -78}, {210, 64}, "65", theme::font::kBody, art.gold, true);
+    shopui::Label(scene, "packAmount", &c, {-266, -78}, {210, 76}, "65", theme::font::kBody, art.gold, true);
     ui::Translate(shopui::Label(scene, "packInfo", &c, {120, 62}, {500, 110},
                                 N_("Watch a video\nfor free stars"), theme::font::kSmall, art.darkText,
                                 true));
     engine::Button& watch = ui::TranslateCaption(shopui::MakeButton(
         scene, "buyButton", &c, {120, -72}, {360, 100}, Color{1, 1, 1, 1}, N_("Watch"), theme::font::kButton,
-        art.text, engine::Sprites::Find(scene::sprites::ButtonWide(scene::sprites::ButtonColor::Blue))));
+        art.onFace, engine::Sprites::Find(scene::sprites::ButtonWide(scene::sprites::ButtonColor::Blue))));
     pack.buyButton = &watch;
 
     GameObject& spawn = shopui::Node(scene, "spawnPoint", &page, {-300, 160}, {10, 10});

@@ -66,6 +66,9 @@ engine::Bitmap LevelCard(const SpriteList& list, int type) {
     for (int i = 0; i < 6; ++i) {
         p.Line({float(i) * 80 - 60, in + ch}, {float(i) * 80 + 120, in}, 26, Col(1, 1, 1, 0.06f));
     }
+    // A dark band behind the title and the description, so the white words read on every
+    // card's colour, locked or not.
+    p.RoundRect(in, in, cw, float(h) * ui::kCardRoadTop - in - 6, 0, Col(kInk).Alpha(0.5f));
     p.SetClipToAlpha(false);
 
     // The illustration sits between the title and description (top fifth) and the button band
@@ -214,7 +217,8 @@ engine::Bitmap BankPack() {
     p.RoundRect(in, in, cw, ch, r, Paint::Vertical(in, Col(1, 1, 1), in + ch, Col(theme::kPanelBottom)));
     const float wellX = in + 8, wellY = in + 8, wellW = 112, wellH = ch - 16;
     p.RoundRect(wellX, wellY, wellW, wellH, 14,
-                Paint::Vertical(wellY, Col(theme::kPurple), wellY + wellH, Col(theme::kPurpleDark)));
+                Paint::Vertical(wellY, Col(theme::kPurpleDark), wellY + wellH,
+                                Col(theme::kPurpleDark).Shade(-0.25f)));
     p.SetClipToAlpha(true);
     p.Glow(wellX + wellW / 2, wellY + wellH * 0.42f, 70, Col(theme::kYellow).Alpha(0.45f));
     p.SetClipToAlpha(false);

@@ -23,7 +23,7 @@ constexpr Rgba8 Hex(uint32_t rgb, uint8_t a = 255) {
 inline constexpr Rgba8 kInk = Hex(0x1E2233);  // outlines, dark text
 inline constexpr Rgba8 kWhite = Hex(0xFFFFFF);
 inline constexpr Rgba8 kTextDark = Hex(0x2A2F45);
-inline constexpr Rgba8 kTextMuted = Hex(0x6B7390);
+inline constexpr Rgba8 kTextMuted = Hex(0x5E6684);  // 4.5:1 on the panels' light bottom
 inline constexpr Rgba8 kTextLight = Hex(0xFFFFFF);
 inline constexpr Rgba8 kPanelTop = Hex(0xFFFFFF);
 inline constexpr Rgba8 kPanelBottom = Hex(0xE9EDF8);
@@ -52,8 +52,12 @@ inline constexpr Rgba8 kAsphaltDark = Hex(0x30343F);
 inline constexpr Rgba8 kLaneWhite = Hex(0xF2F2F2);
 inline constexpr Rgba8 kEdgeYellow = Hex(0xFFD23F);
 
-// Text colours for the headline of the level-end panel, and the blinking text pair.
+// Text colours for the headline of the level-end panel, and the blinking text pair. The bright
+// win gold reads on the dark HUD; on the panel's white card the headline blinks between two
+// deeper golds that keep 3:1.
 inline constexpr Rgba8 kWinText = Hex(0xFFB800);
+inline constexpr Rgba8 kWinTextOnCard = Hex(0xC77700);
+inline constexpr Rgba8 kWinTextOnCardDeep = Hex(0xB35900);
 inline constexpr Rgba8 kLoseText = Hex(0xFF4D5E);
 inline constexpr Rgba8 kBlinkA = Hex(0xFFFFFF);
 inline constexpr Rgba8 kBlinkB = Hex(0xFFD23F);

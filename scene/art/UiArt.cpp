@@ -151,7 +151,8 @@ void PaintUi(PaintJobs& jobs) {
         {
             Painter p(int(ui::kPill.w), int(ui::kPill.h));
             const float h = ui::kPill.h - 8;
-            p.RoundRect(4, 4, ui::kPill.w - 8, h, h / 2, Col(kInk).Alpha(0.6f));
+            // Dark enough that white and gold counts read on it over the white cards too.
+            p.RoundRect(4, 4, ui::kPill.w - 8, h, h / 2, Col(kInk).Alpha(0.75f));
             p.RoundRectOutline(4, 4, ui::kPill.w - 8, h, h / 2, 3, Col(1, 1, 1, 0.35f));
             Add(out, sprites::kPill, p.Take());
         }
@@ -205,7 +206,8 @@ void PaintUi(PaintJobs& jobs) {
         }
         {
             Painter p(int(ui::kShopItem.w), int(ui::kShopItem.h));
-            p.RoundRect(6, 6, ui::kShopItem.w - 12, ui::kShopItem.h - 12, 28, Col(kInk).Alpha(0.5f));
+            // Dark enough for the item's white name over the light card of a bought item.
+            p.RoundRect(6, 6, ui::kShopItem.w - 12, ui::kShopItem.h - 12, 28, Col(kInk).Alpha(0.65f));
             Add(out, sprites::kShopItemCover, p.Take());
         }
     });

@@ -11,6 +11,7 @@ Art Load() {
     Art art;
     art.text = theme::kTextLight.As<engine::Color>();
     art.darkText = theme::kTextDark.As<engine::Color>();
+    art.onFace = theme::kInk.As<engine::Color>();
     art.gold = theme::kStarGold.As<engine::Color>();
     art.tabTint = theme::kOrange.As<engine::Color>();
     art.notBought = Sprites::Find(sp::kShopItemNotBought);

@@ -10,6 +10,7 @@ namespace scene::shopart {
 struct Art {
     engine::Color text{};
     engine::Color darkText{};
+    engine::Color onFace{};  // captions on the bright button faces and the open tab
     engine::Color gold{};
     engine::Color tabTint{};
     engine::SpriteId notBought = 0;

@@ -30,19 +30,19 @@ void BuildTopBar(engine::Scene& scene, engine::GameObject& ingame, ActionManager
     screens.inGameTopPanel = top.FindOwn<engine::UiRect>();
     const engine::Vec2 pill = look::V(theme::ui::kPill);
 
-    // Streak of a learning level: "3 / 7".
+    // Streak of a learning level: "3 / 7", the counts kept a little clear of the slash.
     engine::GameObject& streak =
         Node(scene, "streakObj", &top, Anchor::Bottom, {0, 30}, {pill.x + 80, pill.y});
     Icon(scene, "pill", &streak, Anchor::Center, {0, 0}, {pill.x + 80, pill.y}, sprites::kPill);
     Icon(scene, "licenseIcon", &streak, Anchor::Left, {16, 0}, {86, 86}, sprites::kIconLicense);
     engine::GameObject& counter =
         Node(scene, "StreakCounter", &streak, Anchor::Center, {40, 0}, {300, pill.y});
-    screens.streakTxt = &Label(scene, "streakTxt", &counter, Anchor::Center, {-70, 0}, {130, pill.y}, "0",
+    screens.streakTxt = &Label(scene, "streakTxt", &counter, Anchor::Center, {-86, 0}, {130, pill.y}, "0",
                                look::Count(theme::font::kLarge, look::kText));
     Label(scene, "streakSlash", &counter, Anchor::Center, {0, 0}, {40, pill.y}, "/",
-          {theme::font::kLarge, look::kMutedText, true});
+          {theme::font::kLarge, look::C(theme::kGrey), true});
     screens.streakForLevelTxt =
-        &Label(scene, "streakForLevelTxt", &counter, Anchor::Center, {70, 0}, {130, pill.y}, "0",
+        &Label(scene, "streakForLevelTxt", &counter, Anchor::Center, {86, 0}, {130, pill.y}, "0",
                look::Count(theme::font::kLarge, look::kWin, engine::Text::MiddleLeft));
     screens.streakObj = &streak;
 
@@ -93,11 +93,13 @@ void BuildTutorial(engine::Scene& scene, engine::GameObject& ingame, ActionManag
     // A dark plate under the instruction keeps it readable over the lane dashes; drawn before
     // it, it follows the instruction's showing and size.
     engine::GameObject& plateHolder = FillNode(scene, "swipePlateHolder", &ingame);
-    engine::Image& plate = Icon(scene, "swipePlate", &plateHolder, Anchor::Center, {0, -120}, {820, 150},
+    engine::Image& plate = Icon(scene, "swipePlate", &plateHolder, Anchor::Center, {0, -120}, {900, 150},
                                 sprites::kPill, {1, 1, 1, 0.92f});
-    // Over the lower road, above the cars and clear of the player's thumb.
-    engine::Text& instruction = Label(scene, "swipeInstructionText", &ingame, Anchor::Center, {0, -120},
-                                      {960, 130}, "", {theme::font::kHeadline, look::kText, true});
+    // Over the lower road, above the cars and clear of the player's thumb; one line on the plate,
+    // clear of its round ends, a long hint ("SWIPE RIGHT OR DOWN") smaller.
+    engine::Text& instruction =
+        Label(scene, "swipeInstructionText", &ingame, Anchor::Center, {0, -120}, {780, 130}, "",
+              {theme::font::kHeadline, look::kText, true, engine::Text::MiddleCenter, theme::font::kBody});
     engine::GameObject& text = instruction.owner();
     engine::Image& hand = Icon(scene, "tutorialHand", &text, Anchor::Center, {0, -260},
                                look::V(theme::ui::kHand), sprites::kHandTutorial);
@@ -119,7 +121,7 @@ void BuildObjective(engine::Scene& scene, engine::GameObject& ingame, ActionMana
         Icon(scene, "ObjectivePanel", &ingame, Anchor::Center, {0, 260}, size, sprites::kPanelObjective);
     engine::GameObject& panel = card.owner();
     screens.levelNumberText = &Label(scene, "levelNumberText", &panel, Anchor::Top, {0, -22},
-                                     {size.x - 80, 110}, "", look::Large(look::kText));
+                                     {size.x - 80, 110}, "", look::Large(look::kOnFace));
     Translate(Label(scene, "objectiveCaption", &panel, Anchor::Center, {0, -10}, {size.x - 80, 60},
                     N_("OBJECTIVE"), look::Small(look::kMutedText)));
     // One line, however long the objective: "Kick out police vehicles" comes out a little smaller.

@@ -53,17 +53,20 @@ void BuildLevelEndPanel(engine::Scene& scene, engine::GameObject& ingamePanel, A
                                  look::Title(look::kText));
     // Wide enough for the longest praise or lose text on one line, with room to spare.
     engine::Text& headline = Label(scene, "switchPanelAwsmText", &panel, Anchor::Top, {0, 0}, {inner, 130},
-                                   "", {theme::font::kHeadline - 22, look::kWin, true});
+                                   "", {theme::font::kHeadline - 22, look::C(theme::kWinTextOnCard), true});
     engine::Text& subline =
         Label(scene, "switchPanelStreak2", &panel, Anchor::Top, {0, 0}, {inner, 100}, "", look::Large());
+    // Where a small window's whole-pixel fonts come out wider, the headline shrinks a little
+    // rather than wrap.
+    headline.minFontSize = theme::font::kButton;
     // The headline blinks between two golds after a win (three times faster) and between two
     // reds after a crash.
     ColorSwitch& blink = headline.owner().AddComponent<ColorSwitch>();
-    blink.colors = {look::kWin, look::C(theme::kStarDeep)};
+    blink.colors = {look::C(theme::kWinTextOnCard), look::C(theme::kWinTextOnCardDeep)};
     blink.text = engine::Ref<engine::Text>(&headline);
     headline.owner().SetShown(false);
     auto& tint = headline.owner().AddComponent<LevelEndHeadline>();
-    tint.winColours = {look::kWin, look::C(theme::kStarDeep)};
+    tint.winColours = {look::C(theme::kWinTextOnCard), look::C(theme::kWinTextOnCardDeep)};
     tint.loseColours = {look::C(theme::kLoseText), look::C(theme::Hex(0xC4162E))};
     subline.owner().SetShown(false);
     screens.switchPanelAwsmText = &headline;
@@ -81,15 +84,16 @@ void BuildLevelEndPanel(engine::Scene& scene, engine::GameObject& ingamePanel, A
     engine::Button& ad =
         MakeButton(scene, "rewardedAdButton", &panel, Anchor::Top, {0, 0}, {640, 150}, look::kWhite,
                    Sprite(sprites::ButtonWide(ButtonColor::Purple)), "", look::Body(), nullptr);
-    // Icon, caption, star and the stars at stake side by side, left to right.
+    // Icon, caption, star and the stars at stake side by side, left to right; the words and the
+    // count in the palette's darkest colour, as gold, white and even ink are too weak on purple.
     Icon(scene, "adIcon", &ad.owner(), Anchor::Left, {36, 0}, {96, 96}, sprites::kIconAd);
     // A longer word than KEEP (other languages') shrinks to fit the caption's place.
-    TextStyle keep = look::ButtonLabel();
+    TextStyle keep = look::ButtonLabel(look::kCover);
     keep.minFontSize = theme::font::kSmall;
     Translate(Label(scene, "adCaption", &ad.owner(), Anchor::Left, {150, 0}, {190, 150}, N_("KEEP"), keep));
     Icon(scene, "adStar", &ad.owner(), Anchor::Left, {350, 0}, {80, 80}, sprites::kIconStar);
     screens.starsToCollect = &Label(scene, "starsToCollect", &ad.owner(), Anchor::Right, {-36, 0}, {170, 150},
-                                    "0", look::Count(theme::font::kButton, look::kStar));
+                                    "0", look::Count(theme::font::kButton, look::kCover));
     screens.rewardedAdButton = &ad;
     ad.owner().SetShown(false);
 

@@ -17,6 +17,9 @@ constexpr engine::Color C(theme::Rgba8 c) {
 inline constexpr engine::Color kWhite{1, 1, 1, 1};
 inline constexpr engine::Color kText = C(theme::kTextLight);
 inline constexpr engine::Color kDarkText = C(theme::kTextDark);
+// Captions on the bright button faces and titles in the panels' coloured header bands: white
+// does not read on green, orange, grey or the glossy top of blue, ink does.
+inline constexpr engine::Color kOnFace = C(theme::kInk);
 inline constexpr engine::Color kMutedText = C(theme::kTextMuted);
 inline constexpr engine::Color kStar = C(theme::kStarGold);
 inline constexpr engine::Color kWin = C(theme::kWinText);
@@ -33,7 +36,7 @@ inline TextStyle Title(engine::Color c = kDarkText) {
 inline TextStyle Large(engine::Color c = kDarkText) {
     return {theme::font::kLarge, c, true};
 }
-inline TextStyle ButtonLabel(engine::Color c = kText) {
+inline TextStyle ButtonLabel(engine::Color c = kOnFace) {
     return {theme::font::kButton, c, true};
 }
 inline TextStyle Body(engine::Color c = kDarkText) {

@@ -227,7 +227,7 @@ void BuildSwitch(engine::Scene& scene, engine::GameObject& menu, const char* nam
     engine::Image& tag = Icon(scene, "offTag", &off, Anchor::Bottom, {0, -18}, {120, 56},
                               sprites::ButtonWide(ButtonColor::Red));
     Translate(Label(scene, "offText", &tag.owner(), Anchor::Center, {0, 2}, {120, 56}, N_("OFF"),
-                    {theme::font::kTiny, look::kText, true}));
+                    {theme::font::kTiny, look::kOnFace, true}));
     off.SetShown(false);
 }
 
@@ -273,7 +273,7 @@ void BuildMenuScreen(engine::Scene& scene, engine::GameObject& canvas, ActionMan
     engine::Button& play = TranslateCaption(MakeButton(
         scene, "PressPlay", &menu, Anchor::Bottom, {0, look::kSafeBottom + 185},
         look::V(theme::ui::kButtonWide), look::kWhite, Sprite(sprites::ButtonWide(ButtonColor::Green)),
-        N_("PLAY"), {theme::font::kHeadline, look::kText, true},
+        N_("PLAY"), {theme::font::kHeadline, look::kOnFace, true},
         [] { ActionManager::Instance()->PressPlay(true); }));
     play.owner().AddComponent<PlayGate>().button = &play;
 

@@ -19,18 +19,34 @@ namespace {
 using sprites::ButtonColor;
 
 const engine::Vec2 kFull{engine::kReferenceWidth, engine::kReferenceHeight};
+// A pop-up's body text wraps between the header band and the buttons: three lines of larger text.
+const engine::Vec2 kPopUpBody{720, 210};
 
 // Pop-up titles sit in the card's coloured header band.
 TextStyle PopUpTitle() {
-    return {theme::font::kButton, look::kText, true};
+    return {theme::font::kButton, look::kOnFace, true};
 }
 
+engine::Button& CaptionedButton(engine::Scene& scene, const std::string& name, engine::GameObject* parent,
+                                Anchor anchor, engine::Vec2 pos, ButtonColor colour,
+                                const std::string& caption, std::function<void()> onClick) {
+    return TranslateCaption(MakeButton(scene, name, parent, anchor, pos, {340, 140}, look::kWhite,
+                                       Sprite(sprites::ButtonWide(colour)), caption,
+                                       {theme::font::kBody, look::kOnFace, true}, std::move(onClick)));
+}
+
+// The pop-ups' buttons. A caption keeps to one line clear of the button's round ends: with
+// larger text a long one comes down towards its normal size.
 engine::Button& WideButton(engine::Scene& scene, const std::string& name, engine::GameObject* parent,
                            Anchor anchor, engine::Vec2 pos, ButtonColor colour, const std::string& caption,
                            std::function<void()> onClick) {
-    return TranslateCaption(MakeButton(scene, name, parent, anchor, pos, {340, 140}, look::kWhite,
-                                       Sprite(sprites::ButtonWide(colour)), caption,
-                                       {theme::font::kBody, look::kText, true}, std::move(onClick)));
+    engine::Button& button =
+        CaptionedButton(scene, name, parent, anchor, pos, colour, caption, std::move(onClick));
+    if (engine::Transform* t = button.owner().transform().Find("caption")) {
+        if (auto* label = t->owner().FindOwn<engine::Text>()) label->minFontSize = theme::font::kBody;
+        if (auto* rect = t->owner().FindOwn<engine::UiRect>()) rect->rectSize = {306, 140};
+    }
+    return button;
 }
 
 void BuildShopPanel(engine::Scene& scene, engine::GameObject& canvas, ActionManager& screens) {
@@ -45,7 +61,7 @@ void BuildShopPanel(engine::Scene& scene, engine::GameObject& canvas, ActionMana
     screens.ShopPanel = &shop;
 
     Translate(Label(scene, "shopTitle", &sheet.owner(), Anchor::Top, {-90, -22}, {360, 110}, N_("SHOP"),
-                    look::Title(look::kText)));
+                    look::Title(look::kOnFace)));
     const engine::Vec2 pill = look::V(theme::ui::kPill);
     engine::Image& stars =
         Icon(scene, "storeStars", &sheet.owner(), Anchor::TopRight, {-40, -22}, pill, sprites::kPill);
@@ -88,7 +104,7 @@ void BuildLowCoinPopUp(engine::Scene& scene, engine::GameObject& canvas, ActionM
     engine::GameObject& card = CardOf(popUp);
     Translate(Label(scene, "title", &card, Anchor::Top, {0, -35}, {780, 100}, N_("NOT ENOUGH STARS"),
                     PopUpTitle()));
-    Translate(Label(scene, "body", &card, Anchor::Center, {0, 20}, {720, 180},
+    Translate(Label(scene, "body", &card, Anchor::Center, {0, 20}, kPopUpBody,
                     N_("Collect stars on the road, or get a star pack in the bank."), look::Body()));
     WideButton(scene, "CloseShowLowCoinPopUp", &card, Anchor::Bottom, {-190, 60}, ButtonColor::Grey,
                N_("LATER"), [] { ActionManager::Instance()->CloseShowLowCoinPopUp(); });
@@ -103,7 +119,7 @@ void BuildQuitPanel(engine::Scene& scene, engine::GameObject& canvas, ActionMana
     engine::GameObject& card = CardOf(quit);
     Translate(
         Label(scene, "title", &card, Anchor::Top, {0, -35}, {780, 100}, N_("LEAVE THE ROAD?"), PopUpTitle()));
-    Translate(Label(scene, "body", &card, Anchor::Center, {0, 20}, {720, 120},
+    Translate(Label(scene, "body", &card, Anchor::Center, {0, 20}, kPopUpBody,
                     N_("Your stars and progress are saved."), look::Body()));
     WideButton(scene, "OnCancelQuiting", &card, Anchor::Bottom, {-190, 60}, ButtonColor::Blue, N_("STAY"),
                [] { ActionManager::Instance()->OnCancelQuiting(); });
@@ -156,7 +172,7 @@ void BuildPauseCard(engine::Scene& scene, engine::GameObject& canvas, ActionMana
                                    .owner();
     Translate(Label(scene, "title", &card, Anchor::Top, {0, -35}, {780, 100}, N_("Paused"), PopUpTitle()));
     Translate(
-        Label(scene, "body", &card, Anchor::Center, {0, 20}, {720, 120}, N_("Tap to go on."), look::Body()));
+        Label(scene, "body", &card, Anchor::Center, {0, 20}, kPopUpBody, N_("Tap to go on."), look::Body()));
     engine::Button& home =
         WideButton(scene, "pauseHomeButton", &card, Anchor::Bottom, {-190, 60}, ButtonColor::Blue, N_("HOME"),
                    [] { ActionManager::Instance()->OnPressPauseHome(); });

@@ -30,11 +30,15 @@ const Vec2 kFull{engine::kReferenceWidth, engine::kReferenceHeight};
 constexpr float kFirstRow = -230;
 constexpr float kRowStep = 140;
 // A label ends short of its row's first button: the steppers' comes sooner than the switches'.
-constexpr Vec2 kStepperLabel{410, 120};
-constexpr Vec2 kSwitchLabel{520, 120};
-constexpr float kLabelLeft = -460;  // the labels run from the card's left margin
+constexpr Vec2 kStepperLabel{390, 120};
+constexpr Vec2 kSwitchLabel{550, 120};
+constexpr float kLabelLeft = -465;  // the labels run from the card's left margin
 constexpr Vec2 kStepButton{110, 110};
+// A stepper's buttons, and its value between them: as wide as the longest language name.
+constexpr float kStepDownX = 0;
+constexpr float kStepUpX = 410;
 constexpr Vec2 kSwitchButton{250, 110};
+constexpr float kSwitchX = 225;
 
 // The card's own buttons call the card through its handle.
 std::function<void()> On(engine::Ref<SettingsCard> card, void (SettingsCard::*fn)()) {
@@ -52,17 +56,18 @@ float RowY(int row) {
     return kFirstRow - kRowStep * float(row);
 }
 
+// One line: with larger text a long label comes down towards its normal size rather than wrap.
 void RowLabel(engine::Scene& scene, GameObject& card, int row, const char* text, Vec2 size) {
-    ::ui::Translate(ui::Label(scene, "label", &card, Anchor::Top, {kLabelLeft + size.x * 0.5f, RowY(row)},
-                              size, text,
-                              {theme::font::kBody, look::kDarkText, true, engine::Text::MiddleLeft}));
+    ::ui::Translate(
+        ui::Label(scene, "label", &card, Anchor::Top, {kLabelLeft + size.x * 0.5f, RowY(row)}, size, text,
+                  {theme::font::kBody, look::kDarkText, true, engine::Text::MiddleLeft, theme::font::kBody}));
 }
 
 engine::Button& StepButton(engine::Scene& scene, GameObject& card, const std::string& name, float x, int row,
                            const char* caption, std::function<void()> onClick) {
     return ui::MakeButton(scene, name, &card, Anchor::Top, {x, RowY(row)}, kStepButton, look::kWhite,
                           ui::Sprite(sprites::ButtonRound(ButtonColor::Blue)), caption,
-                          {theme::font::kButton, look::kText, true}, std::move(onClick));
+                          {theme::font::kButton, look::kOnFace, true}, std::move(onClick));
 }
 
 // A row with - and + round a value: the volumes, and (with < and >) the language.
@@ -71,9 +76,10 @@ engine::Text& StepperRow(engine::Scene& scene, GameObject& card, int row, const 
                          const char* upCaption, const std::string& valueName, std::function<void()> onDown,
                          std::function<void()> onUp) {
     RowLabel(scene, card, row, title, kStepperLabel);
-    StepButton(scene, card, down, 20, row, downCaption, std::move(onDown));
-    StepButton(scene, card, up, 425, row, upCaption, std::move(onUp));
-    return ui::Label(scene, valueName, &card, Anchor::Top, {222, RowY(row)}, {290, 120}, "",
+    StepButton(scene, card, down, kStepDownX, row, downCaption, std::move(onDown));
+    StepButton(scene, card, up, kStepUpX, row, upCaption, std::move(onUp));
+    return ui::Label(scene, valueName, &card, Anchor::Top, {(kStepDownX + kStepUpX) * 0.5f, RowY(row)},
+                     {kStepUpX - kStepDownX - kStepButton.x, 120}, "",
                      {theme::font::kSmall, look::kDarkText, true});
 }
 
@@ -81,7 +87,7 @@ void SwitchRow(engine::Scene& scene, GameObject& card, int row, const char* titl
                std::function<void()> onClick, engine::Ref<engine::Text>& caption,
                engine::Ref<engine::Image>& face) {
     RowLabel(scene, card, row, title, kSwitchLabel);
-    engine::Button& b = ui::MakeButton(scene, name, &card, Anchor::Top, {210, RowY(row)}, kSwitchButton,
+    engine::Button& b = ui::MakeButton(scene, name, &card, Anchor::Top, {kSwitchX, RowY(row)}, kSwitchButton,
                                        look::kWhite, ui::Sprite(sprites::ButtonWide(ButtonColor::Grey)),
                                        "OFF", look::ButtonLabel(), std::move(onClick));
     face = b.owner().FindOwn<engine::Image>();
@@ -125,7 +131,7 @@ void BuildCard(engine::Scene& scene, GameObject& canvas, SettingsCard& settings)
                     look::kWhite, ui::Sprite(sprites::kPanelShop))
             .owner();
     ::ui::Translate(ui::Label(scene, "title", &card, Anchor::Top, {0, -22}, {560, 110}, N_("SETTINGS"),
-                              look::Title(look::kText)));
+                              look::Title(look::kOnFace)));
     engine::Button& close = ui::MakeButton(scene, "CloseSettings", &card, Anchor::TopLeft, {40, -10},
                                            look::V(theme::ui::kButtonRound) * 0.8f, look::kWhite,
                                            ui::Sprite(sprites::ButtonRound(ButtonColor::Red)), "",

@@ -8,8 +8,11 @@ namespace textfit {
 
 namespace {
 
-// Room for rounding in the font's metrics.
+// Room for rounding in the font's metrics: half a pixel at the reference size; in a smaller
+// window the fonts' whole-pixel metrics make a line come out up to a pixel and a half taller or
+// wider than the scaled layout (a line more, or a word cut, still shows).
 constexpr float kSlack = 0.5f;
+constexpr float kWindowSlack = 1.5f;  // pixels of the window
 
 bool UnderCanvas(const engine::GameObject& object) {
     for (const engine::Transform* t = &object.transform(); t; t = t->parent())
@@ -37,32 +40,35 @@ std::string PathOf(const engine::GameObject& object) {
     return path;
 }
 
-bool Fits(const engine::Text& label, platform::TextMeasure& measure, Misfit* why) {
+bool Fits(const engine::Text& label, platform::TextMeasure& measure, Misfit* why, float scale) {
     const auto* rect = label.owner().FindOwn<engine::UiRect>();
     if (label.text.empty() || rect == nullptr) return true;
-    const engine::Vec2 box = RestSize(*rect);
+    // The window draws at `scale` of the reference pixels: the text in its pixels, the box too.
+    const engine::Vec2 box = RestSize(*rect) * scale;
     platform::TextMeasure::Size need;
     if (label.minFontSize > 0) {
-        const float px = measure.FitSize(label.text, float(label.fontSize), float(label.minFontSize),
-                                         label.bold, box.x, box.y);
+        const float px = measure.FitSize(label.text, float(label.fontSize) * scale,
+                                         float(label.minFontSize) * scale, label.bold, box.x, box.y);
         need = measure.Measure(label.text, px, label.bold, 0);
     } else {
-        need = measure.Measure(label.text, float(label.fontSize), label.bold, box.x);
+        need = measure.Measure(label.text, float(label.fontSize) * scale, label.bold, box.x);
     }
-    const bool fits = !need.brokenWord && need.w <= box.x + kSlack && need.h <= box.y + kSlack;
+    const float slack = scale < 1 ? kWindowSlack : kSlack;
+    const bool fits = !need.brokenWord && need.w <= box.x + slack && need.h <= box.y + slack;
     if (!fits && why != nullptr)
-        *why = Misfit{PathOf(label.owner()), label.text, need.w, need.h, box.x, box.y, need.brokenWord};
+        *why = Misfit{PathOf(label.owner()), label.text,    need.w / scale, need.h / scale,
+                      box.x / scale,         box.y / scale, need.brokenWord};
     return fits;
 }
 
-std::vector<Misfit> Walk(const engine::Scene& scene, platform::TextMeasure& measure) {
+std::vector<Misfit> Walk(const engine::Scene& scene, platform::TextMeasure& measure, float scale) {
     std::vector<Misfit> out;
     scene.ForEachObject([&](const engine::GameObject& object) {
         if (object.IsDestroyed()) return;
         const auto* label = object.FindOwn<engine::Text>();
         if (label == nullptr || !UnderCanvas(object)) return;
         Misfit why;
-        if (!Fits(*label, measure, &why)) out.push_back(why);
+        if (!Fits(*label, measure, &why, scale)) out.push_back(why);
     });
     return out;
 }

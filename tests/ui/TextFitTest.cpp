@@ -1,6 +1,7 @@
 // Every text of every screen fits its rectangle at the reference size, in the fonts the window
 // draws with: the texts the screens are built with, and the longest values the game writes into
-// its labels (star totals up to the store's largest integer, level numbers, headlines).
+// its labels (star totals up to the store's largest integer, level numbers, headlines, swipe
+// hints); at the normal text size and with the settings card's "larger text".
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -15,8 +16,20 @@
 
 namespace {
 
-class TextFit : public testsupport::GameFixture {
+// The parameter: "larger text" on.
+class TextFit : public testsupport::GameFixture, public ::testing::WithParamInterface<bool> {
 protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        if (GetParam()) {
+            ASSERT_EQ(Run("prefs set LargerText 1"), "ok");
+            RestartGame();
+        }
+        Run("seconds 1");
+        ASSERT_EQ(Get("Settings.LargerText"), GetParam() ? "1" : "0");
+        ASSERT_FALSE(measure_.fontsMissing());
+    }
+
     engine::Text& Label(const std::string& path) {
         engine::GameObject* o = scene().FindPath(path);
         if (o == nullptr) o = scene().FindAny(path);
@@ -43,16 +56,16 @@ protected:
     platform::TextMeasure measure_;
 };
 
-TEST_F(TextFit, EveryLabelOfEveryScreenFitsItsRectangle) {
-    Run("seconds 1");
-    ASSERT_FALSE(measure_.fontsMissing());
-    std::vector<std::string> misfits;
-    for (const textfit::Misfit& m : textfit::Walk(scene(), measure_)) misfits.push_back(textfit::Describe(m));
-    EXPECT_TRUE(misfits.empty()) << ::testing::PrintToString(misfits);
+TEST_P(TextFit, EveryLabelOfEveryScreenFitsItsRectangle) {
+    for (const textfit::Window& window : textfit::kWindows) {
+        std::vector<std::string> misfits;
+        for (const textfit::Misfit& m : textfit::Walk(scene(), measure_, window.scale))
+            misfits.push_back(textfit::Describe(m));
+        EXPECT_EQ(misfits, std::vector<std::string>{}) << window.name;
+    }
 }
 
-TEST_F(TextFit, EveryStarCountTheStoreCanHoldFitsEveryLabelItAppearsIn) {
-    Run("seconds 1");
+TEST_P(TextFit, EveryStarCountTheStoreCanHoldFitsEveryLabelItAppearsIn) {
     const std::vector<std::string> counts = {
         "0", "9", "9999", "10000", "999999", "1000000", std::to_string(INT_MAX)};
     for (const char* label : {"totalStarText", "storeCoinText", "bankTotal", "totalStarCountText",
@@ -60,8 +73,7 @@ TEST_F(TextFit, EveryStarCountTheStoreCanHoldFitsEveryLabelItAppearsIn) {
         EXPECT_EQ(MisfitsWith(label, counts), std::vector<std::string>{}) << label;
 }
 
-TEST_F(TextFit, TheLongestTextsTheScreensWriteFit) {
-    Run("seconds 1");
+TEST_P(TextFit, TheLongestTextsTheScreensWriteFit) {
     ActionManager* screens = ActionManager::Instance();
     ASSERT_NE(screens, nullptr);
     std::vector<std::string> headlines = screens->praise;
@@ -79,6 +91,16 @@ TEST_F(TextFit, TheLongestTextsTheScreensWriteFit) {
     EXPECT_EQ(MisfitsWith("typeInfoText", screens->defaulterDescription), std::vector<std::string>{});
     EXPECT_EQ(MisfitsWith("streakTxt", {"0", "99"}), std::vector<std::string>{});
     EXPECT_EQ(MisfitsWith("streakForLevelTxt", {"99"}), std::vector<std::string>{});
+    // The hint on its plate keeps to one line, the two-way ones too.
+    EXPECT_EQ(MisfitsWith("swipeInstructionText",
+                          {"SWIPE UP", "SWIPE DOWN", "SWIPE LEFT", "SWIPE RIGHT", "SWIPE RIGHT OR DOWN",
+                           "SWIPE LEFT OR UP", "SWIPE RIGHT OR UP", "SWIPE LEFT OR DOWN"}),
+              std::vector<std::string>{});
 }
+
+INSTANTIATE_TEST_SUITE_P(TextSize, TextFit, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "LargerText" : "NormalText");
+                         });
 
 }  // namespace

@@ -6,7 +6,9 @@ with touch swipes, without the browser's copies of touches as mouse events; a hi
 the game and its sound; the save survives a tab closed as the level ends, and a reload; the page
 starts from its service worker's copy at once with the server stalled, and plays with the server
 gone; a failed download says what failed and its retry works; a phone of device scale 3 gets a
-canvas of two device pixels per CSS pixel, and a hint when held sideways; nothing but the page's
+canvas of two device pixels per CSS pixel, and a hint when held sideways; the keyboard alone walks
+the menu, a screen and a level (the canvas keeps the page's focus, nothing scrolls, the browser's
+own keys stay the browser's); a pad of the Gamepad API reaches the game; nothing but the page's
 own files is asked for; and the autopilot gives the same report lines as the desktop build.
 
     tests/web/browser_test.py BUILD_WEB_DIR NATIVE_TWINLANE [SCREENSHOT_DIR]
@@ -35,6 +37,32 @@ import cdp  # noqa: E402
 import png  # noqa: E402
 
 WIDTH, HEIGHT = 540, 960
+# The keys the tests press: DOM key, DOM code, key code, the text a press types.
+KEYS = {
+    "Tab": ("Tab", "Tab", 9, None), "Enter": ("Enter", "Enter", 13, "\r"), "Space": (" ", "Space", 32, " "),
+    "Escape": ("Escape", "Escape", 27, None), "Left": ("ArrowLeft", "ArrowLeft", 37, None),
+    "Right": ("ArrowRight", "ArrowRight", 39, None), "Up": ("ArrowUp", "ArrowUp", 38, None),
+    "Down": ("ArrowDown", "ArrowDown", 40, None), "F5": ("F5", "F5", 116, None), "F11": ("F11", "F11", 122, None),
+    "R": ("r", "KeyR", 82, "r"), "L": ("l", "KeyL", 76, "l"), "W": ("w", "KeyW", 87, "w"),
+    "Shift": ("Shift", "ShiftLeft", 16, None), "Control": ("Control", "ControlLeft", 17, None),
+}
+MODIFIERS = {"Shift": 8, "Control": 2}
+# A pad as the browser's Gamepad API shows one with the standard mapping; testPad.hold(button,
+# down) moves a button as a player would (a new timestamp with each change, as a browser gives).
+FAKE_PAD = r"""(function () {
+  var pad = { id: "Test pad (STANDARD GAMEPAD)", index: 0, connected: true, mapping: "standard",
+              timestamp: 1, axes: [0, 0, 0, 0], buttons: [] };
+  for (var i = 0; i < 17; i++) pad.buttons.push({ pressed: false, touched: false, value: 0 });
+  pad.hold = function (button, down) {
+    pad.buttons[button].pressed = pad.buttons[button].touched = down;
+    pad.buttons[button].value = down ? 1 : 0;
+    pad.timestamp++;
+  };
+  window.testPad = pad;
+  Object.defineProperty(Navigator.prototype, "getGamepads",
+                        { configurable: true, value: function () { return [pad, null, null, null]; } });
+})();"""
+PAD_BUTTONS = {"A": 0, "B": 1, "up": 12, "down": 13}
 REFERENCE_W, REFERENCE_H = 1080, 1920
 # Autopilot runs compared with the desktop build (a fresh save: the first level type, its learning
 # levels and normal ones after them), as (type, levels, seed).
@@ -155,6 +183,9 @@ class Game:
         points = [] if x is None else [{"x": x, "y": y, "id": 1, "radiusX": 4, "radiusY": 4, "force": 1}]
         self.page.send("Input.dispatchTouchEvent", {"type": kind, "touchPoints": points})
 
+    def mouse(self, kind, x, y):
+        self.page.send("Input.dispatchMouseEvent", {"type": kind, "x": x, "y": y, "button": "left", "clickCount": 1})
+
     def tap(self, name):
         x, y = self.where(name)
         self.touch("touchStart", x, y)
@@ -174,14 +205,37 @@ class Game:
         self.touch("touchEnd")
         self.frames(1)
 
-    def key(self, key, code):
-        for kind in ("rawKeyDown", "keyUp"):
-            self.page.send("Input.dispatchKeyEvent", {"type": kind, "key": key, "code": code,
-                                                      "windowsVirtualKeyCode": {"Escape": 27}.get(key, 0)})
-            self.frames(2)
+    def key(self, name, modifiers=(), frames=2):
+        """A press of the key NAME (see KEYS) as the browser sends it from a keyboard: the modifier
+        keys go down first, then the key's down and up, `frames` animation frames apart (none for
+        a key the browser may answer by leaving the page)."""
+        bits = 0
+        for held in modifiers:
+            bits |= MODIFIERS[held]
+            self._key_event("rawKeyDown", held, bits)
+        self._key_event("keyDown", name, bits)
+        self.frames(frames)
+        self._key_event("keyUp", name, bits)
+        for held in reversed(modifiers):
+            bits &= ~MODIFIERS[held]
+            self._key_event("keyUp", held, bits)
+        self.frames(frames)
+
+    def _key_event(self, kind, name, modifiers):
+        key, code, keycode, text = KEYS[name]
+        # A down that types nothing (Tab, an arrow, a key with Ctrl) is a raw one: no keypress.
+        if kind == "keyDown" and (not text or modifiers & MODIFIERS["Control"]):
+            kind = "rawKeyDown"
+        event = {"type": kind, "key": key, "code": code, "windowsVirtualKeyCode": keycode,
+                 "nativeVirtualKeyCode": keycode, "modifiers": modifiers}
+        if kind == "keyDown":
+            event["text"] = event["unmodifiedText"] = text
+        self.page.send("Input.dispatchKeyEvent", event)
 
     def frames(self, n):
         """Waits for n animation frames of the page."""
+        if n <= 0:
+            return
         self.page.evaluate("new Promise(function (done) { var left = %d; (function step() {"
                            " if (left-- <= 0) done(true); else requestAnimationFrame(step); })(); })" % n)
 
@@ -454,7 +508,7 @@ def main():
                 assert picture.share(0, 0, x0 - 1, picture.height, dark, 2) > 0.95, "the side bars are not black"
 
         def keyboard_opens_and_closes_the_quit_panel():
-            game.key("Escape", "Escape")
+            game.key("Escape")
             game.wait("QuitPanel.activeInHierarchy", timeout=5)
             game.frames(30)  # the panel's own animation
             game.tap("OnCancelQuiting")
@@ -707,6 +761,186 @@ def main():
     finally:
         state["phone browser"].close()
         state["phone server"].stop()
+
+    # The keyboard alone, from a fresh save in a browser of its own: the page keeps the game's keys
+    # (the browser's focus stays on the canvas, nothing scrolls) and leaves the browser its own.
+    def keys_only_walk():
+        server4, browser4 = state["keys server"], state["keys browser"]
+        g = Game(new_tab(browser4))
+        g.open(server4.url())
+        g.wait("MenuPanel.activeInHierarchy")
+        # Every key event the page gets, read once the browser is done with it.
+        g.page.evaluate("window.keyEvents = []; ['keydown', 'keypress'].forEach(function (t) {"
+                        " window.addEventListener(t, function (e) { keyEvents.push(e); }, true); }); true")
+
+        def until(what, test, frames=240):
+            for _ in range(frames // 3):
+                if test():
+                    return
+                g.frames(3)
+            raise AssertionError("%s did not happen within %d frames" % (what, frames))
+
+        def focus():
+            return g.get("Focus.name")
+
+        def page_kept(name, taken=True):
+            """The key's events went to the game (cancelled for the browser) or, when not
+            `taken`, were left to the browser; the canvas kept the focus; nothing scrolled."""
+            events = g.page.evaluate("keyEvents.splice(0).filter(function (e) { return e.key === %s; })"
+                                     ".map(function (e) { return [e.type, e.defaultPrevented]; })"
+                                     % json.dumps(KEYS[name][0]))
+            assert events, "the page saw no %s" % name
+            if taken:
+                assert all(cancelled for _, cancelled in events), \
+                    "%s went on to the browser as well: %s" % (name, events)
+            else:
+                assert not any(cancelled for _, cancelled in events), "%s is kept from the browser" % name
+            where = g.page.evaluate("document.activeElement === Module.canvas ? 'canvas'"
+                                    " : document.activeElement.tagName")
+            assert where == "canvas", "after %s the page's focus is on %s, not the game" % (name, where)
+            scrolled = g.page.evaluate("[scrollX, scrollY, document.scrollingElement.scrollTop,"
+                                       " document.scrollingElement.scrollLeft]")
+            assert scrolled == [0, 0, 0, 0], "%s scrolled the page to %s" % (name, scrolled)
+
+        def tab_to(name):
+            for _ in range(12):
+                if focus() == name:
+                    return
+                g.key("Tab")
+                page_kept("Tab")
+            raise AssertionError("Tab never reached %s (on %s)" % (name, focus()))
+
+        until("the focus on Play", lambda: focus() == "PressPlay")
+        # Tab walks on; Shift+Tab comes back.
+        g.key("Tab")
+        page_kept("Tab")
+        until("a move of the focus by Tab", lambda: focus() not in ("", "PressPlay"))
+        assert g.true("Focus.ringShown"), "Tab moved the focus but shows no ring"
+        g.key("Tab", ("Shift",))
+        page_kept("Tab")
+        until("the focus back on Play by Shift+Tab", lambda: focus() == "PressPlay")
+        # Enter opens the shop, Escape closes it.
+        tab_to("OnPressStore")
+        g.key("Enter")
+        page_kept("Enter")
+        until("the shop opened by Enter", lambda: g.true("ShopPanel.activeInHierarchy"))
+        # The shop takes no press while it grows in (the game's own rule): Escape waits for it.
+        until("the shop open, with a focus", lambda: float(g.get("ShopPanel.scaleX")) == 1
+              and focus() not in ("", "OnPressStore"))
+        g.key("Escape")
+        page_kept("Escape")
+        until("the menu back by Escape", lambda: not g.true("ShopPanel.activeInHierarchy")
+              and g.true("MenuPanel.activeInHierarchy") and focus() != "")
+        # A key or a touch gives the canvas the keyboard back when something else took it.
+        before = focus()
+        g.page.evaluate("document.activeElement.blur(); true")
+        g.key("Tab")
+        page_kept("Tab")
+        until("a move of the focus by Tab", lambda: focus() != before)
+        # (A touch or a click on the empty top of the menu, between the buttons.)
+        x, y = WIDTH / 2, HEIGHT * 0.04
+        for way in ("touch", "click"):
+            g.page.evaluate("document.activeElement.blur(); true")
+            if way == "touch":
+                g.touch("touchStart", x, y)
+                g.touch("touchEnd")
+            else:
+                g.mouse("mousePressed", x, y)
+                g.mouse("mouseReleased", x, y)
+            g.frames(2)
+            assert g.page.evaluate("document.activeElement === Module.canvas"), "a %s left the keyboard elsewhere" % way
+        # Space presses Play.
+        tab_to("PressPlay")
+        g.key("Space")
+        page_kept("Space")
+        until("the level in play by Space",
+              lambda: g.true("GameplayManager.isPlaying") and traffic(g), frames=1200)
+        assert focus() == "", "in play the focus is on %s" % focus()
+        # The arrows steer: each press one move of the pair, the first towards the licences
+        # ahead (the first level's hint holds any other move back); up and down are not this
+        # level's moves.
+        ahead = [t for t, y in traffic(g) if y > float(g.get("Left Car.y")) + 1]
+        first = "Left" if {5: "2", 6: "1"}.get(ahead[0] if ahead else 5) == "2" else "Right"
+        other = "Right" if first == "Left" else "Left"
+        for arrow in (first, other, "Down", first, "Up", other):
+            pair = g.get("CarManager.carLaneType")
+            g.key(arrow)
+            page_kept(arrow)
+            wanted = {"Left": "2", "Right": "1"}.get(arrow, pair)
+            until("the move %s (pair %s, wanted %s)" % (arrow, pair, wanted),
+                  lambda: g.get("CarManager.carLaneType") == wanted, frames=60)
+            g.frames(10)
+            now = g.get("CarManager.carLaneType")
+            assert now == wanted, "after %s the cars went on to pair %s" % (arrow, now)
+        # The browser's own keys stay the browser's: F11 and Ctrl+L are left to it (headless it
+        # has no full screen or address bar to show), F5 and Ctrl+R reload the page, whose game
+        # has the keys at once, and Ctrl+W closes the tab.
+        for name, held in (("F11", ()), ("L", ("Control",))):
+            g.key(name, held)
+            page_kept(name, taken=False)
+        assert g.page.evaluate("!document.fullscreenElement"), "F11 made the game's canvas fill the screen"
+        for name, held in (("F5", ()), ("R", ("Control",))):
+            g.page.evaluate("window.twinlaneOldPage = true")
+            g.key(name, held, frames=0)
+            try:
+                wait_page(g.page, "!window.twinlaneOldPage && window.Module && !!Module.twinlaneFirstFrameMs",
+                          timeout=30)
+            except AssertionError:
+                raise AssertionError("%s did not reload the page" % "+".join(held + (name,)))
+            g.wait("MenuPanel.activeInHierarchy")
+            until("the focus on Play after the reload", lambda: focus() == "PressPlay")
+            g.page.evaluate("window.keyEvents = []; window.addEventListener('keydown', function (e) {"
+                            " keyEvents.push(e); }, true); true")
+            g.key("Tab")
+            page_kept("Tab")
+            until("a move of the focus by Tab after the reload", lambda: focus() not in ("", "PressPlay"))
+        try:
+            g.key("W", ("Control",), frames=0)
+        except cdp.BrowserError:
+            pass  # the tab went before the key came up
+        for _ in range(100):
+            targets = browser4.send("Target.getTargets")["targetInfos"]
+            if not any(t["targetId"] == g.page.target for t in targets):
+                break
+            time.sleep(0.05)
+        else:
+            raise AssertionError("Ctrl+W did not close the tab")
+
+    # Headless Chromium has no pads: the page's Gamepad API answers with one (a standard-mapping
+    # pad whose buttons the test holds down), as the browser would for a pad plugged in.
+    def a_pad_reaches_the_game():
+        page = new_tab(state["keys browser"])
+        page.send("Page.addScriptToEvaluateOnNewDocument", {"source": FAKE_PAD})
+        g = Game(page)
+        g.open(state["keys server"].url())
+        g.wait("MenuPanel.activeInHierarchy")
+
+        def push(button, then):
+            page.evaluate("testPad.hold(%d, true)" % PAD_BUTTONS[button])
+            g.frames(3)
+            page.evaluate("testPad.hold(%d, false)" % PAD_BUTTONS[button])
+            for _ in range(40):
+                g.frames(3)
+                if then():
+                    return
+            raise AssertionError("after the pad's %s the game has the focus on %r" % (button, g.get("Focus.name")))
+
+        push("down", lambda: g.get("Focus.name") not in ("", "PressPlay"))
+        push("up", lambda: g.get("Focus.name") == "PressPlay")
+        push("B", lambda: g.true("QuitPanel.activeInHierarchy") and g.get("Focus.name") == "OnCancelQuiting")
+        push("A", lambda: not g.true("QuitPanel.activeInHierarchy"))
+        assert g.true("MenuPanel.activeInHierarchy"), "the pad's A on STAY left the menu"
+
+    state["keys server"] = Server(web_dir)
+    state["keys browser"] = cdp.Browser(chromium, WIDTH, HEIGHT)
+    try:
+        checks.run("keys only: Tab, Enter, Escape, Space and the arrows reach the game, the canvas keeps the"
+                   " focus, nothing scrolls, the browser's own keys stay the browser's", keys_only_walk)
+        checks.run("a pad of the Gamepad API moves the focus (D-pad), opens the quit card (B), presses STAY (A)",
+                   a_pad_reaches_the_game)
+    finally:
+        state["keys browser"].close()
+        state["keys server"].stop()
 
     # A failed download, from a fresh browser (no offline copy yet): a word on what failed, and a
     # retry that works once the server does.
