@@ -139,6 +139,7 @@ Game::Game(GameOptions options) : options_(std::move(options)) {
 }
 
 Game::~Game() {
+    if (window_ && options_.endsProcess) window_->SilenceForExit();
     // The engine goes first: its teardown still talks to the platform (audio, store).
     if (engine_) engine_->log().sink = nullptr;
     recorder_.reset();  // writes what it still holds

@@ -62,6 +62,10 @@ struct GameOptions {
     // The language (1..10, engine/Messages.h) from --lang; 0: the setting, else the system's
     // (a headless game has no system language: English).
     int language = 0;
+    // The process ends with this game (the commands that open a window): at the end its sound
+    // stops at once and the device is left for the exit to close, as closing it can wait
+    // seconds for the sound server.
+    bool endsProcess = false;
 };
 
 // The driver's drag as one frame of it (frame `i` of kDragMoves + 1): begin on the first, move,

@@ -27,6 +27,7 @@ GameOptions GameOptionsFrom(const Options& options, Backend backend) {
     g.renderer = options.renderer == "software" ? platform::RendererChoice::Software
                                                 : platform::RendererChoice::Accelerated;
     g.echoLog = backend == Backend::Window;
+    g.endsProcess = true;
     g.language = options.language;
     if (const std::string cache = UserCacheDir(); backend == Backend::Window && !cache.empty())
         g.artCacheDir = cache + "art";

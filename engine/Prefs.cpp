@@ -86,6 +86,9 @@ void PrefsStore::Close() {
     if (writer_.joinable()) {
         {
             std::lock_guard lock(mutex_);
+            // Memory holds what the file could not take: one last try before the end, so space
+            // freed or a lock let go since the last retry still gets it.
+            if (behind_) ++retryAsked_;
             stop_ = true;
         }
         wake_.notify_one();

@@ -63,7 +63,8 @@ public:
     // Opens (or creates) <dataDir>/twinlane.db and reads it. An empty dataDir keeps everything in
     // memory. Returns false when the store plays from memory for now (see lastError()).
     bool Open(const std::string& dataDir);
-    // Waits for every write made so far, then closes the file.
+    // Waits for every write made so far, then closes the file. A store behind tries the file once
+    // more first.
     void Close();
 
     int GetInt(std::string_view key, int defaultValue) const;

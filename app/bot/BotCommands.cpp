@@ -34,6 +34,7 @@ int RunBotCommand(const Options& options, std::ostream& out, std::ostream& err) 
     g.fullscreen = options.fullscreen;
     g.echoLog = !options.headless;
     g.language = options.language;
+    g.endsProcess = true;
     if (options.headless) Game::CatchStopSignals();
     Game game(g);
     if (!game.ok()) {

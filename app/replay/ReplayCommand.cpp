@@ -33,6 +33,7 @@ GameOptions OptionsFor(const Options& options, const replay::Replay& replay, Bac
     g.fullscreen = options.fullscreen;
     g.fitToDisplay = !options.sizeGiven;
     g.language = options.language;
+    g.endsProcess = true;
     g.renderer = options.renderer == "software" ? platform::RendererChoice::Software
                                                 : platform::RendererChoice::Accelerated;
     return g;

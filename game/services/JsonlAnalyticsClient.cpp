@@ -35,7 +35,8 @@ std::string Line(std::string_view eventName, nlohmann::ordered_json params) {
 
 }  // namespace
 
-JsonlAnalyticsClient::JsonlAnalyticsClient(std::filesystem::path f) : file(std::move(f)) {
+JsonlAnalyticsClient::JsonlAnalyticsClient(std::filesystem::path f, std::chrono::milliseconds retry)
+    : file(std::move(f)), retryInterval(retry) {
     if constexpr (engine::kThreadsAvailable) writer = std::thread([this] { WriterLoop(); });
 }
 
@@ -105,9 +106,13 @@ void JsonlAnalyticsClient::ReportWriteError() {
 
 void JsonlAnalyticsClient::WriterLoop() {
     std::unique_lock lock(mutex);
+    const auto woken = [&] { return stopping || (!queue.empty() && !writeFailed); };
     for (;;) {
-        wake.wait_for(lock, std::chrono::milliseconds(writeFailed ? 1000 : 250),
-                      [&] { return stopping || (!queue.empty() && !writeFailed); });
+        // The stop and every event notify: only a retry waits for the clock.
+        if (writeFailed)
+            wake.wait_for(lock, retryInterval, woken);
+        else
+            wake.wait(lock, woken);
         if (queue.empty()) {
             if (stopping) return;
             continue;

@@ -1,7 +1,9 @@
 #pragma once
 // Analytics events as JSON lines appended to a file. Events are queued on the caller's thread
 // and written by a writer thread, so a frame never waits for the disk; a build without threads
-// (the browser's, whose files are in memory) writes them at once.
+// (the browser's, whose files are in memory) writes them at once. The writer sleeps until it is
+// told of an event or of the stop; after a failed write it tries again every `retryInterval`.
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -14,7 +16,8 @@
 
 class JsonlAnalyticsClient : public AnalyticsClient {
 public:
-    explicit JsonlAnalyticsClient(std::filesystem::path file);
+    explicit JsonlAnalyticsClient(std::filesystem::path file,
+                                  std::chrono::milliseconds retryInterval = std::chrono::seconds(1));
     ~JsonlAnalyticsClient() override;
     JsonlAnalyticsClient(const JsonlAnalyticsClient&) = delete;
     JsonlAnalyticsClient& operator=(const JsonlAnalyticsClient&) = delete;
@@ -36,6 +39,7 @@ private:
     void ReportWriteError();  // caller's thread: the engine log is not thread-safe
 
     std::filesystem::path file;
+    std::chrono::milliseconds retryInterval;
     std::mutex mutex;
     std::condition_variable wake;
     std::condition_variable written;

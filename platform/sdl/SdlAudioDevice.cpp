@@ -114,7 +114,7 @@ SdlAudioDevice::SdlAudioDevice() {
 }
 
 SdlAudioDevice::~SdlAudioDevice() {
-    if (device_ == 0) return;
+    if (device_ == 0 || leftForExit_) return;
     SDL_CloseAudioDevice(device_);  // the callback has stopped when this returns
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
@@ -271,7 +271,14 @@ void SdlAudioDevice::PauseAll() {
 }
 
 void SdlAudioDevice::ResumeAll() {
-    if (ok()) SDL_PauseAudioDevice(device_, 0);
+    if (ok() && !leftForExit_) SDL_PauseAudioDevice(device_, 0);
+}
+
+void SdlAudioDevice::SilenceForExit() {
+    if (!ok()) return;
+    // The pause is set under the device's lock, which SDL holds around every call of the mix.
+    SDL_PauseAudioDevice(device_, 1);
+    leftForExit_ = true;
 }
 
 }  // namespace platform

@@ -35,6 +35,13 @@ public:
     void PauseAll();
     void ResumeAll();
 
+    // For a process about to end: the mix stops at once and for good (SDL calls no more of it once
+    // this returns), and the device is left for the exit to close. SDL's own close waits for its
+    // device thread, which PulseAudio may not wake for two seconds after the device opened.
+    void SilenceForExit();
+    bool leftForExit() const { return leftForExit_; }
+    SDL_AudioDeviceID deviceId() const { return device_; }
+
     static constexpr int kRate = 44100;
 
 private:
@@ -60,6 +67,7 @@ private:
     void Start(Voice& v, const Samples& s, bool loop, float volume);
 
     SDL_AudioDeviceID device_ = 0;
+    bool leftForExit_ = false;
     std::vector<std::unique_ptr<Samples>> clips_;  // by clip id; null until first played
     std::vector<bool> clipTried_;
     std::vector<Voice> sources_;  // by source id

@@ -235,6 +235,11 @@ void SdlPlatform::OpenAudio() {
     if (paused_) mixer_->PauseAll();
 }
 
+void SdlPlatform::SilenceForExit() {
+    audioTried_ = true;
+    if (mixer_) mixer_->SilenceForExit();
+}
+
 engine::AudioDevice& SdlPlatform::audio() {
     if (mixer_) return *mixer_;
     return *fallbackAudio_;

@@ -70,6 +70,9 @@ public:
     void ToggleFullscreen();
     // Sleeps until an event arrives or `ms` pass (the paused window costs no CPU).
     void WaitForEvent(int ms) { SDL_WaitEventTimeout(nullptr, ms); }
+    // The process ends after this window: the sound stops now and its device is left for the
+    // exit to close (SdlAudioDevice::SilenceForExit); none is opened any more.
+    void SilenceForExit();
 
     void PollInput(engine::InputState& input) override;
     void Render(engine::Scene& scene) override;

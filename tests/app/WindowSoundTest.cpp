@@ -103,4 +103,40 @@ TEST(WindowSound, AClipEndsALoopGoesOnAndOneShotsNeverCutASource) {
     EXPECT_FLOAT_EQ(engine::AudioClips::Get(blip).length(), 0.05f);
 }
 
+// SDL's close of a device waits for the device's thread, which PulseAudio can leave asleep for two
+// seconds after the device opened: a game the process ends with stops its sound at once (SDL mixes
+// no more of it) and leaves the closing to the exit. Any other game closes its device.
+TEST(WindowSound, AGameTheProcessEndsWithSilencesItsDeviceAndLeavesItOpen) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    testsupport::UseOffscreenWindow();
+    for (const bool endsProcess : {true, false}) {
+        SCOPED_TRACE(endsProcess ? "the process ends with the game" : "the process goes on");
+        SDL_AudioDeviceID id = 0;
+        {
+            app::GameOptions o;
+            o.backend = app::Backend::Window;
+            o.width = 180;
+            o.height = 320;
+            o.endsProcess = endsProcess;
+            o.buildScene = [](engine::Scene& s) { s.CreateObject("Camera").AddComponent<engine::Camera>(); };
+            app::Game game(o);
+            if (game.window() == nullptr) GTEST_SKIP() << "no SDL window: " << game.error();
+            game.Step();
+            game.Step();
+            auto* device = dynamic_cast<platform::SdlAudioDevice*>(&game.window()->audio());
+            ASSERT_NE(device, nullptr);
+            id = device->deviceId();
+            ASSERT_EQ(SDL_GetAudioDeviceStatus(id), SDL_AUDIO_PLAYING);
+        }
+        if (!endsProcess) {
+            EXPECT_EQ(SDL_GetAudioDeviceStatus(id), SDL_AUDIO_STOPPED) << "closed";
+            continue;
+        }
+        // Paused under the device's lock: SDL calls no mix of the game that went.
+        EXPECT_EQ(SDL_GetAudioDeviceStatus(id), SDL_AUDIO_PAUSED);
+        SDL_CloseAudioDevice(id);
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+}
+
 }  // namespace

@@ -667,6 +667,25 @@ TEST(Prefs, AFullDiskIsReportedOnceAndNothingIsLostWhenSpaceComesBack) {
     EXPECT_EQ(Store::GetInt("music", 1), 0);
 }
 
+// Space that comes back after the last retry, with no write since, is used by the end of the run.
+TEST(Prefs, AStoreBehindAtTheEndTriesTheFileOnceMore) {
+    TempDir dir;
+    const std::string key = "Car_199_with_a_long_key_to_fill_pages";
+    {
+        PrefsStore store({.retrySeconds = 3600});
+        ASSERT_TRUE(store.Open(dir.str()));
+        store.SetMaxPages(2);  // a full disk
+        for (int i = 0; i < 200; ++i)
+            store.SetInt("Car_" + std::to_string(i) + "_with_a_long_key_to_fill_pages", 1);
+        EXPECT_FALSE(store.WaitForWrites());
+        store.SetMaxPages(100000);  // space again, an hour before the next retry
+        store.Tick(1.0f / 60);
+    }
+    PrefsStore reread;
+    ASSERT_TRUE(reread.Open(dir.str()));
+    EXPECT_EQ(reread.GetInt(key, 0), 1);
+}
+
 // A batch reaches the file whole: a write that does not fit takes the whole batch with it.
 TEST(Prefs, ABatchIsCommittedWholeOrNotAtAll) {
     TempDir dir;

@@ -99,6 +99,23 @@ TEST(JsonlAnalytics, KeepsEventsWhileTheFolderIsMissingAndWritesThemOnceItExists
     EXPECT_EQ(nlohmann::json::parse(lines[1])["event"], "LevelRetry");
 }
 
+// The stop wakes the writer: one that would try again only in an hour still ends at once, and
+// its last try writes what it kept.
+TEST(JsonlAnalytics, AWriterBetweenRetriesAnHourApartStopsWhenToldAndWritesWhatItKept) {
+    const fs::path dir = FreshDir("hour") / "later";
+    const fs::path file = dir / "analytics.jsonl";
+    {
+        JsonlAnalyticsClient client(file, std::chrono::hours(1));
+        client.LogEvent("LevelFailed", {{"LevelType", "1"}, {"Level", "3"}});
+        client.Flush();  // returns at the failure: the writer now waits its hour
+        fs::create_directories(dir);
+        client.LogEvent("LevelRetry", {{"LevelType", "1"}, {"Level", "3"}});
+    }
+    const auto lines = ReadLines(file);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(nlohmann::json::parse(lines[1])["event"], "LevelRetry");
+}
+
 TEST(JsonlAnalytics, AWriteThatFailsHalfwayLosesNoEventAndRepeatsNone) {
     const fs::path file = FreshDir("full") / "analytics.jsonl";
     const std::string oneLine = [] {
