@@ -34,6 +34,11 @@ int RunTwinlane(int argc, char** argv, std::ostream& out, std::ostream& err) {
     // A replay plays from its own save in memory: the data folder is neither made nor read.
     if (!options.replay.empty()) return RunReplayCommand(options, out, err);
 
+    if (const std::string refusal = ScriptRefusal(options); !refusal.empty()) {
+        err << refusal << "\n";
+        return kUsageExitCode;
+    }
+
     // The soak plays thousands of frames of random input: without --data-dir it works in a
     // folder of its own and never touches the player's save.
     const std::string givenDataDir = options.dataDir;

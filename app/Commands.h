@@ -3,6 +3,7 @@
 // with `dataDir` and `assetsDir` already resolved to real folders, prints its results to `out`
 // and its complaints to `err`, and returns the process exit code.
 #include <iosfwd>
+#include <string>
 
 #include "app/Options.h"
 
@@ -22,6 +23,10 @@ int RunSoakCommand(const Options& options, std::ostream& out, std::ostream& err)
 
 // --headless --script FILE|-: the automation driver.
 int RunScriptCommand(const Options& options, std::ostream& out, std::ostream& err);
+// The one-line refusal of a --script FILE that cannot be read as a stream of commands, or empty
+// (also for "-" and no script). Checked before the data folder is taken, so a mistyped script
+// makes no folder and is not reported as a folder in use.
+std::string ScriptRefusal(const Options& options);
 
 // --replay FILE: a replay played back in the window, or (with --headless) its report line.
 int RunReplayCommand(const Options& options, std::ostream& out, std::ostream& err);

@@ -56,7 +56,17 @@ std::string ScriptProblem(const std::string& path) {
     return {};
 }
 
+std::string ScriptRefusalLine(const std::string& path, const std::string& why) {
+    return why.empty() ? std::string() : "twinlane: cannot read the script: " + Printable(path) + " " + why;
+}
+
 }  // namespace
+
+std::string ScriptRefusal(const Options& options) {
+    if (options.script.empty() || options.script == "-") return {};
+    const std::string why = ScriptProblem(options.script);
+    return ScriptRefusalLine(options.script, why);
+}
 
 int RunScriptCommand(const Options& options, std::ostream& out, std::ostream& err) {
     bool fromStdin = options.script == "-";
@@ -69,7 +79,7 @@ int RunScriptCommand(const Options& options, std::ostream& out, std::ostream& er
             if (!file) why = "cannot be read";
         }
         if (!why.empty()) {
-            err << "twinlane: cannot read the script: " << Printable(options.script) << " " << why << "\n";
+            err << ScriptRefusalLine(options.script, why) << "\n";
             return kUsageExitCode;
         }
     }

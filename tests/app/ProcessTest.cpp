@@ -1,6 +1,7 @@
 // twinlane as a program: exit codes, what goes to which stream, state across processes.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "tests/support/Process.h"
@@ -65,14 +66,18 @@ TEST(Twinlane, BadCommandLinesGiveOneLineAndExitCode2) {
     for (const Case& c :
          {Case{{"--no-such-option"}, "--no-such-option"},
           Case{{"--headless", "--script", (data / "missing.txt").string()}, "missing.txt"},
-          Case{{"--headless", "--script", "-", "--assets", (data / "nowhere").string()}, "nowhere"},
+          // The game starts before it finds the assets missing, so it is given a folder of its own.
+          Case{{"--headless", "--script", "-", "--data-dir", data.str(), "--assets",
+                (data / "nowhere").string()},
+               "nowhere"},
           Case{{"--seed", "ten"}, "--seed"},
           // A line break or a terminal escape inside a value is shown escaped, on the one line.
           Case{{"--seed", "1\n2"}, "got '1\\n2'"},
           Case{{"--frobnicate\nnow"}, "unknown option '--frobnicate\\nnow'"},
           Case{{"--renderer", "gpu\n\x1b[2J"}, "gpu\\n\\x1b[2J"},
           Case{{"--headless", "--script", (data / "two\nlines.txt").string()}, "two\\nlines.txt"},
-          Case{{"--headless", "--script", "-", "--assets", (data / "no\r\twhere").string()},
+          Case{{"--headless", "--script", "-", "--data-dir", data.str(), "--assets",
+                (data / "no\r\twhere").string()},
                "no\\r\\twhere"}}) {
         SCOPED_TRACE(c.mentions);
         ProcessResult r = Twinlane(c.args);
@@ -83,6 +88,31 @@ TEST(Twinlane, BadCommandLinesGiveOneLineAndExitCode2) {
         EXPECT_NE(lines[0].find(c.mentions), std::string::npos) << lines[0];
         for (char ch : lines[0]) EXPECT_FALSE(static_cast<unsigned char>(ch) < 0x20) << lines[0];
     }
+}
+
+// A mistyped script is the whole complaint, checked before the data folder is taken: no folder is
+// made for it, and a game already holding the folder does not turn it into "in use".
+TEST(Twinlane, AScriptThatCannotBeReadIsRefusedBeforeTheDataFolderIsTaken) {
+    testsupport::TempDir home;
+    const std::vector<std::string> env = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy",
+                                          "HOME=" + home.str(), "XDG_DATA_HOME=" + (home / "data").string()};
+    const std::string missing = (home / "missing.txt").string();
+    ProcessResult r = RunProcess(TWINLANE_BINARY, {"--headless", "--script", missing}, {}, env);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.err, "twinlane: cannot read the script: " + missing + " does not exist\n");
+    EXPECT_FALSE(std::filesystem::exists(home / "data"))
+        << "a data folder was made for a script that is not there";
+
+    testsupport::TempDir data;
+    testsupport::ChildProcess holder;
+    ASSERT_TRUE(
+        holder.Start(TWINLANE_BINARY, {"--headless", "--script", "-", "--data-dir", data.str()}, kEnv));
+    ASSERT_EQ(holder.Ask("frames 1"), "ok");
+    r = Twinlane({"--headless", "--script", missing, "--data-dir", data.str()});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("does not exist"), std::string::npos) << r.err;
+    EXPECT_EQ(holder.Ask("quit"), "ok");
+    EXPECT_EQ(holder.Finish(), 0);
 }
 
 // A script that never ends its first line (a device of zeros) gets one reply and an end, not a
