@@ -40,11 +40,15 @@ int RunTwinlane(int argc, char** argv, std::ostream& out, std::ostream& err) {
     }
 
     // The soak plays thousands of frames of random input: without --data-dir it works in a
-    // folder of its own and never touches the player's save.
+    // folder of its own and never touches the player's save. --verify-levels plays in folders of
+    // its own too. Neither so much as makes the player's folder.
     const std::string givenDataDir = options.dataDir;
-    ResolvedFolder data = ResolveDataDir(options);
-    if (!data.warning.empty()) err << data.warning << "\n";
-    options.dataDir = data.path;
+    const bool ownFolders = options.verifyLevels || (options.soak && givenDataDir.empty());
+    if (!ownFolders) {
+        ResolvedFolder data = ResolveDataDir(options);
+        if (!data.warning.empty()) err << data.warning << "\n";
+        options.dataDir = data.path;
+    }
 
     // One game per data folder, held to the end of this function: two copies on one save would
     // each write their own memory over the other's progress.

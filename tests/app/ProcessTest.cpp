@@ -90,27 +90,35 @@ TEST(Twinlane, BadCommandLinesGiveOneLineAndExitCode2) {
     }
 }
 
-// A mistyped script is the whole complaint, checked before the data folder is taken: no folder is
-// made for it, and a game already holding the folder does not turn it into "in use".
-TEST(Twinlane, AScriptThatCannotBeReadIsRefusedBeforeTheDataFolderIsTaken) {
+// Runs that keep no save of the player's never make the player's folder: a mistyped script (checked
+// before the folder is taken, so a game holding the folder does not turn it into "in use"), the
+// soak and the level check, which play in folders of their own.
+TEST(Twinlane, RunsThatKeepNoSaveMakeNoDataFolder) {
     testsupport::TempDir home;
     const std::vector<std::string> env = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy",
                                           "HOME=" + home.str(), "XDG_DATA_HOME=" + (home / "data").string()};
     const std::string missing = (home / "missing.txt").string();
-    ProcessResult r = RunProcess(TWINLANE_BINARY, {"--headless", "--script", missing}, {}, env);
-    EXPECT_EQ(r.exitCode, 2);
-    EXPECT_EQ(r.err, "twinlane: cannot read the script: " + missing + " does not exist\n");
-    EXPECT_FALSE(std::filesystem::exists(home / "data"))
-        << "a data folder was made for a script that is not there";
+    struct Case {
+        std::vector<std::string> args;
+        int exitCode;
+    };
+    for (const Case& c :
+         {Case{{"--headless", "--script", missing}, 2}, Case{{"--soak", "1", "--seed", "3"}, 0},
+          Case{{"--verify-levels", "--type", "1", "--levels", "1"}, 0}}) {
+        SCOPED_TRACE(c.args[0]);
+        ProcessResult r = RunProcess(TWINLANE_BINARY, c.args, {}, env);
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+        EXPECT_FALSE(std::filesystem::exists(home / "data")) << "the player's data folder was made";
+    }
 
     testsupport::TempDir data;
     testsupport::ChildProcess holder;
     ASSERT_TRUE(
         holder.Start(TWINLANE_BINARY, {"--headless", "--script", "-", "--data-dir", data.str()}, kEnv));
     ASSERT_EQ(holder.Ask("frames 1"), "ok");
-    r = Twinlane({"--headless", "--script", missing, "--data-dir", data.str()});
+    ProcessResult r = Twinlane({"--headless", "--script", missing, "--data-dir", data.str()});
     EXPECT_EQ(r.exitCode, 2);
-    EXPECT_NE(r.err.find("does not exist"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err, "twinlane: cannot read the script: " + missing + " does not exist\n");
     EXPECT_EQ(holder.Ask("quit"), "ok");
     EXPECT_EQ(holder.Finish(), 0);
 }
