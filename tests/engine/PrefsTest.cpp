@@ -328,11 +328,8 @@ TEST(Prefs, ALockedSaveIsLeftInPlaceAndReadOnceTheLockGoes) {
     HeldSave other(dir.path() / "twinlane.db");
     ASSERT_TRUE(other.held());
     {
-        EngineConfig cfg = testsupport::TestEngineConfig({.dataDir = dir.str()});
-        cfg.store.busyTimeoutMs = 20;
-        platform::HeadlessPlatform platform;
-        Engine engine(platform, cfg);
-        PrefsStore& store = engine.prefs();
+        EngineFixture f({.dataDir = dir.str(), .storeBusyTimeoutMs = 20});
+        PrefsStore& store = f.engine.prefs();
         EXPECT_NE(store.lastError().find("in use"), std::string::npos) << store.lastError();
         EXPECT_TRUE(store.behind());
         store.SetInt("music", 0);  // kept in memory, not forced into the locked file
@@ -498,11 +495,8 @@ TEST(Prefs, ASaveReadLateIsMergedWithThisRunByTheRegisteredRules) {
         HeldSave other(dir.path() / "twinlane.db");
         ASSERT_TRUE(other.held());
         {
-            EngineConfig cfg = testsupport::TestEngineConfig({.dataDir = dir.str()});
-            cfg.store.busyTimeoutMs = 20;
-            platform::HeadlessPlatform platform;
-            Engine engine(platform, cfg);
-            PrefsStore& store = engine.prefs();
+            EngineFixture f({.dataDir = dir.str(), .storeBusyTimeoutMs = 20});
+            PrefsStore& store = f.engine.prefs();
             store.SetMergeRule("CollectedStars", MergeRule::AddNetChange);
             store.SetMergeRule("TWO_SAME_LANE_", MergeRule::Highest);
             store.SetMergeRuleForPrefix("Car_", MergeRule::Highest);

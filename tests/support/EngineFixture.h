@@ -20,6 +20,7 @@ struct EngineOptions {
     std::string dataDir;  // empty: the store lives in memory
     std::string assetsDir;
     uint64_t seed = 1;
+    int storeBusyTimeoutMs = 0;  // 0: the store's own; a test on a locked save gives a short one
 };
 
 inline engine::EngineConfig TestEngineConfig(const EngineOptions& o) {
@@ -29,6 +30,7 @@ inline engine::EngineConfig TestEngineConfig(const EngineOptions& o) {
     c.seed = o.seed;
     c.echoLog = false;
     c.memoryStore = o.dataDir.empty();
+    if (o.storeBusyTimeoutMs > 0) c.store.busyTimeoutMs = o.storeBusyTimeoutMs;
     return c;
 }
 
