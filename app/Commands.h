@@ -21,7 +21,7 @@ int RunVerifyLevelsCommand(const Options& options, std::ostream& out, std::ostre
 // --soak N: N levels of autopilot mixed with random input, checking invariants every frame.
 int RunSoakCommand(const Options& options, std::ostream& out, std::ostream& err);
 
-// --headless --script FILE|-: the automation driver.
+// --headless --script FILE|-: the automation driver. The script is one ScriptRefusal let through.
 int RunScriptCommand(const Options& options, std::ostream& out, std::ostream& err);
 // The one-line refusal of a --script FILE that cannot be read as a stream of commands, or empty
 // (also for "-" and no script). Checked before the data folder is taken, so a mistyped script

@@ -57,7 +57,7 @@ std::string ScriptProblem(const std::string& path) {
 }
 
 std::string ScriptRefusalLine(const std::string& path, const std::string& why) {
-    return why.empty() ? std::string() : "twinlane: cannot read the script: " + Printable(path) + " " + why;
+    return "twinlane: cannot read the script: " + Printable(path) + " " + why;
 }
 
 }  // namespace
@@ -65,21 +65,18 @@ std::string ScriptRefusalLine(const std::string& path, const std::string& why) {
 std::string ScriptRefusal(const Options& options) {
     if (options.script.empty() || options.script == "-") return {};
     const std::string why = ScriptProblem(options.script);
-    return ScriptRefusalLine(options.script, why);
+    return why.empty() ? std::string() : ScriptRefusalLine(options.script, why);
 }
 
 int RunScriptCommand(const Options& options, std::ostream& out, std::ostream& err) {
     bool fromStdin = options.script == "-";
     std::ifstream file;
     if (!fromStdin) {
-        std::string why = ScriptProblem(options.script);
-        if (why.empty()) {
-            // A FIFO opens once its writer does, as a pipe should.
-            file.open(options.script);
-            if (!file) why = "cannot be read";
-        }
-        if (!why.empty()) {
-            err << ScriptRefusalLine(options.script, why) << "\n";
+        // What the file is was checked (ScriptRefusal) before the data folder was taken. A FIFO
+        // opens once its writer does, as a pipe should.
+        file.open(options.script);
+        if (!file) {
+            err << ScriptRefusalLine(options.script, "cannot be read") << "\n";
             return kUsageExitCode;
         }
     }
